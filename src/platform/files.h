@@ -1,0 +1,74 @@
+// Files as the program's run time offers them: typed files of fixed-size
+// records, delete, rename and a wildcard search of the current directory.
+// Every operation is checked at once; a failure raises IoError, which main()
+// turns into the runtime error report (see runtime_error.h).
+//
+// Names: the current directory is the only place the program reads or writes.
+// DOS matched names without regard to case, so a wildcard matches
+// case-insensitively and opening a name that exists only in another case opens
+// the existing file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/runtime_error.h"
+
+namespace oq::platform {
+
+class RecordFile {
+ public:
+  explicit RecordFile(std::size_t recordSize) : recordSize_(recordSize) {}
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  void Assign(const std::string& name) { name_ = name; }
+  const std::string& Name() const { return name_; }
+  std::size_t RecordSize() const { return recordSize_; }
+
+  // Opens the existing file for reading and writing at record 0 (closing it
+  // first when open).
+  void Reset(IoSite site);
+  // Creates the file empty (replacing one of that name) for reading and writing.
+  void Rewrite(IoSite site);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+
+  void Seek(long record, IoSite site);
+  long Position() const { return position_; }
+  // Number of whole records; an incomplete last record is not counted.
+  long Size(IoSite site);
+  // Reads or writes one record at the current position and moves past it. A
+  // record that is not there in full is a read error (100).
+  void Read(uint8_t* record, IoSite site);
+  void Write(const uint8_t* record, IoSite site);
+  // Forces what was written onto the disk.
+  void Sync(IoSite site);
+
+ private:
+  std::size_t recordSize_;
+  std::string name_;
+  int fd_ = -1;
+  long position_ = 0;
+};
+
+void EraseFile(const std::string& name, IoSite site);
+// Replaces `to` atomically when it exists.
+void RenameFile(const std::string& from, const std::string& to, IoSite site);
+
+// DOS-style match of '*' and '?' without regard to case.
+bool WildcardMatch(const std::string& pattern, const std::string& name);
+// True when any directory entry (file, directory, hidden file) matches.
+bool AnyEntryMatches(const std::string& wildcard);
+// Ordinary files only (no directories, no names starting with "."), in the
+// order the directory returns them.
+std::vector<std::string> FindOrdinaryFiles(const std::string& wildcard);
+// The name as it exists on disk: itself when it exists, else an entry that
+// differs only in case, else the name unchanged.
+std::string ResolveExistingName(const std::string& name);
+bool FileExistsExactly(const std::string& name);
+
+}  // namespace oq::platform

@@ -1,0 +1,123 @@
+// Virtual time and scripted input for the tests.
+#include "platform/headless/headless_console.h"
+
+#include <algorithm>
+
+namespace oq::platform {
+
+HeadlessConsole::HeadlessConsole() { InstallConsole(this); }
+
+HeadlessConsole::~HeadlessConsole() {
+  if (ConsoleInstalled() && &TheConsole() == this) InstallConsole(nullptr);
+}
+
+void HeadlessConsole::Push(Event e) {
+  if (e.at < 0) e.at = now_;
+  // Keep the script sorted by time; equal times keep their order.
+  auto pos = std::upper_bound(script_.begin(), script_.end(), e.at,
+                              [](int64_t t, const Event& x) { return t < x.at; });
+  script_.insert(pos, e);
+}
+
+void HeadlessConsole::Key(KeyStroke key, int64_t at) { Push(Event{Event::kKey, at, key}); }
+
+void HeadlessConsole::Text(const std::string& text, int64_t at) {
+  for (unsigned char ch : text) Key(CharKey(ch), at);
+}
+
+void HeadlessConsole::MouseMove(int column, int row, int64_t at) {
+  Push(Event{Event::kMove, at, {}, column, row});
+}
+
+void HeadlessConsole::MouseButton(oq::platform::MouseButton button, bool down, int64_t at) {
+  Push(Event{Event::kButton, at, {}, static_cast<int>(button), down ? 1 : 0});
+}
+
+void HeadlessConsole::Click(oq::platform::MouseButton button, int64_t at) {
+  MouseButton(button, true, at);
+  MouseButton(button, false, at);
+}
+
+void HeadlessConsole::Deliver(const Event& e) {
+  switch (e.kind) {
+    case Event::kKey:
+      keys_.push_back(e.key);
+      break;
+    case Event::kMove:
+      if (mousePresent_) mouse_.OnMove(e.a, e.b);
+      break;
+    case Event::kButton:
+      if (mousePresent_) mouse_.OnButton(static_cast<oq::platform::MouseButton>(e.a), e.b != 0);
+      break;
+  }
+}
+
+void HeadlessConsole::DeliverDue() {
+  while (!script_.empty() && script_.front().at <= now_) {
+    Event e = script_.front();
+    script_.pop_front();
+    Deliver(e);
+  }
+}
+
+bool HeadlessConsole::KeyWaiting() {
+  Present();
+  DeliverDue();
+  return !keys_.empty();
+}
+
+KeyStroke HeadlessConsole::ReadKey() {
+  Present();
+  DeliverDue();
+  while (keys_.empty()) WaitForInput();
+  KeyStroke k = keys_.front();
+  keys_.pop_front();
+  return k;
+}
+
+void HeadlessConsole::FlushKeys() {
+  DeliverDue();
+  keys_.clear();
+}
+
+void HeadlessConsole::WaitForInput() {
+  Present();
+  DeliverDue();
+  if (!keys_.empty()) return;
+  if (script_.empty()) throw ScriptExhausted();
+  // Jump to the next event and deliver everything due then.
+  now_ = std::max(now_, script_.front().at);
+  DeliverDue();
+}
+
+void HeadlessConsole::Delay(int ms) {
+  Present();
+  int64_t end = now_ + std::max(ms, 0);
+  while (!script_.empty() && script_.front().at <= end) {
+    now_ = std::max(now_, script_.front().at);
+    DeliverDue();
+  }
+  now_ = end;
+}
+
+void HeadlessConsole::Tone(int hz, int ms) {
+  tones_.push_back(ToneRecord{hz, ms, now_});
+  Delay(ms);
+}
+
+void HeadlessConsole::Present() {
+  if (screen_.AnyDirty() || screen_.CursorDirty()) ++presents_;
+  screen_.ClearDirty();
+}
+
+std::string HeadlessConsole::Bytes(int column, int row, int count) const {
+  return screen_.RowBytes(row, column, column + count - 1);
+}
+
+std::string HeadlessConsole::Dump() const {
+  std::string out;
+  for (int r = 1; r <= kScreenRows; ++r) out += screen_.RowUtf8(r) + "\n";
+  return out;
+}
+
+}  // namespace oq::platform

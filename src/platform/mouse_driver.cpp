@@ -1,0 +1,46 @@
+// Joystick-style mouse state shared by the terminal and headless consoles.
+#include "platform/mouse_driver.h"
+
+namespace oq::platform {
+
+void MouseDriver::OnMove(int column, int row) {
+  realColumn_ = column;
+  realRow_ = row;
+}
+
+void MouseDriver::OnButton(MouseButton button, bool down) {
+  if (down && !down_[button]) {
+    ++presses_[button];
+    latched_[button] = true;
+  }
+  down_[button] = down;
+}
+
+void MouseDriver::Reset() {
+  presses_[0] = presses_[1] = 0;
+  latched_[0] = latched_[1] = false;
+}
+
+MouseReading MouseDriver::Read() {
+  MouseReading r;
+  r.column = realColumn_ + offsetColumn_;
+  r.row = realRow_ + offsetRow_;
+  for (int b = 0; b < 2; ++b) {
+    if (down_[b] || latched_[b]) r.buttons |= 1 << b;
+    latched_[b] = false;
+  }
+  return r;
+}
+
+void MouseDriver::Place(int column, int row) {
+  offsetColumn_ = column - realColumn_;
+  offsetRow_ = row - realRow_;
+}
+
+bool MouseDriver::PressCount(MouseButton button) {
+  bool any = presses_[button] > 0;
+  presses_[button] = 0;
+  return any;
+}
+
+}  // namespace oq::platform

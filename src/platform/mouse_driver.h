@@ -1,0 +1,43 @@
+// The mouse driver as the PC program expects it (position in cells, buttons,
+// "place the pointer", per-button press counts), fed by whatever reports the
+// real pointer: terminal mouse reports or a test script. The real pointer can
+// not be moved, so placing it stores an offset; the reported position is the
+// real one plus that offset, which gives the joystick behaviour exactly.
+#pragma once
+
+namespace oq::platform {
+
+enum MouseButton { kLeftButton = 0, kRightButton = 1 };
+
+struct MouseReading {
+  int column = 40;  // cells, from 1
+  int row = 13;
+  int buttons = 0;  // bit 0 left, bit 1 right
+};
+
+class MouseDriver {
+ public:
+  // Events from the real pointer (absolute cell positions, from 1).
+  void OnMove(int column, int row);
+  void OnButton(MouseButton button, bool down);
+
+  // Driver services.
+  void Reset();  // clears the press counts and any latched press
+  MouseReading Read();
+  void Place(int column, int row);
+  // True when the button was pressed since the previous query; clears the count.
+  bool PressCount(MouseButton button);
+
+ private:
+  int realColumn_ = 40;
+  int realRow_ = 13;
+  int offsetColumn_ = 0;
+  int offsetRow_ = 0;
+  bool down_[2] = {false, false};
+  // A press and its release can both arrive before the program looks; the
+  // latch makes such a click read as "down" once, as a fast poll would have.
+  bool latched_[2] = {false, false};
+  int presses_[2] = {0, 0};
+};
+
+}  // namespace oq::platform

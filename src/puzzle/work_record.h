@@ -1,0 +1,33 @@
+// The creator's working-file record in memory and its byte-exact codec: the
+// quotation as typed, its laid-out lines, the complete acrostic (stored at
+// displacement 258 exactly as a puzzle-file record), the hidden phrase and
+// the deletion mark. The file operations are in work_file.h.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "puzzle/acrostic_record.h"
+
+namespace oq::puzzle {
+
+struct WorkRecord {
+  FixedText<50> quoteLine1;
+  FixedText<50> quoteLine2;
+  std::array<FixedText<38>, 4> layoutLines{};  // layoutLines[i - 1] is line i
+  AcrosticRecord acrostic;                     // bytes 258 to 2759
+  FixedText<38> hiddenPhrase;
+  uint8_t deleted = 0;
+  bool operator==(const WorkRecord& o) const {
+    return quoteLine1 == o.quoteLine1 && quoteLine2 == o.quoteLine2 && layoutLines == o.layoutLines &&
+           acrostic == o.acrostic && hiddenPhrase == o.hiddenPhrase && deleted == o.deleted;
+  }
+};
+
+using WorkBytes = std::array<uint8_t, format::kWorkSize>;
+
+void EncodeWork(const WorkRecord& record, uint8_t* out);
+WorkBytes EncodeWork(const WorkRecord& record);
+WorkRecord DecodeWork(const uint8_t* in);
+
+}  // namespace oq::puzzle

@@ -1,0 +1,93 @@
+// GetKey over the installed console. Unlike the design's polling loop, the
+// wait sleeps in the kernel until input arrives.
+#include "tui/keyboard.h"
+
+#include "platform/console.h"
+
+namespace oq::tui {
+
+using platform::TheConsole;
+
+bool mousePresent = false;
+int mouseXThreshold = 1;
+std::function<void()> idleProc = [] {};
+std::function<void(uint8_t&)> keyProc = [](uint8_t&) {};
+
+bool DetectMouse() {
+  bool present = TheConsole().MouseDetect();
+  if (present) TheConsole().Mouse().Reset();
+  return present;
+}
+
+void InitKeysAndMouse() {
+  mousePresent = DetectMouse();
+  if (mousePresent) mouseXThreshold = 1;
+  idleProc = [] {};
+  keyProc = [](uint8_t&) {};
+}
+
+std::optional<uint8_t> MapScanCode(uint8_t scan) {
+  if (scan == 15 || (scan >= 16 && scan <= 25) || (scan >= 30 && scan <= 38) ||
+      (scan >= 44 && scan <= 50) || (scan >= 59 && scan <= 68) || (scan >= 71 && scan <= 73) ||
+      scan == 75 || scan == 77 || (scan >= 79 && scan <= 127))
+    return static_cast<uint8_t>(scan + 128);
+  if (scan >= 128 && scan <= 140) return static_cast<uint8_t>(scan + 6);
+  return std::nullopt;
+}
+
+std::optional<uint8_t> JudgeMouse(const platform::MouseReading& r, int xThreshold) {
+  std::optional<uint8_t> code;
+  if (r.buttons == 1) code = kMouseLeftButton;
+  if (r.buttons == 2) code = kMouseRightButton;
+  if (r.row - kMouseRestRow > 1) return kMouseDown;
+  if (kMouseRestRow - r.row > 1) return kMouseUp;
+  if (r.column - kMouseRestColumn > xThreshold) return kMouseRight;
+  if (kMouseRestColumn - r.column > xThreshold) return kMouseLeft;
+  return code;
+}
+
+platform::MouseReading ReadMouse() { return TheConsole().Mouse().Read(); }
+
+void PlaceMouse(int column, int row) { TheConsole().Mouse().Place(column, row); }
+
+bool MousePressCount(int button) {
+  return TheConsole().Mouse().PressCount(static_cast<platform::MouseButton>(button));
+}
+
+uint8_t GetKey() {
+  auto& console = TheConsole();
+  if (mousePresent) PlaceMouse(kMouseRestColumn, kMouseRestRow);
+  std::optional<uint8_t> code;
+  for (;;) {
+    idleProc();
+    if (mousePresent) {
+      platform::MouseReading r = ReadMouse();
+      if (r.buttons == 1 || r.buttons == 2) {
+        int button = r.buttons == 1 ? 0 : 1;
+        console.Delay(200);
+        while (MousePressCount(button)) {
+        }
+      }
+      code = JudgeMouse(r, mouseXThreshold);
+      if (code) break;
+    }
+    if (console.KeyWaiting()) break;
+    console.WaitForInput();
+  }
+  if (!code) {
+    for (;;) {
+      platform::KeyStroke k = console.ReadKey();
+      if (k.ch != 0) {
+        code = k.ch;
+        break;
+      }
+      code = MapScanCode(k.scan);
+      if (code) break;
+    }
+  }
+  uint8_t result = *code;
+  keyProc(result);
+  return result;
+}
+
+}  // namespace oq::tui
