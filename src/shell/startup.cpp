@@ -1,12 +1,7 @@
-// The start-up order and the one place where the terminal is given back,
-// whatever way the run ends.
+// The start-up order of both programs and their shut-down.
 #include "shell/startup.h"
 
-#include <cstdio>
-
 #include "platform/console.h"
-#include "platform/runtime_error.h"
-#include "platform/terminal/terminal_console.h"
 #include "platform/text_output.h"
 #include "tui/cursor.h"
 #include "tui/keyboard.h"
@@ -32,31 +27,6 @@ int StartUp(const std::vector<std::string>& args, const ProgramMenu& menu) {
   tui::SetCursorShape('N');
   platform::Crt().ClrScr();
   return 0;
-}
-
-int RunProgram(int argc, char** argv, const ProgramMenu& menu) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  platform::TerminalConsole console;
-  if (!console.Start()) {
-    std::fputs("This program needs a terminal.\n", stderr);
-    return 1;
-  }
-  platform::InstallConsole(&console);
-  int code = 0;
-  try {
-    code = StartUp(args, menu);
-    console.Present();
-  } catch (const platform::IoError& e) {
-    console.Restore();
-    std::fprintf(stderr, "%s\n", platform::FormatRuntimeError(e).c_str());
-    code = e.Code();
-  } catch (const platform::TerminalQuit&) {
-    console.Restore();
-    code = 0;
-  }
-  console.Restore();
-  platform::InstallConsole(nullptr);
-  return code;
 }
 
 }  // namespace oq::shell
