@@ -44,5 +44,9 @@ constexpr std::size_t kDeleted = 2799;
 static_assert(kCells + kCellsSize == kCompletionSentence, "cells end where the sentence starts");
 static_assert(kFillerRow + kFillerRowSize == kAcrosticSize, "filler row ends the record");
 static_assert(kEmbeddedAcrostic + kAcrosticSize == kHiddenPhrase, "embedded record ends at 2760");
+static_assert(kLayoutLines + 4 * kLayoutLineSize == kEmbeddedAcrostic, "layout lines end at 258");
+static_assert(kQuoteLine2 + 51 == kLayoutLines, "quotation lines end at 102");
+static_assert(kHiddenPhrase + 39 == kDeleted && kDeleted + 1 == kWorkSize, "deletion mark ends the record");
+static_assert(kDescription + 51 == kCells && kCompletionSentence + 51 == kFillerCount, "texts of capacity 50");
 
 }  // namespace oq::puzzle::format

@@ -1,0 +1,99 @@
+// Record I/O of the puzzle file and the start-position reset.
+#include "puzzle/puzzle_file.h"
+
+#include <algorithm>
+
+#include "puzzle/globals.h"
+
+namespace oq::puzzle {
+
+namespace {
+
+using platform::MakeSite;
+
+constexpr uint16_t kSegment = 0x0002;
+
+void ReadRecord(long n, AcrosticRecord& into, platform::IoSite seekSite, platform::IoSite readSite) {
+  AcrosticBytes bytes{};
+  PuzzleFileHandle().Seek(n, seekSite);
+  PuzzleFileHandle().Read(bytes.data(), readSite);
+  into = DecodeAcrostic(bytes.data());
+}
+
+}  // namespace
+
+platform::RecordFile& PuzzleFileHandle() {
+  static platform::RecordFile file(format::kAcrosticSize);
+  return file;
+}
+
+void OpenPuzzleFile(const std::string& name) {
+  PuzzleFileHandle().Assign(name);
+  PuzzleFileHandle().Reset(MakeSite(kSegment, 0x0010));
+  ReadRecord(0, WorkingRecord(), MakeSite(kSegment, 0x0018), MakeSite(kSegment, 0x0020));
+  CurrentAuthorName() = WorkingRecord().description.str();
+}
+
+int16_t AcrosticCount() {
+  long records = PuzzleFileHandle().Size(MakeSite(kSegment, 0x0030));
+  return static_cast<int16_t>(std::clamp(records - 1, 0L, 32767L));
+}
+
+void ReadAcrostic(int n) {
+  PuzzleFileHandle().Reset(MakeSite(kSegment, 0x0040));
+  ReadRecord(n, WorkingRecord(), MakeSite(kSegment, 0x0048), MakeSite(kSegment, 0x0050));
+}
+
+void WriteAcrostic(int n) {
+  platform::RecordFile& file = PuzzleFileHandle();
+  file.Reset(MakeSite(kSegment, 0x0060));
+  // A save replaces the record it was read from; writing anywhere else would
+  // grow the file or leave a hole in it.
+  if (n < 0 || n >= file.Size(MakeSite(kSegment, 0x0068)))
+    platform::RaiseIoError(platform::kDiskWriteError, MakeSite(kSegment, 0x006C));
+  AcrosticBytes bytes = EncodeAcrostic(WorkingRecord());
+  file.Seek(n, MakeSite(kSegment, 0x0070));
+  file.Write(bytes.data(), MakeSite(kSegment, 0x0078));
+}
+
+void ReopenPuzzleFile() {
+  platform::RecordFile& file = PuzzleFileHandle();
+  if (file.IsOpen()) file.Sync(MakeSite(kSegment, 0x0080));
+  file.Close();
+  file.Reset(MakeSite(kSegment, 0x0088));
+}
+
+void ClosePuzzleFile() { PuzzleFileHandle().Close(); }
+
+std::vector<std::string> ListAcrostics() {
+  PuzzleFileHandle().Reset(MakeSite(kSegment, 0x0090));
+  int count = std::min<int>(AcrosticCount(), kMaxListedAcrostics);
+  std::vector<std::string> entries;
+  entries.reserve(static_cast<std::size_t>(count));
+  ReadRecord(0, WorkingRecord(), MakeSite(kSegment, 0x0098), MakeSite(kSegment, 0x00A0));
+  for (int q = 1; q <= count; ++q) {
+    AcrosticBytes bytes{};
+    PuzzleFileHandle().Read(bytes.data(), MakeSite(kSegment, 0x00A8));
+    WorkingRecord() = DecodeAcrostic(bytes.data());
+    entries.push_back(WorkingRecord().description.str());
+  }
+  PuzzleFileHandle().Reset(MakeSite(kSegment, 0x00B0));
+  return entries;
+}
+
+void RestoreStartPosition(AcrosticRecord& record) {
+  int rows = std::clamp<int>(record.rows, 0, format::kCellRows / 2);
+  int columns = std::clamp<int>(record.columns, 0, format::kMaxColumns);
+  for (int c = 1; c <= columns; ++c) {
+    for (int r = 1; r <= rows; ++r) {
+      Cell& square = record.cell(c, r);
+      square.shown = square.answer == ' ' ? kBlankSquare : static_cast<uint8_t>(' ');
+      Cell& pool = record.cell(c, 4 + r);
+      pool.shown = pool.answer;
+    }
+  }
+}
+
+void RestoreStartPosition() { RestoreStartPosition(WorkingRecord()); }
+
+}  // namespace oq::puzzle

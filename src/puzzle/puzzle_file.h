@@ -1,0 +1,53 @@
+// The puzzle file as the player uses it: one program-wide handle on a file of
+// 2502-byte records (record 0 the header with the author's name, records 1..N
+// the acrostics), read into and written from the working record of globals.h.
+// Whether a record is safe to play is record_check.h's business; the creator
+// writes these files through creator/puzzle_build.h.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "puzzle/acrostic_record.h"
+
+namespace oq::puzzle {
+
+// The lists that offer a file's acrostics hold this many entries.
+constexpr int kMaxListedAcrostics = 200;
+
+// The one puzzle-file handle, shared by the player and the creator's build.
+platform::RecordFile& PuzzleFileHandle();
+
+// Opens `name` for reading and writing, reads record 0 into WorkingRecord()
+// and makes its description the current author name. The file stays open. A
+// file shorter than one record stops the program (IoError 100).
+void OpenPuzzleFile(const std::string& name);
+
+// Whole records of the open file minus the header; an incomplete last record
+// is not counted. Never negative.
+int16_t AcrosticCount();
+
+// Reopen the open file, then read record n into / write WorkingRecord() over
+// record n. Writing only replaces an existing record (any other n is a write
+// error), so the file's length never changes.
+void ReadAcrostic(int n);
+void WriteAcrostic(int n);
+
+// Forces what was written onto the disk, then closes and reopens the file at
+// record 0: what the player does after a save before play goes on.
+void ReopenPuzzleFile();
+void ClosePuzzleFile();
+
+// The descriptions of records 1..count, at most kMaxListedAcrostics of them, in
+// file order; the file is reopened before and after, and the working record is
+// left holding the last record read.
+std::vector<std::string> ListAcrostics();
+
+// Puts every used cell's `shown` back to the start position; `origin` and
+// `highlight` stay. Damaged `rows`/`columns` are clamped to the array.
+void RestoreStartPosition(AcrosticRecord& record);
+void RestoreStartPosition();  // on WorkingRecord()
+
+}  // namespace oq::puzzle
