@@ -103,7 +103,8 @@ TEST_F(WorkFileTest, DeletionMarkChangesOnlyTheLastByte) {
   Bytes marked = ReadBytes("W.oqs");
   ASSERT_EQ(marked.size(), live.size());
   for (std::size_t i = 0; i < live.size(); ++i) {
-    if (i != kRec + 2799) ASSERT_EQ(marked[i], live[i]) << "byte " << i;
+    if (i == kRec + 2799) continue;
+    ASSERT_EQ(marked[i], live[i]) << "byte " << i;
   }
   EXPECT_EQ(marked[kRec + 2799], 1);
 }
