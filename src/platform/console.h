@@ -46,7 +46,11 @@ class Console {
   MouseDriver& Mouse() { return mouse_; }
 
   // Blocks until any input (a key or a mouse report) has arrived, sleeping in
-  // the kernel meanwhile. Returns at once when a key is already waiting.
+  // the kernel meanwhile. Returns at once when a key is already waiting. A
+  // caller that polls first (KeyWaiting, then the mouse) and waits after may
+  // come back once more than needed, never too late: input already taken in
+  // by a poll may end the wait at once, or not, but input arriving after the
+  // poll always ends it.
   virtual void WaitForInput() = 0;
 
   // Clock: a pause that keeps taking input in, and the time in milliseconds.

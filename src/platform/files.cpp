@@ -12,13 +12,31 @@
 
 namespace oq::platform {
 
+namespace {
+
+// DOS tells a missing directory ("path not found") from a missing file in an
+// existing one; POSIX says ENOENT for both.
+int OpenErrorCode(const std::string& name, int err, int fallback) {
+  if (err == ENOENT) {
+    std::size_t slash = name.rfind('/');
+    if (slash != std::string::npos) {
+      std::string dir = slash == 0 ? "/" : name.substr(0, slash);
+      struct stat st;
+      if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kPathNotFound;
+    }
+  }
+  return IoCodeFromErrno(err, fallback);
+}
+
+}  // namespace
+
 RecordFile::~RecordFile() { Close(); }
 
 void RecordFile::Reset(IoSite site) {
   Close();
   name_ = ResolveExistingName(name_);
   int fd = ::open(name_.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) RaiseIoError(IoCodeFromErrno(errno, kFileNotFound), site);
+  if (fd < 0) RaiseIoError(OpenErrorCode(name_, errno, kFileNotFound), site);
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
@@ -32,7 +50,7 @@ void RecordFile::Rewrite(IoSite site) {
   Close();
   name_ = ResolveExistingName(name_);
   int fd = ::open(name_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) RaiseIoError(IoCodeFromErrno(errno, kAccessDenied), site);
+  if (fd < 0) RaiseIoError(OpenErrorCode(name_, errno, kAccessDenied), site);
   fd_ = fd;
   position_ = 0;
 }
@@ -53,6 +71,7 @@ long RecordFile::Size(IoSite site) {
   if (fd_ < 0) RaiseIoError(kDiskReadError, site);
   struct stat st;
   if (::fstat(fd_, &st) != 0) RaiseIoError(kDiskReadError, site);
+  if (recordSize_ == 0) return 0;
   return static_cast<long>(st.st_size / static_cast<off_t>(recordSize_));
 }
 
@@ -87,13 +106,14 @@ void RecordFile::Sync(IoSite site) {
 }
 
 void EraseFile(const std::string& name, IoSite site) {
-  if (::unlink(ResolveExistingName(name).c_str()) != 0)
-    RaiseIoError(IoCodeFromErrno(errno, kAccessDenied), site);
+  std::string existing = ResolveExistingName(name);
+  if (::unlink(existing.c_str()) != 0) RaiseIoError(OpenErrorCode(existing, errno, kAccessDenied), site);
 }
 
 void RenameFile(const std::string& from, const std::string& to, IoSite site) {
-  if (::rename(ResolveExistingName(from).c_str(), ResolveExistingName(to).c_str()) != 0)
-    RaiseIoError(IoCodeFromErrno(errno, kAccessDenied), site);
+  std::string existing = ResolveExistingName(from);
+  if (::rename(existing.c_str(), ResolveExistingName(to).c_str()) != 0)
+    RaiseIoError(OpenErrorCode(existing, errno, kAccessDenied), site);
 }
 
 namespace {
@@ -158,17 +178,18 @@ bool FileExistsExactly(const std::string& name) {
 }
 
 std::string ResolveExistingName(const std::string& name) {
-  if (name.empty() || FileExistsExactly(name) || name.find('/') != std::string::npos) return name;
-  std::string found = name;
+  if (name.empty() || FileExistsExactly(name) || name.find('/') != std::string::npos ||
+      name.find_first_of("*?") != std::string::npos)
+    return name;
+  // Of several spellings, the same one every time, whatever order the
+  // directory lists them in.
+  std::string found;
   ForEachEntry([&](const std::string& entry) {
-    if (entry.size() == name.size() && WildcardMatch(name, entry) &&
-        name.find_first_of("*?") == std::string::npos) {
+    if (entry.size() == name.size() && WildcardMatch(name, entry) && (found.empty() || entry < found))
       found = entry;
-      return false;
-    }
     return true;
   });
-  return found;
+  return found.empty() ? name : found;
 }
 
 }  // namespace oq::platform

@@ -67,7 +67,8 @@ bool AnyEntryMatches(const std::string& wildcard);
 // order the directory returns them.
 std::vector<std::string> FindOrdinaryFiles(const std::string& wildcard);
 // The name as it exists on disk: itself when it exists, else an entry that
-// differs only in case, else the name unchanged.
+// differs only in case (the first in byte order when there are several),
+// else the name unchanged. Names with a "/" or a wildcard stay as they are.
 std::string ResolveExistingName(const std::string& name);
 bool FileExistsExactly(const std::string& name);
 

@@ -1,6 +1,8 @@
 // Joystick-style mouse state shared by the terminal and headless consoles.
 #include "platform/mouse_driver.h"
 
+#include <algorithm>
+
 namespace oq::platform {
 
 void MouseDriver::OnMove(int column, int row) {
@@ -23,8 +25,9 @@ void MouseDriver::Reset() {
 
 MouseReading MouseDriver::Read() {
   MouseReading r;
-  r.column = realColumn_ + offsetColumn_;
-  r.row = realRow_ + offsetRow_;
+  // The driver keeps its pointer on the screen whatever the offset says.
+  r.column = std::clamp(realColumn_ + offsetColumn_, 1, 80);
+  r.row = std::clamp(realRow_ + offsetRow_, 1, 25);
   for (int b = 0; b < 2; ++b) {
     if (down_[b] || latched_[b]) r.buttons |= 1 << b;
     latched_[b] = false;

@@ -16,7 +16,10 @@ void TextOutput::SetWindow(int x1, int y1, int x2, int y2) {
   TheConsole().Screen().SetCursor(x1, y1);
 }
 
-void TextOutput::SetForeground(int fg) { attr_ = static_cast<uint8_t>((attr_ & 0xF0) | (fg & 0x0F)); }
+void TextOutput::SetForeground(int fg) {
+  uint8_t blink = (fg & 0xF0) ? 0x80 : 0x00;
+  attr_ = static_cast<uint8_t>((attr_ & 0x70) | blink | (fg & 0x0F));
+}
 
 void TextOutput::SetBackground(int bg) {
   attr_ = static_cast<uint8_t>((attr_ & 0x8F) | ((bg & 0x07) << 4));
@@ -82,6 +85,31 @@ void TextOutput::WriteChar(uint8_t ch) {
 
 void TextOutput::Write(const std::string& text) {
   for (unsigned char ch : text) WriteChar(ch);
+}
+
+std::string TextOutput::ReadLine(int maxLength) {
+  std::string line;
+  auto& console = TheConsole();
+  auto unecho = [this] { Write("\b \b"); };
+  for (;;) {
+    KeyStroke k = console.ReadKey();
+    if (k.ch == 13) {
+      Write("\r\n");
+      return line;
+    }
+    if (k.ch == 8) {
+      if (!line.empty()) {
+        line.pop_back();
+        unecho();
+      }
+    } else if (k.ch == 27) {
+      for (std::size_t i = 0; i < line.size(); ++i) unecho();
+      line.clear();
+    } else if (k.ch >= 32 && static_cast<int>(line.size()) < maxLength) {
+      line += static_cast<char>(k.ch);
+      WriteChar(k.ch);
+    }
+  }
 }
 
 void TextOutput::Reset() {

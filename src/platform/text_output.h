@@ -21,7 +21,9 @@ class TextOutput {
   void SetWindow(int x1, int y1, int x2, int y2);
   uint8_t Attr() const { return attr_; }
   void SetAttr(uint8_t attr) { attr_ = attr; }
-  void SetForeground(int fg);  // keeps the background (and blink) bits
+  // As the run time's colour calls: a foreground of 16 or more blinks, one
+  // below 16 does not; the background keeps the foreground and blink bits.
+  void SetForeground(int fg);
   void SetBackground(int bg);
 
   // Fills the window with spaces in the text attribute; cursor to its top left.
@@ -34,6 +36,13 @@ class TextOutput {
   // scrolls the window at its bottom. CR, LF, BS and BEL act as controls.
   void Write(const std::string& text);
   void WriteChar(uint8_t ch);
+
+  // The console's plain line input: reads typed keys (not the mouse) until
+  // Enter, echoing at the cursor. Characters from 32 up are appended while
+  // fewer than maxLength are held, Backspace takes the last one back, Esc
+  // takes them all back, extended keys and other controls are ignored. Enter
+  // moves the cursor to the start of the next line, as the run time does.
+  std::string ReadLine(int maxLength = 127);
 
   void Reset();  // whole screen, light grey on black
 

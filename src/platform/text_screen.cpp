@@ -49,7 +49,34 @@ void TextScreen::SetCursor(int column, int row) {
   }
 }
 
+CursorShape ShapeFromLines(int startLine, int endLine) {
+  if ((startLine & 0x20) || startLine > endLine) return CursorShape::Hidden;
+  if (endLine - startLine >= 5) return CursorShape::Block;
+  if (startLine >= 5) return CursorShape::Normal;
+  return CursorShape::Half;
+}
+
 void TextScreen::SetShape(CursorShape shape) {
+  switch (shape) {
+    case CursorShape::Normal:
+      SetCursorLines(6, 7);
+      break;
+    case CursorShape::Hidden:
+      SetCursorLines(14, 0);
+      break;
+    case CursorShape::Block:
+      SetCursorLines(0, 7);
+      break;
+    case CursorShape::Half:
+      SetCursorLines(4, 6);
+      break;
+  }
+}
+
+void TextScreen::SetCursorLines(int startLine, int endLine) {
+  startLine_ = startLine;
+  endLine_ = endLine;
+  CursorShape shape = ShapeFromLines(startLine, endLine);
   if (shape != shape_) {
     shape_ = shape;
     cursorDirty_ = true;

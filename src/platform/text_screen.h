@@ -16,6 +16,11 @@ constexpr int kScreenCells = kScreenColumns * kScreenRows;
 
 enum class CursorShape : uint8_t { Normal, Hidden, Block, Half };
 
+// The look that a BIOS cursor of these scan lines (0 top to 7 bottom of an
+// 8-line cell) gives; a start line above the end line, or with bit 5 set,
+// hides it.
+CursorShape ShapeFromLines(int startLine, int endLine);
+
 struct ScreenCell {
   uint8_t ch = ' ';
   uint8_t attr = 0x07;
@@ -45,7 +50,14 @@ class TextScreen {
   int CursorRow() const { return cursorRow_; }
   void SetCursor(int column, int row);
   CursorShape Shape() const { return shape_; }
+  // Sets the shape with its usual scan lines (normal 6-7, hidden 14-0, block
+  // 0-7, half 4-6).
   void SetShape(CursorShape shape);
+  // The cursor in the BIOS's terms. The lines are kept as given, so a shape
+  // read back and set again is exactly the one that was there.
+  int CursorStartLine() const { return startLine_; }
+  int CursorEndLine() const { return endLine_; }
+  void SetCursorLines(int startLine, int endLine);
 
   // Change tracking for the presenter.
   bool Dirty(int index) const { return dirty_[index]; }
@@ -67,6 +79,8 @@ class TextScreen {
   int cursorColumn_ = 1;
   int cursorRow_ = 1;
   CursorShape shape_ = CursorShape::Normal;
+  int startLine_ = 6;
+  int endLine_ = 7;
 };
 
 // Unicode code point of each CP437 byte, including the graphic forms of the

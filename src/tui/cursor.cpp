@@ -1,4 +1,6 @@
-// Cursor shapes mapped between scan lines and the console's four looks.
+// The cursor's look is kept in scan lines, as the BIOS keeps it, so a shape
+// read with ReadCursor and set again with SetCursorLines is exactly the one
+// that was there; the console shows the nearest of its four looks.
 #include "tui/cursor.h"
 
 #include <cctype>
@@ -8,46 +10,17 @@
 
 namespace oq::tui {
 
-using platform::CursorShape;
 using platform::TheConsole;
-
-namespace {
-
-CursorShape ShapeFromLines(int start, int end) {
-  if (start > end || (start & 0x20)) return CursorShape::Hidden;
-  if (start == 0) return CursorShape::Block;
-  if (start >= 6) return CursorShape::Normal;
-  return CursorShape::Half;
-}
-
-}  // namespace
 
 void PlaceCursor(int column, int row) { platform::Crt().GotoXY(column, row); }
 
 CursorState ReadCursor() {
   auto& s = TheConsole().Screen();
-  CursorState st{s.CursorColumn(), s.CursorRow(), 6, 7};
-  switch (s.Shape()) {
-    case CursorShape::Normal:
-      break;
-    case CursorShape::Hidden:
-      st.startLine = 14;
-      st.endLine = 0;
-      break;
-    case CursorShape::Block:
-      st.startLine = 0;
-      st.endLine = 7;
-      break;
-    case CursorShape::Half:
-      st.startLine = 4;
-      st.endLine = 6;
-      break;
-  }
-  return st;
+  return CursorState{s.CursorColumn(), s.CursorRow(), s.CursorStartLine(), s.CursorEndLine()};
 }
 
 void SetCursorLines(int startLine, int endLine) {
-  TheConsole().Screen().SetShape(ShapeFromLines(startLine, endLine));
+  TheConsole().Screen().SetCursorLines(startLine, endLine);
 }
 
 void HideCursor() { SetCursorLines(14, 0); }

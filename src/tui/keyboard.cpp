@@ -1,5 +1,6 @@
-// GetKey over the installed console. Unlike the design's polling loop, the
-// wait sleeps in the kernel until input arrives.
+// GetKey over the installed console. Rather than polling without a pause, the
+// wait sleeps in the console until a key or a mouse report arrives, and looks
+// again; each look is one pass of the idle procedure.
 #include "tui/keyboard.h"
 
 #include "platform/console.h"
@@ -59,11 +60,15 @@ uint8_t GetKey() {
   if (mousePresent) PlaceMouse(kMouseRestColumn, kMouseRestRow);
   std::optional<uint8_t> code;
   for (;;) {
-    idleProc();
+    if (idleProc) idleProc();
+    // Asking for keys first takes in whatever has arrived, mouse reports
+    // included, so the reading below is never older than the key test.
+    bool keyWaiting = console.KeyWaiting();
     if (mousePresent) {
       platform::MouseReading r = ReadMouse();
       if (r.buttons == 1 || r.buttons == 2) {
-        int button = r.buttons == 1 ? 0 : 1;
+        // The pause is what spaces out the codes of a button held down.
+        int button = r.buttons == 1 ? platform::kLeftButton : platform::kRightButton;
         console.Delay(200);
         while (MousePressCount(button)) {
         }
@@ -71,22 +76,16 @@ uint8_t GetKey() {
       code = JudgeMouse(r, mouseXThreshold);
       if (code) break;
     }
-    if (console.KeyWaiting()) break;
+    if (keyWaiting) break;
     console.WaitForInput();
   }
-  if (!code) {
-    for (;;) {
-      platform::KeyStroke k = console.ReadKey();
-      if (k.ch != 0) {
-        code = k.ch;
-        break;
-      }
-      code = MapScanCode(k.scan);
-      if (code) break;
-    }
+  // A dropped scan code means reading on from the keyboard alone.
+  while (!code) {
+    platform::KeyStroke k = console.ReadKey();
+    code = k.ch != 0 ? std::optional<uint8_t>(k.ch) : MapScanCode(k.scan);
   }
   uint8_t result = *code;
-  keyProc(result);
+  if (keyProc) keyProc(result);
   return result;
 }
 

@@ -11,19 +11,35 @@ namespace oq::tui {
 const FrameSet SingleFrame = {218, 196, 191, 179, 179, 192, 196, 217};
 const FrameSet DoubleFrame = {201, 205, 187, 186, 186, 200, 205, 188};
 
-void WriteInWindow(int column, int row, const std::string& text, uint8_t attr) {
+namespace {
+
+// The screen cell where a run starts and how much of it fits, or a length of
+// 0 when the start lies outside the window.
+struct Clipped {
+  int column, row, length;
+};
+
+Clipped ClipToWindow(int column, int row, int count) {
   const auto& w = platform::Crt().Window();
   int c = w.x1 + column - 1;
   int r = w.y1 + row - 1;
-  if (c < w.x1 || c > w.x2 || r < w.y1 || r > w.y2 || text.empty()) return;
-  int count = std::min(static_cast<int>(text.size()), w.x2 - c + 1);
+  if (c < w.x1 || c > w.x2 || r < w.y1 || r > w.y2 || count <= 0) return Clipped{c, r, 0};
+  return Clipped{c, r, std::min(count, w.x2 - c + 1)};
+}
+
+}  // namespace
+
+void WriteInWindow(int column, int row, const std::string& text, uint8_t attr) {
+  Clipped run = ClipToWindow(column, row, static_cast<int>(std::min<std::size_t>(text.size(), platform::kScreenColumns)));
   auto& screen = platform::TheConsole().Screen();
-  for (int i = 0; i < count; ++i) screen.Put(c + i, r, static_cast<uint8_t>(text[i]), attr);
+  for (int i = 0; i < run.length; ++i)
+    screen.Put(run.column + i, run.row, static_cast<uint8_t>(text[static_cast<std::size_t>(i)]), attr);
 }
 
 void RepeatInWindow(int column, int row, int count, uint8_t ch, uint8_t attr) {
-  if (count <= 0) return;
-  WriteInWindow(column, row, std::string(static_cast<std::size_t>(count), static_cast<char>(ch)), attr);
+  Clipped run = ClipToWindow(column, row, count);
+  auto& screen = platform::TheConsole().Screen();
+  for (int i = 0; i < run.length; ++i) screen.Put(run.column + i, run.row, ch, attr);
 }
 
 void TitledFrame(int x1, int y1, int x2, int y2, const std::string& title, uint8_t attr,

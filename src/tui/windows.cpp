@@ -1,7 +1,11 @@
-// The window stack: each entry keeps the rectangle it covered.
+// The window stack. Each entry keeps what its window covered: the cells of
+// its rectangle (with the shadow's column and row), plus any cell that its
+// drawing reached beyond them when a rectangle ran past the screen's edge and
+// the direct writers carried on into the next row; and the cursor as it was.
 #include "tui/windows.h"
 
-#include <algorithm>
+#include <array>
+#include <utility>
 #include <vector>
 
 #include "platform/console.h"
@@ -16,64 +20,84 @@ using platform::TheConsole;
 namespace {
 
 struct SavedWindow {
-  int x1, y1, x2, y2;  // the saved rectangle, clipped to the screen
-  std::vector<ScreenCell> cells;
+  std::vector<std::pair<int, ScreenCell>> cells;  // cell index, what was there
   int cursorColumn, cursorRow;
-  platform::CursorShape shape;
+  int startLine, endLine;
 };
 
-std::vector<SavedWindow>& Stack() {
-  static std::vector<SavedWindow> stack;
+struct WindowStack {
+  std::vector<SavedWindow> open;
+  // Opens refused for want of room; their closes must not close another.
+  int refused = 0;
+};
+
+WindowStack& Stack() {
+  static WindowStack stack;
   return stack;
 }
 
-int g_rows = 25;
+int g_rows = platform::kScreenRows;
+
+bool InRect(int index, int x1, int y1, int x2, int y2) {
+  int column = index % platform::kScreenColumns + 1;
+  int row = index / platform::kScreenColumns + 1;
+  return column >= x1 && column <= x2 && row >= y1 && row <= y2;
+}
 
 }  // namespace
 
 int ScreenRowCount() { return g_rows; }
 
 void InitWindows() {
-  Stack().clear();
+  Stack() = WindowStack{};
   g_rows = platform::kScreenRows;
 }
 
-int OpenWindowCount() { return static_cast<int>(Stack().size()); }
+int OpenWindowCount() { return static_cast<int>(Stack().open.size()); }
 
 void OpenWindow(int x1, int y1, int x2, int y2, int fg, int bg, int style) {
-  if (OpenWindowCount() >= kMaxWindows) return;
+  auto& stack = Stack();
+  if (OpenWindowCount() >= kMaxWindows) {
+    ++stack.refused;
+    return;
+  }
   auto& screen = TheConsole().Screen();
-  bool shadow = style >= 5 && style <= 9 && x1 > 1;
   SavedWindow w;
-  w.x1 = std::max(1, shadow ? x1 - 1 : x1);
-  w.y1 = std::max(1, y1);
-  w.x2 = std::min(platform::kScreenColumns, x2);
-  w.y2 = std::min(platform::kScreenRows, shadow ? y2 + 1 : y2);
-  for (int r = w.y1; r <= w.y2; ++r)
-    for (int c = w.x1; c <= w.x2; ++c) w.cells.push_back(screen.Get(c, r));
   w.cursorColumn = screen.CursorColumn();
   w.cursorRow = screen.CursorRow();
-  w.shape = screen.Shape();
-  Stack().push_back(std::move(w));
+  w.startLine = screen.CursorStartLine();
+  w.endLine = screen.CursorEndLine();
+  std::array<ScreenCell, platform::kScreenCells> before;
+  for (int i = 0; i < platform::kScreenCells; ++i) before[i] = screen.CellAt(i);
 
-  int boxStyle = (style >= 5 && style <= 9) ? style - 5 : style;
-  FilledBox(x1, y1, x2, y2, fg, bg, boxStyle);
+  bool shadowed = style >= 5 && style <= 9;
+  bool shadow = shadowed && x1 > 1;
+  FilledBox(x1, y1, x2, y2, fg, bg, shadowed ? style - 5 : style);
   if (shadow) {
     for (int r = y1 + 1; r <= y2 + 1; ++r) ShowTextAt(x1 - 1, r, 8, 0, "\xDB");
     ShowTextAt(x1, y2 + 1, 8, 0, CharRun(x2 - x1 - 1, 219));
   }
+
+  int sx1 = shadow ? x1 - 1 : x1;
+  int sy2 = shadow ? y2 + 1 : y2;
+  for (int i = 0; i < platform::kScreenCells; ++i)
+    if (InRect(i, sx1, y1, x2, sy2) || screen.CellAt(i) != before[i]) w.cells.emplace_back(i, before[i]);
+  stack.open.push_back(std::move(w));
 }
 
 void CloseWindow() {
-  if (Stack().empty()) return;
-  SavedWindow w = std::move(Stack().back());
-  Stack().pop_back();
+  auto& stack = Stack();
+  if (stack.refused > 0) {
+    --stack.refused;
+    return;
+  }
+  if (stack.open.empty()) return;
+  SavedWindow w = std::move(stack.open.back());
+  stack.open.pop_back();
   auto& screen = TheConsole().Screen();
-  std::size_t i = 0;
-  for (int r = w.y1; r <= w.y2; ++r)
-    for (int c = w.x1; c <= w.x2; ++c, ++i) screen.Put(c, r, w.cells[i].ch, w.cells[i].attr);
+  for (const auto& [index, cell] : w.cells) screen.SetCell(index, cell.ch, cell.attr);
   screen.SetCursor(w.cursorColumn, w.cursorRow);
-  screen.SetShape(w.shape);
+  screen.SetCursorLines(w.startLine, w.endLine);
 }
 
 void PopupMessage(int x, int y, int fg, int bg, int style, const std::string& text) {

@@ -1,11 +1,18 @@
-// Virtual time and scripted input for the tests.
+// Virtual time and scripted input for the tests. The script is kept sorted by
+// due time; an event is taken in (a key into the queue, a mouse report into
+// the driver) as soon as the clock has reached it and the program looks.
 #include "platform/headless/headless_console.h"
 
 #include <algorithm>
 
+#include "platform/text_output.h"
+
 namespace oq::platform {
 
-HeadlessConsole::HeadlessConsole() { InstallConsole(this); }
+HeadlessConsole::HeadlessConsole() {
+  InstallConsole(this);
+  Crt().Reset();
+}
 
 HeadlessConsole::~HeadlessConsole() {
   if (ConsoleInstalled() && &TheConsole() == this) InstallConsole(nullptr);
@@ -13,7 +20,7 @@ HeadlessConsole::~HeadlessConsole() {
 
 void HeadlessConsole::Push(Event e) {
   if (e.at < 0) e.at = now_;
-  // Keep the script sorted by time; equal times keep their order.
+  // Equal times keep the order in which they were scripted.
   auto pos = std::upper_bound(script_.begin(), script_.end(), e.at,
                               [](int64_t t, const Event& x) { return t < x.at; });
   script_.insert(pos, e);
@@ -44,12 +51,17 @@ void HeadlessConsole::Deliver(const Event& e) {
       keys_.push_back(e.key);
       break;
     case Event::kMove:
-      if (mousePresent_) mouse_.OnMove(e.a, e.b);
+      // Without a driver the reports go nowhere, as on a PC without one.
+      if (!mousePresent_) return;
+      mouse_.OnMove(e.a, e.b);
       break;
     case Event::kButton:
-      if (mousePresent_) mouse_.OnButton(static_cast<oq::platform::MouseButton>(e.a), e.b != 0);
+      if (!mousePresent_) return;
+      mouse_.OnButton(static_cast<oq::platform::MouseButton>(e.a), e.b != 0);
       break;
   }
+  inputSinceWait_ = true;
+  Progress();
 }
 
 void HeadlessConsole::DeliverDue() {
@@ -63,6 +75,7 @@ void HeadlessConsole::DeliverDue() {
 bool HeadlessConsole::KeyWaiting() {
   Present();
   DeliverDue();
+  if (++idlePolls_ > kBusyPollLimit) throw BusyWaiting();
   return !keys_.empty();
 }
 
@@ -72,22 +85,28 @@ KeyStroke HeadlessConsole::ReadKey() {
   while (keys_.empty()) WaitForInput();
   KeyStroke k = keys_.front();
   keys_.pop_front();
+  Progress();
   return k;
 }
 
 void HeadlessConsole::FlushKeys() {
   DeliverDue();
   keys_.clear();
+  Progress();
 }
 
 void HeadlessConsole::WaitForInput() {
   Present();
   DeliverDue();
-  if (!keys_.empty()) return;
-  if (script_.empty()) throw ScriptExhausted();
-  // Jump to the next event and deliver everything due then.
-  now_ = std::max(now_, script_.front().at);
-  DeliverDue();
+  Progress();
+  // Sleeping until the next input: the clock jumps from event to event, and
+  // events that reach nobody (a mouse report without a driver) do not wake.
+  while (keys_.empty() && !inputSinceWait_) {
+    if (script_.empty()) throw ScriptExhausted();
+    now_ = std::max(now_, script_.front().at);
+    DeliverDue();
+  }
+  inputSinceWait_ = false;
 }
 
 void HeadlessConsole::Delay(int ms) {
@@ -98,6 +117,7 @@ void HeadlessConsole::Delay(int ms) {
     DeliverDue();
   }
   now_ = end;
+  if (ms > 0) Progress();
 }
 
 void HeadlessConsole::Tone(int hz, int ms) {
@@ -106,12 +126,19 @@ void HeadlessConsole::Tone(int hz, int ms) {
 }
 
 void HeadlessConsole::Present() {
+  ++presentCalls_;
   if (screen_.AnyDirty() || screen_.CursorDirty()) ++presents_;
   screen_.ClearDirty();
 }
 
 std::string HeadlessConsole::Bytes(int column, int row, int count) const {
   return screen_.RowBytes(row, column, column + count - 1);
+}
+
+std::string HeadlessConsole::Attrs(int column, int row, int count) const {
+  std::string out;
+  for (int c = column; c < column + count; ++c) out += static_cast<char>(screen_.Attr(c, row));
+  return out;
 }
 
 std::string HeadlessConsole::Dump() const {

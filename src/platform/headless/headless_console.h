@@ -19,6 +19,13 @@ struct ScriptExhausted : std::runtime_error {
   ScriptExhausted() : std::runtime_error("headless console: the script has no more input") {}
 };
 
+// Thrown when the program keeps asking whether a key is waiting without ever
+// waiting, reading or letting time pass: on a real terminal that loop would
+// burn a whole processor.
+struct BusyWaiting : std::runtime_error {
+  BusyWaiting() : std::runtime_error("headless console: polled for keys without ever waiting") {}
+};
+
 struct ToneRecord {
   int hz;
   int ms;
@@ -27,6 +34,9 @@ struct ToneRecord {
 
 class HeadlessConsole : public Console {
  public:
+  // Installs itself as the console and puts the standard text output back to
+  // its start (whole screen, light grey on black), so each test begins on a
+  // fresh machine.
   HeadlessConsole();
   ~HeadlessConsole() override;
 
@@ -42,7 +52,10 @@ class HeadlessConsole : public Console {
   bool ScriptEmpty() const { return script_.empty() && keys_.empty(); }
   std::size_t PendingKeys() const { return keys_.size(); }
 
-  // Console.
+  // Console. WaitForInput returns at once when a key is waiting or when
+  // input came in since it last returned (a mouse report taken in by
+  // KeyWaiting counts); otherwise the clock jumps to the next scripted event
+  // that is input, and with none left it throws ScriptExhausted.
   bool KeyWaiting() override;
   KeyStroke ReadKey() override;
   void FlushKeys() override;
@@ -59,7 +72,9 @@ class HeadlessConsole : public Console {
   const std::vector<ToneRecord>& Tones() const { return tones_; }
   const std::string& Printed() const { return printed_; }
   void SetPrinterReady(bool ready) { printerReady_ = ready; }
+  // Presents that had changed cells or cursor to push, and all calls.
   int Presents() const { return presents_; }
+  int PresentCalls() const { return presentCalls_; }
 
   // Screen inspection (columns and rows from 1).
   std::string RowText(int row) const { return screen_.RowUtf8(row); }
@@ -67,8 +82,20 @@ class HeadlessConsole : public Console {
   std::string Bytes(int column, int row, int count) const;
   uint8_t AttrAt(int column, int row) const { return screen_.Attr(column, row); }
   uint8_t CharAt(int column, int row) const { return screen_.Char(column, row); }
+  // Attribute bytes of one row between two columns, as a string of bytes.
+  std::string Attrs(int column, int row, int count) const;
   // The whole screen as 25 lines of UTF-8 text.
   std::string Dump() const;
+
+  // The hardware cursor: position on the screen (from 1), look and scan lines.
+  int CursorColumn() const { return screen_.CursorColumn(); }
+  int CursorRow() const { return screen_.CursorRow(); }
+  CursorShape Shape() const { return screen_.Shape(); }
+  int CursorStartLine() const { return screen_.CursorStartLine(); }
+  int CursorEndLine() const { return screen_.CursorEndLine(); }
+
+  // KeyWaiting calls in a row without progress before BusyWaiting is thrown.
+  static constexpr int kBusyPollLimit = 1000000;
 
  private:
   struct Event {
@@ -80,6 +107,7 @@ class HeadlessConsole : public Console {
   void Push(Event e);
   void Deliver(const Event& e);
   void DeliverDue();
+  void Progress() { idlePolls_ = 0; }
 
   std::deque<Event> script_;  // sorted by due time, stable
   std::deque<KeyStroke> keys_;
@@ -89,6 +117,9 @@ class HeadlessConsole : public Console {
   std::vector<ToneRecord> tones_;
   std::string printed_;
   int presents_ = 0;
+  int presentCalls_ = 0;
+  bool inputSinceWait_ = false;
+  int idlePolls_ = 0;
 };
 
 }  // namespace oq::platform
