@@ -1,0 +1,50 @@
+// Accepted characters, entry messages and the upper-casing of the entries.
+#include "creator/entry_rules.h"
+
+#include "tui/text_helpers.h"
+
+namespace oq::creator {
+
+std::string EntryMessage(int code) {
+  switch (code) {
+    case kEntryTooShort: return kMessageTooShort;
+    case kEntryTooManySpaces: return kMessageTooManySpaces;
+    case kEntryWillNotLineUp: return kMessageWillNotLineUp;
+    case kEntryBlankLine: return kMessageBlankLine;
+    default: return std::string();
+  }
+}
+
+bool IsAcceptedCharacter(char c) {
+  if (c >= 'A' && c <= 'Z') return true;
+  if (c >= 'a' && c <= 'z') return true;
+  switch (c) {
+    case ' ':
+    case '!':
+    case '\'':
+    case '-':
+    case '.':
+    case '?':
+      return true;
+    default:
+      return false;
+  }
+}
+
+namespace {
+template <std::size_t N>
+void UpperCaseText(puzzle::FixedText<N>& text) {
+  std::string s = text.str();
+  tui::UpperCase(s);
+  text.assign(s);
+}
+}  // namespace
+
+void UpperCaseEntries(puzzle::WorkRecord& work) {
+  UpperCaseText(work.quoteLine1);
+  UpperCaseText(work.quoteLine2);
+  for (auto& line : work.layoutLines) UpperCaseText(line);
+  UpperCaseText(work.hiddenPhrase);
+}
+
+}  // namespace oq::creator
