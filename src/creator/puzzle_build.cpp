@@ -1,0 +1,183 @@
+// Compaction of the working file and the build of the puzzle file, both by way
+// of a temporary file renamed into place.
+#include "creator/puzzle_build.h"
+
+#include <cctype>
+
+#include "puzzle/globals.h"
+#include "puzzle/puzzle_file.h"
+#include "puzzle/work_file.h"
+
+namespace oq::creator {
+
+namespace {
+
+using platform::MakeSite;
+using platform::RecordFile;
+using puzzle::WorkRecordBuffer;
+using puzzle::WorkFileHandle;
+
+constexpr uint16_t kSegment = 0x0004;
+
+std::string StripExtension(const std::string& name) { return name.substr(0, name.find('.')); }
+
+bool Exists(const std::string& name) {
+  return platform::FileExistsExactly(platform::ResolveExistingName(name));
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+// A working file named like one of the files made from it (X.TMP, X.OQL)
+// would be overwritten by the step that should preserve it.
+void RefuseOwnName(const std::string& workName, const std::string& made, platform::IoSite site) {
+  if (SameName(workName, made)) platform::RaiseIoError(platform::kAccessDenied, site);
+}
+
+template <std::size_t N>
+void CopyText(const puzzle::FixedText<N>& from, puzzle::FixedText<N>& to) {
+  to.assign(from.str());
+}
+
+// The working file as the caller left it, opened when it is not.
+RecordFile& OpenedWorkFile(const std::string& workFileName, platform::IoSite site) {
+  RecordFile& work = WorkFileHandle();
+  if (!work.IsOpen()) {
+    work.Assign(workFileName);
+    work.Reset(site);
+  }
+  return work;
+}
+
+// After a failure the temporary file is only in the way; the failure itself is
+// what gets reported, so a second one while cleaning up is not.
+void Discard(RecordFile& file) {
+  file.Close();
+  try {
+    if (platform::FileExistsExactly(file.Name())) platform::EraseFile(file.Name(), 0);
+  } catch (const platform::IoError&) {
+  }
+}
+
+}  // namespace
+
+BuildFileSteps DefaultBuildFileSteps() {
+  BuildFileSteps steps;
+  steps.write = [](RecordFile& file, const uint8_t* record, platform::IoSite site) {
+    file.Write(record, site);
+  };
+  steps.sync = [](RecordFile& file, platform::IoSite site) { file.Sync(site); };
+  steps.rename = [](const std::string& from, const std::string& to, platform::IoSite site) {
+    platform::RenameFile(from, to, site);
+  };
+  return steps;
+}
+
+BuildFileSteps& CurrentBuildFileSteps() {
+  static BuildFileSteps steps = DefaultBuildFileSteps();
+  return steps;
+}
+
+std::string CompactionFileName(const std::string& workFileName) {
+  return StripExtension(workFileName) + ".TMP";
+}
+
+std::string PuzzleFileName(const std::string& workFileName) {
+  return StripExtension(workFileName) + ".OQL";
+}
+
+std::string PuzzleBuildFileName(const std::string& workFileName) {
+  return PuzzleFileName(workFileName) + ".TMP";
+}
+
+void CopyToAcrosticRecord() {
+  const puzzle::AcrosticRecord& from = WorkRecordBuffer().acrostic;
+  puzzle::AcrosticRecord& to = puzzle::WorkingRecord();
+  to.rows = from.rows;
+  to.columns = from.columns;
+  CopyText(from.description, to.description);
+  to.cells = from.cells;
+  CopyText(from.completionSentence, to.completionSentence);
+  to.fillerRow = from.fillerRow;
+}
+
+void CompactWorkFile(const std::string& workFileName) {
+  BuildFileSteps& steps = CurrentBuildFileSteps();
+  RecordFile& work = OpenedWorkFile(workFileName, MakeSite(kSegment, 0x0010));
+  const std::string workName = work.Name();  // as spelt on disk
+  RefuseOwnName(workName, CompactionFileName(workFileName), MakeSite(kSegment, 0x0014));
+
+  RecordFile temp(puzzle::format::kWorkSize);
+  temp.Assign(CompactionFileName(workFileName));
+  temp.Rewrite(MakeSite(kSegment, 0x0018));
+  try {
+    long count = work.Size(MakeSite(kSegment, 0x0020));
+    for (long n = 0; n < count; ++n) {
+      puzzle::ReadWorkRecord(n);
+      // The header carries no mark of its own: it always goes first.
+      if (n > 0 && WorkRecordBuffer().deleted != 0) continue;
+      puzzle::WorkBytes bytes = puzzle::EncodeWork(WorkRecordBuffer());
+      steps.write(temp, bytes.data(), MakeSite(kSegment, 0x0028));
+    }
+    steps.sync(temp, MakeSite(kSegment, 0x0030));
+    temp.Close();
+    work.Close();
+    steps.rename(temp.Name(), workName, MakeSite(kSegment, 0x0038));
+  } catch (...) {
+    Discard(temp);
+    throw;
+  }
+
+  work.Assign(workName);
+  work.Reset(MakeSite(kSegment, 0x0040));
+  if (work.Size(MakeSite(kSegment, 0x0048)) > 1) {
+    work.Seek(0, MakeSite(kSegment, 0x0050));
+    return;
+  }
+  // No acrostic left: nothing for a player either.
+  work.Close();
+  platform::EraseFile(workName, MakeSite(kSegment, 0x0058));
+  std::string puzzleName = PuzzleFileName(workFileName);
+  if (Exists(puzzleName)) platform::EraseFile(puzzleName, MakeSite(kSegment, 0x0060));
+}
+
+void BuildPuzzleFile(const std::string& workFileName) {
+  if (!Exists(workFileName)) return;
+  BuildFileSteps& steps = CurrentBuildFileSteps();
+  RecordFile& work = OpenedWorkFile(workFileName, MakeSite(kSegment, 0x0080));
+  RefuseOwnName(work.Name(), PuzzleFileName(workFileName), MakeSite(kSegment, 0x0084));
+  RefuseOwnName(work.Name(), PuzzleBuildFileName(workFileName), MakeSite(kSegment, 0x0086));
+  work.Seek(0, MakeSite(kSegment, 0x0088));
+
+  RecordFile& out = puzzle::PuzzleFileHandle();
+  out.Assign(PuzzleBuildFileName(workFileName));
+  out.Rewrite(MakeSite(kSegment, 0x0090));
+  try {
+    long count = work.Size(MakeSite(kSegment, 0x0098));
+    for (long n = 0; n < count; ++n) {
+      puzzle::ReadWorkRecord(n);
+      // Starting from the working record's own acrostic keeps anything of the
+      // record built before out of this one (the copy leaves fillerCount and
+      // the bytes past each text's length alone) and gives fillerCount the
+      // hidden phrase's length, so the record is exactly bytes 258..2759.
+      puzzle::WorkingRecord() = WorkRecordBuffer().acrostic;
+      CopyToAcrosticRecord();
+      puzzle::AcrosticBytes bytes = puzzle::EncodeAcrostic(puzzle::WorkingRecord());
+      steps.write(out, bytes.data(), MakeSite(kSegment, 0x00A0));
+    }
+    steps.sync(out, MakeSite(kSegment, 0x00A8));
+    out.Close();
+    steps.rename(out.Name(), PuzzleFileName(workFileName), MakeSite(kSegment, 0x00B0));
+  } catch (...) {
+    Discard(out);
+    throw;
+  }
+  out.Assign(PuzzleFileName(workFileName));
+}
+
+}  // namespace oq::creator

@@ -1,0 +1,271 @@
+// Compaction and the puzzle-file build on real files, including failures
+// forced halfway through: the author's files must come out whole either way.
+#include "creator/puzzle_build.h"
+
+#include <gtest/gtest.h>
+
+#include "../puzzle/sample_records.h"
+#include "../puzzle/scratch_dir.h"
+#include "puzzle/globals.h"
+#include "puzzle/puzzle_file.h"
+#include "puzzle/work_file.h"
+
+namespace oq::creator {
+namespace {
+
+using oq::testing::Bytes;
+using puzzle::WorkRecord;
+
+constexpr std::size_t kWork = puzzle::format::kWorkSize;
+constexpr std::size_t kPuzzle = puzzle::format::kAcrosticSize;
+
+WorkRecord Header(const std::string& author) {
+  WorkRecord w;
+  w.acrostic.description = author;
+  return w;
+}
+
+WorkRecord Acrostic(const std::string& description, uint8_t deleted = 0) {
+  WorkRecord w;
+  w.quoteLine1 = "NO MAN IS";
+  w.quoteLine2 = "AN ISLAND";
+  w.layoutLines[0] = "NO MAN";
+  w.layoutLines[1] = "IS AN ";
+  w.layoutLines[2] = "ISLAND";
+  w.acrostic = oq::testing::MakeAcrostic({"NO MAN", "IS AN ", "ISLAND"}, description, "ENTIRE OF ITSELF");
+  w.acrostic.fillerCount = 3;
+  w.hiddenPhrase = "QQQ";
+  w.deleted = deleted;
+  return w;
+}
+
+Bytes FileOf(const std::vector<WorkRecord>& records) {
+  Bytes out;
+  for (const WorkRecord& r : records) {
+    puzzle::WorkBytes b = puzzle::EncodeWork(r);
+    out.insert(out.end(), b.begin(), b.end());
+  }
+  return out;
+}
+
+// Bytes 258..2759 of every working record, which is what the puzzle file holds.
+Bytes PuzzleOf(const std::vector<WorkRecord>& records) {
+  Bytes out;
+  for (const WorkRecord& r : records) {
+    puzzle::WorkBytes b = puzzle::EncodeWork(r);
+    out.insert(out.end(), b.begin() + 258, b.begin() + 2760);
+  }
+  return out;
+}
+
+class PuzzleBuildTest : public oq::testing::ScratchDirTest {
+ protected:
+  void TearDown() override {
+    CurrentBuildFileSteps() = DefaultBuildFileSteps();
+    puzzle::CloseWorkFile();
+    puzzle::ClosePuzzleFile();
+    ScratchDirTest::TearDown();
+  }
+
+  // Quit as the creator does it: compact, then build while the file is there.
+  static void Quit(const std::string& name) {
+    CompactWorkFile(name);
+    BuildPuzzleFile(name);
+    puzzle::CloseWorkFile();
+  }
+};
+
+TEST(CopyToAcrosticRecordTest, CopiesTheSixFieldsAndLeavesTheRestAlone) {
+  puzzle::AcrosticRecord& shared = puzzle::WorkingRecord();
+  shared = puzzle::AcrosticRecord{};
+  shared.fillerCount = 77;
+  shared.description = std::string(40, 'x');
+  shared.completionSentence = std::string(50, 'y');
+
+  WorkRecord& w = puzzle::WorkRecordBuffer();
+  w = Acrostic("SHORT");
+  w.acrostic.cell(38, 8) = puzzle::Cell{1, 2, 'L', 'M', -9, 1};  // beyond the used area too
+  w.acrostic.fillerRow[37] = puzzle::Cell{3, 4, 'N', 'O', 5, 1};
+  w.acrostic.completionSentence.length = 200;                    // damaged: cut to capacity
+
+  CopyToAcrosticRecord();
+  EXPECT_EQ(shared.rows, 3);
+  EXPECT_EQ(shared.columns, 6);
+  EXPECT_EQ(shared.description.str(), "SHORT");
+  EXPECT_EQ(shared.description.bytes[5], 'x');
+  EXPECT_EQ(shared.description.bytes[39], 'x');
+  EXPECT_EQ(shared.cells, w.acrostic.cells);
+  EXPECT_EQ(shared.completionSentence.length, 50);
+  EXPECT_EQ(shared.completionSentence.str(), w.acrostic.completionSentence.str());
+  EXPECT_EQ(shared.fillerRow, w.acrostic.fillerRow);
+  EXPECT_EQ(shared.fillerCount, 77);
+}
+
+TEST(PuzzleBuildNamesTest, TakeThePartBeforeTheFirstDot) {
+  struct Case {
+    const char* work;
+    const char* temp;
+    const char* puzzle;
+  };
+  const Case cases[] = {
+      {"PUZ.oqs", "PUZ.TMP", "PUZ.OQL"},
+      {"my.old.oqs", "my.TMP", "my.OQL"},
+      {"NODOT", "NODOT.TMP", "NODOT.OQL"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CompactionFileName(c.work), c.temp);
+    EXPECT_EQ(PuzzleFileName(c.work), c.puzzle);
+    EXPECT_EQ(PuzzleBuildFileName(c.work), std::string(c.puzzle) + ".TMP");
+  }
+}
+
+TEST_F(PuzzleBuildTest, DeletedMiddleAcrosticIsDroppedFromBothFiles) {
+  std::vector<WorkRecord> records = {Header("ANNE"), Acrostic("ONE"), Acrostic("TWO", 1), Acrostic("THREE")};
+  records[3].acrostic.description = "3";  // shorter than the one before: no tail may carry over
+  WriteBytes("W.oqs", FileOf(records));
+  WriteBytes("W.OQL", Bytes(5 * kPuzzle, 0xEE));  // an older, longer puzzle file
+
+  puzzle::OpenWorkFile("W.oqs");
+  CompactWorkFile("W.oqs");
+  std::vector<WorkRecord> live = {records[0], records[1], records[3]};
+  EXPECT_EQ(ReadBytes("W.oqs"), FileOf(live));
+  EXPECT_FALSE(Exists("W.TMP"));
+  ASSERT_TRUE(puzzle::WorkFileHandle().IsOpen());
+  EXPECT_EQ(puzzle::WorkFileHandle().Position(), 0);
+
+  BuildPuzzleFile("W.oqs");
+  EXPECT_EQ(ReadBytes("W.OQL"), PuzzleOf(live));
+  EXPECT_FALSE(Exists("W.OQL.TMP"));
+  EXPECT_FALSE(puzzle::PuzzleFileHandle().IsOpen());
+  EXPECT_EQ(puzzle::WorkFileHandle().Position(), 3);
+
+  // The player sees the author and the two acrostics in order.
+  puzzle::OpenPuzzleFile("W.OQL");
+  EXPECT_EQ(puzzle::CurrentAuthorName(), "ANNE");
+  EXPECT_EQ(puzzle::ListAcrostics(), (std::vector<std::string>{"ONE", "3"}));
+}
+
+TEST_F(PuzzleBuildTest, NoAcrosticLeftRemovesBothFiles) {
+  const std::vector<std::vector<WorkRecord>> cases = {
+      {Header("ANNE")},
+      {Header("ANNE"), Acrostic("ONE", 1), Acrostic("TWO", 1)},
+  };
+  for (const auto& records : cases) {
+    WriteBytes("W.oqs", FileOf(records));
+    WriteBytes("W.OQL", Bytes(2 * kPuzzle, 0));
+    puzzle::OpenWorkFile("W.oqs");
+    Quit("W.oqs");
+    EXPECT_FALSE(Exists("W.oqs")) << records.size() << " records";
+    EXPECT_FALSE(Exists("W.OQL")) << records.size() << " records";
+    EXPECT_FALSE(Exists("W.TMP"));
+    EXPECT_FALSE(puzzle::WorkFileHandle().IsOpen());
+  }
+}
+
+TEST_F(PuzzleBuildTest, RebuildBringsASavedPositionBackToTheStart) {
+  std::vector<WorkRecord> records = {Header("ANNE"), Acrostic("ONE")};
+  WriteBytes("W.oqs", FileOf(records));
+  puzzle::OpenWorkFile("W.oqs");
+  Quit("W.oqs");
+
+  puzzle::OpenPuzzleFile("W.OQL");
+  puzzle::ReadAcrostic(1);
+  puzzle::WorkingRecord().cell(1, 1).shown = 'N';
+  puzzle::WorkingRecord().cell(1, 1).origin = 5;
+  puzzle::WriteAcrostic(1);
+  puzzle::ClosePuzzleFile();
+  ASSERT_NE(ReadBytes("W.OQL"), PuzzleOf(records));
+
+  puzzle::OpenWorkFile("W.oqs");
+  Quit("W.oqs");
+  EXPECT_EQ(ReadBytes("W.OQL"), PuzzleOf(records));
+}
+
+TEST_F(PuzzleBuildTest, BuildWithoutAWorkingFileDoesNothing) {
+  WriteBytes("W.OQL", Bytes(kPuzzle, 7));
+  BuildPuzzleFile("W.oqs");
+  EXPECT_EQ(ReadBytes("W.OQL"), Bytes(kPuzzle, 7));
+}
+
+TEST_F(PuzzleBuildTest, WorkingFileNamedLikeItsPuzzleFileIsRefusedNotOverwritten) {
+  Bytes original = FileOf({Header("ANNE"), Acrostic("ONE")});
+  WriteBytes("W.OQL", original);
+  puzzle::OpenWorkFile("W.OQL");
+  EXPECT_THROW(BuildPuzzleFile("W.OQL"), platform::IoError);
+  EXPECT_EQ(ReadBytes("W.OQL"), original);
+}
+
+// Failures forced at each step that can fail halfway. Every rename is also
+// watched: at that moment the old file must still be whole beside the complete
+// new one, which is what makes the rename the only point of change.
+TEST_F(PuzzleBuildTest, FailureHalfwayLeavesTheOldFilesWhole) {
+  enum class Step { kWrite, kSync, kRename };
+  struct Case {
+    const char* what;
+    bool compaction;  // else the build
+    Step step;
+  };
+  const Case cases[] = {
+      {"compaction write", true, Step::kWrite},  {"compaction sync", true, Step::kSync},
+      {"compaction rename", true, Step::kRename}, {"build write", false, Step::kWrite},
+      {"build sync", false, Step::kSync},         {"build rename", false, Step::kRename},
+  };
+  const std::vector<WorkRecord> records = {Header("ANNE"), Acrostic("ONE", 1), Acrostic("TWO"),
+                                           Acrostic("THREE")};
+  const Bytes work = FileOf(records);
+  const Bytes oldPuzzle(2 * kPuzzle, 0x5A);
+  const Bytes newWork = FileOf({records[0], records[2], records[3]});
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes("W.oqs", work);
+    WriteBytes("W.OQL", oldPuzzle);
+    puzzle::OpenWorkFile("W.oqs");
+    if (!c.compaction) CompactWorkFile("W.oqs");
+
+    BuildFileSteps steps = DefaultBuildFileSteps();
+    const platform::IoError failure(platform::kDiskWriteError, 0x12345678);
+    int writes = 0;
+    if (c.step == Step::kWrite) {
+      auto write = steps.write;
+      steps.write = [&, write](platform::RecordFile& f, const uint8_t* r, platform::IoSite s) {
+        if (++writes == 2) throw failure;
+        write(f, r, s);
+      };
+    } else if (c.step == Step::kSync) {
+      steps.sync = [&](platform::RecordFile&, platform::IoSite) { throw failure; };
+    } else {
+      steps.rename = [&](const std::string& from, const std::string&, platform::IoSite) {
+        if (c.compaction) {
+          EXPECT_EQ(ReadBytes("W.oqs"), work);
+          EXPECT_EQ(ReadBytes(from), newWork);
+        } else {
+          EXPECT_EQ(ReadBytes("W.OQL"), oldPuzzle);
+          EXPECT_EQ(ReadBytes(from), PuzzleOf({records[0], records[2], records[3]}));
+        }
+        throw failure;
+      };
+    }
+    CurrentBuildFileSteps() = steps;
+
+    try {
+      if (c.compaction)
+        CompactWorkFile("W.oqs");
+      else
+        BuildPuzzleFile("W.oqs");
+      ADD_FAILURE() << "no failure reported";
+    } catch (const platform::IoError& e) {
+      EXPECT_EQ(e.Site(), failure.Site());
+    }
+    CurrentBuildFileSteps() = DefaultBuildFileSteps();
+    puzzle::CloseWorkFile();
+
+    EXPECT_EQ(ReadBytes("W.oqs"), c.compaction ? work : newWork);
+    EXPECT_EQ(ReadBytes("W.OQL"), oldPuzzle);
+    EXPECT_FALSE(Exists("W.TMP"));
+    EXPECT_FALSE(Exists("W.OQL.TMP"));
+  }
+}
+
+}  // namespace
+}  // namespace oq::creator
