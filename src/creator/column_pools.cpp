@@ -7,6 +7,7 @@
 #include <string>
 
 #include "creator/random_generator.h"
+#include "puzzle/work_file.h"
 #include "tui/text_helpers.h"
 
 namespace oq::creator {
@@ -103,5 +104,11 @@ void BuildFillerRow(puzzle::WorkRecord& work) {
     cell.highlight = 0;
   }
 }
+
+void BuildGridCells() { BuildGridCells(puzzle::WorkRecordBuffer()); }
+
+void FillColumnPools() { FillColumnPools(puzzle::WorkRecordBuffer()); }
+
+void BuildFillerRow() { BuildFillerRow(puzzle::WorkRecordBuffer()); }
 
 }  // namespace oq::creator

@@ -60,4 +60,9 @@ void FillColumnPools(puzzle::WorkRecord& work);
 // left it, centred on screen row 13.
 void BuildFillerRow(puzzle::WorkRecord& work);
 
+// The same on the creator's WorkRecord buffer.
+void BuildGridCells();
+void FillColumnPools();
+void BuildFillerRow();
+
 }  // namespace oq::creator

@@ -1,6 +1,7 @@
 // Accepted characters, entry messages and the upper-casing of the entries.
 #include "creator/entry_rules.h"
 
+#include "puzzle/work_file.h"
 #include "tui/text_helpers.h"
 
 namespace oq::creator {
@@ -46,5 +47,7 @@ void UpperCaseEntries(puzzle::WorkRecord& work) {
   for (auto& line : work.layoutLines) UpperCaseText(line);
   UpperCaseText(work.hiddenPhrase);
 }
+
+void UpperCaseEntries() { UpperCaseEntries(puzzle::WorkRecordBuffer()); }
 
 }  // namespace oq::creator

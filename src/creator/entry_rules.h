@@ -35,5 +35,6 @@ bool IsAcceptedCharacter(char c);
 // phrase in place. The layout works on the text as typed, so this runs only
 // once the layout has succeeded, before any cell is built from the lines.
 void UpperCaseEntries(puzzle::WorkRecord& work);
+void UpperCaseEntries();  // on the creator's WorkRecord buffer
 
 }  // namespace oq::creator

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "puzzle/work_file.h"
 #include "tui/text_helpers.h"
 
 namespace oq::creator {
@@ -198,5 +199,9 @@ int LayoutQuotation(puzzle::WorkRecord& work) {
   }
   return BlankCount(work) > kMaxBlankSquares ? kLayoutTooManySpaces : kLayoutDone;
 }
+
+int LayoutQuotation() { return LayoutQuotation(puzzle::WorkRecordBuffer()); }
+
+int16_t BlankCount() { return BlankCount(puzzle::WorkRecordBuffer()); }
 
 }  // namespace oq::creator

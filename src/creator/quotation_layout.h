@@ -39,10 +39,12 @@ std::string CleanQuotation(const std::string& line1, const std::string& line2);
 // `work`. Codes 1 and 3 leave the layout fields as they were; code 2 leaves
 // the refused layout stored, so BlankCount keeps giving its count.
 int LayoutQuotation(puzzle::WorkRecord& work);
+int LayoutQuotation();  // on the creator's WorkRecord buffer
 
 // Number of spaces among the first `columns` characters of layout lines 1 to
 // `rows`: the blank squares of the grid.
 int16_t BlankCount(const puzzle::WorkRecord& work);
+int16_t BlankCount();
 
 // Position (from 1) of the last space at or before `target`; 0 when there is
 // none.
