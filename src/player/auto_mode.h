@@ -1,0 +1,44 @@
+// Auto mode (F7): the acrostic back at its start and then solved word by
+// word, shortest words first, with a slow animation, until it is solved or a
+// key is found waiting between two words. The play loop (play_loop.cpp) puts
+// a held letter back before and discards the stopping key after.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "puzzle/acrostic_record.h"
+
+namespace oq::player {
+
+struct WordEntry {
+  int16_t length = 0;  // 0 for an empty stretch between neighbouring blanks
+  int16_t startColumn = 0;
+  int16_t row = 0;
+  bool operator==(const WordEntry& o) const {
+    return length == o.length && startColumn == o.startColumn && row == o.row;
+  }
+};
+
+constexpr std::size_t kMaxWordEntries = 40;
+
+// Milliseconds of the animation.
+constexpr int kShowPerCharacterMs = 1000;
+constexpr int kPauseBeforeMoveMs = 500;
+constexpr int kMovePerCharacterMs = 200;
+constexpr int kPauseAfterWordMs = 500;
+
+// The words of every grid row, left to right, split at each single blank
+// square of the answers. At most kMaxWordEntries; a sound acrostic needs 34.
+std::vector<WordEntry> BuildWordList(const puzzle::AcrosticRecord& record);
+
+// Highlights the word's squares and the pool cells its characters come from,
+// then moves the characters up, on the working record and the screen.
+void FillWord(const WordEntry& entry);
+
+// Redraws the board from the start position and fills the words in five
+// passes (lengths 1, 2, 3, 4, then 5 and more), stopping before a word when a
+// key is waiting. The key is left waiting; mouse events never stop it.
+void AutoSolve();
+
+}  // namespace oq::player

@@ -1,0 +1,94 @@
+// PlayAcrostic: start of play, the key loop and the dispatch of each key.
+#include "player/play_loop.h"
+
+#include "player/auto_mode.h"
+#include "player/board_display.h"
+#include "player/letter_moves.h"
+#include "player/player_keys.h"
+#include "puzzle/globals.h"
+#include "puzzle/puzzle_file.h"
+#include "tui/board.h"
+#include "tui/common.h"
+#include "tui/cursor.h"
+#include "tui/keyboard.h"
+
+namespace oq::player {
+
+namespace {
+
+void PutCursorOnFirstPool(PlayState& state) {
+  PutCursorHome(puzzle::WorkingRecord(), state);
+  SetCursorHighlight(puzzle::WorkingRecord(), state, true);
+}
+
+void RunAutoMode(PlayState& state) {
+  ReturnHeldLetterAndRedraw(state);
+  AutoSolve();
+  // The key that stopped auto mode has done its work.
+  tui::FlushKeyboard();
+  ClearHighlights();
+  PutCursorOnFirstPool(state);
+  DrawColumn(1);
+}
+
+void ApplyAndDraw(PlayState& state, uint8_t code) {
+  MoveEffect effect = ApplyMoveKey(puzzle::WorkingRecord(), state, code);
+  if (effect.beep) tui::Beep();
+  for (const Redraw& redraw : effect.redraws) {
+    if (redraw.kind == Redraw::kCell) {
+      DrawCursorCell(redraw.column, redraw.row);
+    } else {
+      DrawColumn(redraw.column);
+    }
+  }
+}
+
+}  // namespace
+
+void DrawPlayScreen() {
+  tui::DrawAuthorFrame();
+  tui::DrawGrid();
+  tui::DrawPools();
+  tui::DrawCompletionText();
+}
+
+void PlayAcrostic(int n) {
+  puzzle::ReadAcrostic(n);
+  DrawPlayScreen();
+  PlayState state;
+  state.recordNumber = n;
+  state.practiceMode = false;
+  ClearHighlights();
+  PutCursorOnFirstPool(state);
+  DrawCursorCell(state.cursorColumn, state.cursorRow);
+
+  for (;;) {
+    tui::SetCursorShape('O');
+    DrawPlayKeyLine(state.practiceMode);
+    const uint8_t code = tui::GetKey();
+    switch (CommandOfKey(code)) {
+      case PlayCommand::kHelp:
+        ShowPlayerHelp();
+        break;
+      case PlayCommand::kReset:
+        ResetAcrostic(state);
+        break;
+      case PlayCommand::kHint:
+        GiveHint();
+        break;
+      case PlayCommand::kAuto:
+        RunAutoMode(state);
+        break;
+      case PlayCommand::kSave:
+        SavePosition(state);
+        break;
+      case PlayCommand::kLeave:
+        return;
+      default:
+        ApplyAndDraw(state, code);
+        break;
+    }
+  }
+}
+
+}  // namespace oq::player

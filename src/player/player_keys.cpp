@@ -1,0 +1,70 @@
+// Help, reset, hint and save over the working record and the open file.
+#include "player/player_keys.h"
+
+#include "player/board_display.h"
+#include "player/letter_moves.h"
+#include "puzzle/globals.h"
+#include "puzzle/puzzle_file.h"
+#include "tui/board.h"
+#include "tui/common.h"
+#include "tui/screen_writer.h"
+#include "tui/windows.h"
+
+namespace oq::player {
+
+namespace {
+
+const char* const kHelpLines[] = {
+    "Use the Arrow keys or Mouse to move the Hilite.",
+    "Use the Space Bar, <ENTER> key or Mouse Left Button",
+    "    to pick up and put down the letters.",
+    "F2 clears the Acrostic to let you start again.",
+    "F5 is Practice Mode. This can be toggled on and off.",
+    "F6 fills in one letter for you.",
+    "F7 fills in words until you press a key.",
+    "F9 saves the current position to let you continue later.",
+    "F10, Esc or Mouse Right Button exits without saving.",
+};
+
+}  // namespace
+
+void ReturnHeldLetterAndRedraw(PlayState& state) {
+  if (ReturnHeldLetter(puzzle::WorkingRecord(), state)) DrawColumn(state.cursorColumn);
+}
+
+void ShowPlayerHelp() {
+  tui::OpenWindow(10, 6, 70, 16, 0, 3, 5);
+  int row = 7;
+  for (const char* line : kHelpLines) tui::ShowTextAt(11, row++, 0, 3, line);
+  tui::WaitKeyOrTimeout(20000);
+  tui::CloseWindow();
+}
+
+void ResetAcrostic(PlayState& state) {
+  ReturnHeldLetterAndRedraw(state);
+  puzzle::RestoreStartPosition();
+  state.practiceMode = false;
+  ClearHighlights();
+  tui::DrawAuthorFrame();
+  tui::DrawGrid();
+  tui::DrawPools();
+  tui::DrawCompletionText();
+  PutCursorHome(puzzle::WorkingRecord(), state);
+  SetCursorHighlight(puzzle::WorkingRecord(), state, true);
+  DrawColumn(1);
+}
+
+void GiveHint() {
+  int column = ApplyHint(puzzle::WorkingRecord());
+  if (column != 0) DrawColumn(column);
+}
+
+void SavePosition(PlayState& state) {
+  ReturnHeldLetterAndRedraw(state);
+  ClearHighlights();
+  puzzle::WriteAcrostic(state.recordNumber);
+  puzzle::ReopenPuzzleFile();
+  SetCursorHighlight(puzzle::WorkingRecord(), state, true);
+}
+
+}  // namespace oq::player

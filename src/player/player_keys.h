@@ -1,0 +1,33 @@
+// Four of the play loop's function keys: help (F1), reset (F2), the
+// one-letter hint (F6) and the save into the open puzzle file (F9). F5 and
+// the moves are letter_moves.h's, F7 auto_mode.h's; play_loop.cpp calls these.
+#pragma once
+
+#include "player/play_state.h"
+
+namespace oq::player {
+
+// The help window over the board until a key, the right button or about 20
+// seconds; the board comes back as it was.
+void ShowPlayerHelp();
+
+// Start position, practice mode off, the whole board redrawn, the cursor on
+// pool row 5 of column 1. Only the working record changes; the file keeps
+// what was last saved.
+void ResetAcrostic(PlayState& state);
+
+// Fills one letter (see ApplyHint) and redraws its column; nothing when no
+// square can be filled.
+void GiveHint();
+
+// Writes the working record over record state.recordNumber of the open file
+// and reopens the file so the record is on the disk. A held letter is put
+// back into its pool cell first, so the saved record never lacks a letter;
+// afterwards nothing is held. The cursor stays where it was.
+void SavePosition(PlayState& state);
+
+// The held letter back into its pool cell, with the cursor's column
+// redrawn; nothing when no letter is held.
+void ReturnHeldLetterAndRedraw(PlayState& state);
+
+}  // namespace oq::player
