@@ -1,8 +1,11 @@
-// The start-up order of both programs and their shut-down.
+// The start-up order of both programs and their shut-down. The main menu
+// (main_menu.h) runs in between; the terminal itself is set up and given back
+// by RunProgram in run_program.cpp.
 #include "shell/startup.h"
 
-#include "platform/console.h"
 #include "platform/text_output.h"
+#include "shell/main_menu.h"
+#include "tui/common.h"
 #include "tui/cursor.h"
 #include "tui/keyboard.h"
 #include "tui/screen_writer.h"
@@ -10,20 +13,31 @@
 
 namespace oq::shell {
 
+std::function<void()> logoScreen = [] {};
+
 int StartUp(const std::vector<std::string>& args, const ProgramMenu& menu) {
-  // 1. The run time's own screen support.
+  // The run time's own screen support: whole-screen text window, light grey.
   platform::Crt().Reset();
-  // 2-4. Screen writer, keyboard and mouse, window stack.
   tui::InitScreenWriter();
   tui::InitKeysAndMouse();
   tui::InitWindows();
-  // 6. The printer channel is the console's; nothing to open ahead of use.
-  bool showLogo = args.empty() || args[0] != "/nl";
-  (void)showLogo;
-  (void)menu;
-  // 9. Shut-down.
+  tui::PrepareFooter();
+  // The printer channel is the console's and needs no opening ahead of use.
+
+  // Exactly "/nl": "/NL" or "/nlx" still show the logo.
+  bool skipLogo = !args.empty() && args[0] == "/nl";
+  if (!skipLogo) {
+    tui::SetCursorShape('O');
+    if (logoScreen) logoScreen();
+    tui::SetCursorShape('N');
+  }
+
+  RunMainMenu(menu);
+
+  // Whatever window or colours the last screen left, the user gets back a
+  // clean light-grey-on-black screen.
   platform::Crt().Reset();
-  platform::Crt().SetAttr(tui::ColorAttr(7, 0));
+  tui::SetTextColors(7, 0);
   tui::SetCursorShape('N');
   platform::Crt().ClrScr();
   return 0;

@@ -17,6 +17,11 @@ struct MainMenuItem {
 };
 using ProgramMenu = std::vector<MainMenuItem>;
 
+// The logo screen shown between start-up and the main menu, with the cursor
+// off around it. Until the logo screen exists this does nothing; tests put
+// their own here to see whether the step ran.
+extern std::function<void()> logoScreen;
+
 // The whole run on the installed console: initialisation in order, the logo
 // unless the first argument is exactly "/nl", the main menu, shut-down.
 // Returns the exit code (0).
