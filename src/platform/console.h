@@ -34,6 +34,7 @@ class Console {
   virtual ~Console() = default;
 
   TextScreen& Screen() { return screen_; }
+  const TextScreen& Screen() const { return screen_; }
 
   // Keyboard. Only keys reach this queue; mouse reports go to the mouse
   // driver, so a mouse move never counts as a waiting key.
