@@ -35,7 +35,7 @@ std::string PadCenter(const std::string& s, int w, char fill) {
 std::string TrimRight(const std::string& s, char c) {
   std::size_t end = s.size();
   while (end > 0 && s[end - 1] == c) --end;
-  return s.substr(0, end);
+  return Cap(s.substr(0, end));
 }
 
 std::string CollapseRuns(const std::string& s, char c) {
@@ -44,14 +44,14 @@ std::string CollapseRuns(const std::string& s, char c) {
     if (ch == c && !out.empty() && out.back() == c) continue;
     out += ch;
   }
-  return out;
+  return Cap(out);
 }
 
 std::string RemoveSpaces(const std::string& s) {
   std::string out;
   for (char ch : s)
     if (ch != ' ') out += ch;
-  return out;
+  return Cap(out);
 }
 
 bool IsBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
@@ -69,7 +69,7 @@ std::string RepeatChar(char c, int n) {
 std::string FormatInt(long n, int w) {
   std::string digits = std::to_string(n);
   if (static_cast<int>(digits.size()) >= w) return digits;
-  return std::string(static_cast<std::size_t>(w) - digits.size(), ' ') + digits;
+  return Cap(std::string(static_cast<std::size_t>(w) - digits.size(), ' ') + digits);
 }
 
 }  // namespace oq::tui
