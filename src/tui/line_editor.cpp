@@ -1,6 +1,7 @@
 // The field editor's key loop. The counter counts keystrokes, not letters in
 // the field: a letter typed over another, or again on the last cell, counts
-// once more. Callers that need an exact count of letters rely on this.
+// once more. A caller that needs the letters standing in the field counts
+// them in the text itself.
 #include "tui/line_editor.h"
 
 #include "platform/console.h"

@@ -71,7 +71,9 @@ TEST_P(EditLineTest, Edits) {
   EXPECT_EQ(console.Screen().Shape(), CursorShape::Normal);
   EXPECT_TRUE(console.ScriptEmpty()) << "returned before the last key";
   // The screen shows the text as left (Esc empties it without redrawing).
-  if (c.wantKey != kKeyEsc) EXPECT_EQ(console.Bytes(kColumn, kRow, static_cast<int>(text.size())), text);
+  if (c.wantKey != kKeyEsc) {
+    EXPECT_EQ(console.Bytes(kColumn, kRow, static_cast<int>(text.size())), text);
+  }
 }
 
 const int kBs = kKeyBackspace, kEnt = kKeyEnter;
