@@ -127,8 +127,10 @@ void HeadlessConsole::Tone(int hz, int ms) {
 
 void HeadlessConsole::Present() {
   ++presentCalls_;
-  if (screen_.AnyDirty() || screen_.CursorDirty()) ++presents_;
-  screen_.ClearDirty();
+  if (screen_.AnyDirty() || screen_.CursorDirty()) {
+    ++presents_;
+    screen_.ClearDirty();
+  }
 }
 
 std::string HeadlessConsole::Bytes(int column, int row, int count) const {
