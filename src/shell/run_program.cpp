@@ -1,5 +1,7 @@
 // main() of both programs: installs the terminal console and is the one
-// place where the terminal is given back, whatever way the run ends.
+// place where the terminal is given back, whatever way the run ends. Exit
+// codes: 0 after Quit, N after "Runtime error N ...", 128 + the signal after
+// SIGINT, SIGTERM or SIGHUP, 1 without a terminal.
 #include <cstdio>
 
 #include "platform/console.h"
@@ -12,8 +14,9 @@ namespace oq::shell {
 int RunProgram(int argc, char** argv, const ProgramMenu& menu) {
   std::vector<std::string> args(argv + 1, argv + argc);
   platform::TerminalConsole console;
-  if (!console.Start()) {
-    std::fputs("This program needs a terminal.\n", stderr);
+  std::string whyNot;
+  if (!console.Start(&whyNot)) {
+    std::fprintf(stderr, "%s\n", whyNot.c_str());
     return 1;
   }
   platform::InstallConsole(&console);
@@ -22,12 +25,17 @@ int RunProgram(int argc, char** argv, const ProgramMenu& menu) {
     code = StartUp(args, menu);
     console.Present();
   } catch (const platform::IoError& e) {
+    // The report must land on the user's own screen, not the program's.
     console.Restore();
     std::fprintf(stderr, "%s\n", platform::FormatRuntimeError(e).c_str());
     code = e.Code();
-  } catch (const platform::TerminalQuit&) {
+  } catch (const platform::TerminalQuit& quit) {
+    code = platform::QuitExitCode(quit);
+  } catch (...) {
+    // Whatever else escapes still finds the terminal usable.
     console.Restore();
-    code = 0;
+    platform::InstallConsole(nullptr);
+    throw;
   }
   console.Restore();
   platform::InstallConsole(nullptr);

@@ -1,9 +1,12 @@
 // The console on a real Linux terminal, through ncursesw. This header is
 // curses-free so that main() can include it; only the .cpp files of this
-// folder include <curses.h>.
+// folder include <curses.h>. The key tables live in terminal_keys.h, colours
+// and glyphs in terminal_style.h, mouse events in terminal_mouse.h, signals in
+// terminal_signals.h.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/console.h"
 
@@ -15,13 +18,18 @@ class TerminalConsole : public Console {
   ~TerminalConsole() override;  // restores the terminal
 
   // Puts the terminal into the program's mode (raw keys, mouse reporting,
-  // alternate screen). Returns false when standard input or output is not a
-  // terminal.
-  bool Start();
+  // alternate screen). Returns false, with a one-line reason in `whyNot`,
+  // when standard input or output is not a terminal or curses does not know
+  // the terminal type.
+  bool Start(std::string* whyNot = nullptr);
   // Gives the terminal back as it was: mouse mode off, cursor to the user's
-  // default, curses ended. Safe to call more than once.
+  // default, curses ended. Safe to call more than once; also run at exit().
   void Restore();
 
+  // Every wait below (and KeyWaiting) first presents the screen. While the
+  // terminal is smaller than 80 x 25 the waits show a request to enlarge it
+  // instead and hold the program there, dropping what is typed, until it is
+  // large enough. SIGINT, SIGTERM and SIGHUP end a wait with TerminalQuit.
   bool KeyWaiting() override;
   KeyStroke ReadKey() override;
   void FlushKeys() override;
@@ -30,12 +38,11 @@ class TerminalConsole : public Console {
   void Delay(int ms) override;
   int64_t NowMs() override;
   void Tone(int hz, int ms) override;
+  // There is no "LPT1" on Linux: the printer is never ready and output to it
+  // is discarded.
   bool PrinterReady() override;
   void PrinterWrite(const std::string& bytes) override;
   void Present() override;
-
-  // Set by the signal handlers; the program unwinds through TerminalQuit.
-  static volatile int pendingSignal;
 
  private:
   struct Impl;
@@ -47,5 +54,9 @@ class TerminalConsole : public Console {
 struct TerminalQuit {
   int signal;
 };
+
+// The exit code after TerminalQuit: 128 + the signal's number, what a shell
+// shows for a program that a signal ended (143 for SIGTERM).
+inline int QuitExitCode(const TerminalQuit& quit) { return 128 + quit.signal; }
 
 }  // namespace oq::platform

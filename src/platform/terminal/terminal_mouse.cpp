@@ -1,0 +1,33 @@
+// curses' mouse event masks into button presses and releases.
+#include "platform/terminal/terminal_mouse.h"
+
+#include <algorithm>
+#include <curses.h>
+
+#include "platform/text_screen.h"
+
+namespace oq::platform::terminal {
+
+namespace {
+
+void ApplyButton(uint64_t bstate, uint64_t pressed, uint64_t released, uint64_t clicks, MouseButton button,
+                 MouseDriver& driver) {
+  // Even with mouseinterval(0) a quick press and release can come back as a
+  // click; the driver latches the press so that the program still sees it.
+  if (bstate & (pressed | clicks)) driver.OnButton(button, true);
+  if (bstate & (released | clicks)) driver.OnButton(button, false);
+}
+
+}  // namespace
+
+void ApplyMouseEvent(int x, int y, uint64_t bstate, MouseDriver& driver) {
+  int column = std::clamp(x + 1, 1, kScreenColumns);
+  int row = std::clamp(y + 1, 1, kScreenRows);
+  driver.OnMove(column, row);
+  ApplyButton(bstate, BUTTON1_PRESSED, BUTTON1_RELEASED,
+              BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON1_TRIPLE_CLICKED, kLeftButton, driver);
+  ApplyButton(bstate, BUTTON3_PRESSED, BUTTON3_RELEASED,
+              BUTTON3_CLICKED | BUTTON3_DOUBLE_CLICKED | BUTTON3_TRIPLE_CLICKED, kRightButton, driver);
+}
+
+}  // namespace oq::platform::terminal

@@ -1,0 +1,53 @@
+// How a screen cell looks on a terminal: the colour pair and attributes of a
+// PC attribute byte for the terminal's colour depth, and a stand-in glyph for
+// each CP437 code when the locale cannot show Unicode. Curses-free: the
+// console (terminal_console.cpp) turns these into curses calls.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace oq::platform::terminal {
+
+// kFull: 16 foreground colours of their own and a pair for every attribute.
+// kEight: 8 colours, bright foregrounds drawn bold. kNone: monochrome.
+enum class ColourMode { kNone, kEight, kFull };
+ColourMode ChooseColourMode(bool hasColours, int colours, int pairs);
+
+// curses numbers red 1 and blue 4, the PC the other way round.
+int CursesColour(int pcColour, ColourMode mode);
+
+struct CellStyle {
+  int pair = 0;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+  bool operator==(const CellStyle& o) const {
+    return pair == o.pair && bold == o.bold && blink == o.blink && reverse == o.reverse;
+  }
+};
+CellStyle StyleForAttr(uint8_t attr, ColourMode mode);
+
+// The pairs to set up once at start, in curses colour numbers.
+struct PairColours {
+  int pair, foreground, background;
+};
+std::vector<PairColours> PairsToInit(ColourMode mode);
+
+// Where Unicode cannot be shown: a line-drawing character of the terminal's
+// alternate set, or failing that a plain ASCII character.
+enum class AcsGlyph : uint8_t {
+  kNone,
+  kVline, kHline, kUlcorner, kUrcorner, kLlcorner, kLrcorner,
+  kLtee, kRtee, kTtee, kBtee, kPlus,
+  kBlock, kBoard, kCkboard,
+  kRarrow, kLarrow, kUarrow, kDarrow,
+  kDiamond, kBullet, kDegree, kPlminus, kLequal, kGequal, kPi, kSterling,
+};
+struct FallbackGlyph {
+  AcsGlyph acs;
+  char ascii;  // used when acs is kNone, and where the terminal lacks the glyph
+};
+FallbackGlyph FallbackFor(uint8_t cp437);
+
+}  // namespace oq::platform::terminal
