@@ -1,0 +1,377 @@
+// oquilane-make in a fresh directory per test: the files of a valid input
+// against records composed step by step with the creator's routines, every
+// kind of refused input (its message, and that nothing was written), the
+// guard on existing files, and --layout.
+#include "creator/make_tool.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "../puzzle/scratch_dir.h"
+#include "creator/column_pools.h"
+#include "creator/entry_rules.h"
+#include "creator/puzzle_build.h"
+#include "creator/quotation_layout.h"
+#include "creator/random_generator.h"
+#include "puzzle/work_record.h"
+#include "tui/text_helpers.h"
+
+namespace oq::creator {
+namespace {
+
+using oq::testing::Bytes;
+using puzzle::WorkRecord;
+
+constexpr std::size_t kWork = puzzle::format::kWorkSize;
+constexpr std::size_t kPuzzle = puzzle::format::kAcrosticSize;
+
+const char kValidInput[] =
+    "# two acrostics\n"
+    "Author:   Jo Quill  \n"
+    "\n"
+    "quotation: A stitch in time saves nine men\n"
+    "description:  An old saying\n"
+    "# comments do not end a block\n"
+    "PHRASE: pro verbs\n"
+    "sentence: form a word for old sayings.\n"
+    "\r\n"
+    "sentence: are what he speaks.\r\n"
+    "description: Hamlet\r\n"
+    "line1: To be or not to be\r\n"
+    "line2: that is the question\r\n"
+    "phrase: soliloquy is fine\r\n";
+
+class MakeTool : public oq::testing::ScratchDirTest {
+ protected:
+  int Run(const std::vector<std::string>& args) {
+    out_.str("");
+    err_.str("");
+    return RunMake(args, out_, err_);
+  }
+  int Make(const std::string& input, const std::vector<std::string>& extra = {}) {
+    WriteBytes("in.txt", Bytes(input.begin(), input.end()));
+    std::vector<std::string> args = extra;
+    args.push_back("in.txt");
+    args.push_back("puz");
+    return Run(args);
+  }
+  static std::vector<std::string> Listing() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string Out() const { return out_.str(); }
+  std::string Err() const { return err_.str(); }
+
+ private:
+  std::ostringstream out_, err_;
+};
+
+// What the entry screens leave in the record for one acrostic typed in,
+// taken routine by routine, without the tool.
+WorkRecord Composed(const std::string& line1, const std::string& line2, const std::string& description,
+                    const std::string& phrase, const std::string& sentence) {
+  WorkRecord w;
+  w.quoteLine1.assign(tui::PadRight(line1, 50, ' '));
+  w.quoteLine2.assign(tui::PadRight(line2, 50, ' '));
+  EXPECT_EQ(LayoutQuotation(w), 0);
+  UpperCaseEntries(w);
+  w.acrostic.description.assign(description);
+  BuildGridCells(w);
+  std::string p = tui::CollapseRuns(phrase, ' ');
+  tui::UpperCase(p);
+  w.hiddenPhrase.assign(p);
+  w.acrostic.completionSentence.assign(sentence);
+  FillColumnPools(w);
+  BuildFillerRow(w);
+  return w;
+}
+
+TEST_F(MakeTool, ValidInputGivesTheCreatorsFiles) {
+  ASSERT_EQ(Make(kValidInput), 0) << Err();
+  EXPECT_EQ(Err(), "");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"in.txt", "puz.OQL", "puz.oqs"}));
+
+  WorkRecord headerRecord;
+  headerRecord.acrostic.description.assign("Jo Quill");
+  const WorkRecord& header = headerRecord;
+  ResetRandom();
+  const WorkRecord first = Composed("A stitch in time saves nine men", "", "An old saying", "pro verbs",
+                                    "form a word for old sayings.");
+  const WorkRecord second = Composed("To be or not to be", "that is the question", "Hamlet",
+                                     "soliloquy is fine", "are what he speaks.");
+  Bytes work, puzzle;
+  for (const WorkRecord* r : {&header, &first, &second}) {
+    auto w = puzzle::EncodeWork(*r);
+    work.insert(work.end(), w.begin(), w.end());
+    puzzle.insert(puzzle.end(), w.begin() + 258, w.begin() + 2760);
+  }
+  EXPECT_EQ(ReadBytes("puz.oqs"), work);
+  EXPECT_EQ(ReadBytes("puz.OQL"), puzzle);
+
+  // A few facts that do not lean on the routines above.
+  const Bytes file = ReadBytes("puz.oqs");
+  ASSERT_EQ(file.size(), 3 * kWork);
+  EXPECT_EQ(file[262], 8);
+  EXPECT_EQ(std::string(file.begin() + 263, file.begin() + 271), "Jo Quill");
+  const WorkRecord stitch = puzzle::DecodeWork(file.data() + kWork);
+  EXPECT_EQ(stitch.quoteLine1.str(), "A STITCH IN TIME SAVES NINE MEN");
+  EXPECT_EQ(stitch.quoteLine1.bytes[31], ' ') << "the 50-character field, then trimmed";
+  EXPECT_EQ(stitch.hiddenPhrase.str(), "PROVERBS");
+  EXPECT_EQ(stitch.acrostic.description.str(), "An old saying");
+  std::string pool1;
+  for (int k = 1; k <= 11; ++k) pool1 += static_cast<char>(stitch.acrostic.cell(k, 5).answer);
+  EXPECT_EQ(pool1, "PTSNETMARBS") << "the first fill of a run starts with order 1";
+  EXPECT_EQ(ReadBytes("puz.OQL").size(), 3 * kPuzzle);
+}
+
+TEST_F(MakeTool, LongQuotationIsCutIntoTheTwoLinesWithTheSameLayout) {
+  const std::string quotation =
+      "WHEN IN THE COURSE OF HUMAN EVENTS IT BECOMES NECESSARY FOR ONE PEOPLE TO DISSOLVE THE BANDS";
+  const std::string rest =
+      "description: Independence\nphrase: " + std::string(24, 'X') + "\nsentence: are crossed out.\n";
+  ASSERT_EQ(Make("author: T J\n\nquotation: " + quotation + "\n" + rest), 0) << Err();
+  const WorkRecord cut = puzzle::DecodeWork(ReadBytes("puz.oqs").data() + kWork);
+  EXPECT_EQ(cut.quoteLine1.str(), "WHEN IN THE COURSE OF HUMAN EVENTS IT BECOMES");
+  EXPECT_EQ(cut.quoteLine2.str(), "NECESSARY FOR ONE PEOPLE TO DISSOLVE THE BANDS");
+
+  // Typed differently: runs of spaces count once.
+  ASSERT_EQ(Make("author: T J\n\nline1: WHEN IN  THE COURSE OF HUMAN EVENTS IT BECOMES\nline2: NECESSARY FOR "
+                 "ONE PEOPLE TO   DISSOLVE THE BANDS\n" + rest,
+                 {"--force"}),
+            0)
+      << Err();
+  const WorkRecord typed = puzzle::DecodeWork(ReadBytes("puz.oqs").data() + kWork);
+  EXPECT_NE(typed.quoteLine1.str(), cut.quoteLine1.str());
+  EXPECT_EQ(typed.layoutLines, cut.layoutLines);
+  EXPECT_EQ(typed.acrostic, cut.acrostic);
+  EXPECT_EQ(typed.acrostic.rows, 4);
+}
+
+const char kGood[] =
+    "quotation: A stitch in time saves nine men\n"
+    "description: An old saying\n"
+    "phrase: proverbs\n"
+    "sentence: form a word.\n";
+
+std::string Acrostics(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += std::string("\n") + kGood;
+  return s;
+}
+
+struct BadInput {
+  const char* name;
+  std::string input;
+  std::string errors;  // the whole of standard error
+};
+
+class MakeToolRefuses : public MakeTool, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(MakeToolRefuses, WithMessageAndWritesNothing) {
+  // A file of the puzzle's name from earlier must survive a refused input.
+  WriteBytes("keep.txt", Bytes{1, 2, 3});
+  EXPECT_EQ(Make(GetParam().input), 1);
+  EXPECT_EQ(Err(), GetParam().errors);
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"in.txt", "keep.txt"}));
+}
+
+const std::string kAuthor = "author: Jo\n\n";
+const std::string kMessage4 = "This line is used in the final Acrostic and cannot be left blank.";
+
+INSTANTIATE_TEST_SUITE_P(
+    MakeTool, MakeToolRefuses,
+    ::testing::Values(
+        BadInput{"TooShort",
+                 kAuthor + "quotation: A stitch in time\ndescription: d\nphrase: p\nsentence: s\n",
+                 "in.txt:3: quotation: The Quotation is too short. The minimum is 31 letters.\n"},
+        BadInput{"TooManySpaces",
+                 kAuthor + "quotation: ABC DEFG HIJKLMNOPQRSTU VWXYZAB\ndescription: d\nphrase: p\nsentence: s\n",
+                 "in.txt:3: quotation: The Acrostic has too many spaces. Try again or press Esc\n"},
+        BadInput{"WillNotLineUp",
+                 kAuthor + "description: d\nphrase: p\nsentence: s\nquotation: OF WITH MORE IT COME NOT WAS NO\n",
+                 "in.txt:6: quotation: The Acrostic will not line up correctly. Try again or press Esc\n"},
+        BadInput{"BlankDescription",
+                 kAuthor + "quotation: A stitch in time saves nine men\ndescription:\nphrase: proverbs\nsentence: s\n",
+                 "in.txt:4: description: " + kMessage4 + "\n"},
+        BadInput{"BlankSentence",
+                 kAuthor + "quotation: A stitch in time saves nine men\ndescription: d\nphrase: proverbs\nsentence:   \n",
+                 "in.txt:6: sentence: " + kMessage4 + "\n"},
+        BadInput{"PhraseTooShort",
+                 kAuthor + "quotation: A stitch in time saves nine men\ndescription: d\nphrase: prove rb\nsentence: s\n",
+                 "in.txt:5: phrase: the hidden phrase has 7 letters but the grid has 8 blank squares\n"},
+        BadInput{"PhraseBlank",
+                 kAuthor + "quotation: A stitch in time saves nine men\ndescription: d\nphrase:\nsentence: s\n",
+                 "in.txt:5: phrase: the hidden phrase has 0 letters but the grid has 8 blank squares\n"},
+        BadInput{"MissingKeys", kAuthor + "description: d\n",
+                 "in.txt:3: missing quotation: (or line1: and line2:)\n"
+                 "in.txt:3: missing phrase:\n"
+                 "in.txt:3: missing sentence:\n"},
+        BadInput{"UnknownKey", kAuthor + kGood + "clue: x\n",
+                 "in.txt:7: unknown key \"clue\" (expected quotation, line1, line2, description, phrase or "
+                 "sentence)\n"},
+        BadInput{"DuplicateKey", kAuthor + kGood + "Phrase: again\n",
+                 "in.txt:7: phrase: given twice in this acrostic (first at line 5)\n"},
+        BadInput{"QuotationAndLines", kAuthor + kGood + "line2: more\n",
+                 "in.txt:7: give either quotation: or line1: and line2:, not both\n"},
+        BadInput{"DescriptionTooLong",
+                 kAuthor + "quotation: A stitch in time saves nine men\ndescription: " + std::string(51, 'd') +
+                     "\nphrase: proverbs\nsentence: s\n",
+                 "in.txt:4: description: too long, 51 characters (at most 50)\n"},
+        BadInput{"LineTooLong",
+                 kAuthor + "line1: " + std::string(51, 'q') + "\ndescription: d\nphrase: p\nsentence: s\n",
+                 "in.txt:3: line1: too long, 51 characters (at most 50)\n"},
+        BadInput{"PhraseTooLong",
+                 kAuthor + "quotation: A stitch in time saves nine men\ndescription: d\nphrase: " +
+                     std::string(39, 'p') + "\nsentence: s\n",
+                 "in.txt:5: phrase: too long, 39 characters (at most 38)\n"},
+        BadInput{"QuotationCannotBeCut",
+                 kAuthor + "quotation: " + std::string(40, 'q') + " " + std::string(55, 'q') +
+                     "\ndescription: d\nphrase: p\nsentence: s\n",
+                 "in.txt:3: quotation: too long to split at a space into two lines of at most 50 characters\n"},
+        BadInput{"RefusedCharacter",
+                 kAuthor + "quotation: A stitch in time saves nine men\ndescription: 50% off\nphrase: "
+                           "proverbs\nsentence: s\tt\n",
+                 "in.txt:4: description: character '5' is not accepted (only space ! ' - . ? A-Z a-z)\n"
+                 "in.txt:6: sentence: character \\x09 is not accepted (only space ! ' - . ? A-Z a-z)\n"},
+        BadInput{"SecondAuthorInAnAcrostic", kAuthor + kGood + "author: Other\n",
+                 "in.txt:7: a second author: the author is given once, in the first block\n"},
+        BadInput{"AuthorTwice", "author: Jo\nauthor: Al\n" + Acrostics(1),
+                 "in.txt:2: author: given twice (first at line 1)\n"},
+        BadInput{"AuthorWithMore", "author: Jo\nphrase: x\n" + Acrostics(1),
+                 "in.txt:2: the first block holds only author:, and blank lines separate it from the "
+                 "acrostics\n"},
+        BadInput{"AuthorTooLong", "author: " + std::string(26, 'a') + "\n" + Acrostics(1),
+                 "in.txt:1: author: too long, 26 characters (at most 25)\n"},
+        BadInput{"AuthorBlank", "author:\n" + Acrostics(1), "in.txt:1: author: " + kMessage4 + "\n"},
+        BadInput{"NoAuthor", std::string("# nothing yet\n\n") + kGood,
+                 "in.txt:3: missing author: the first block must hold the author's name\n"},
+        BadInput{"Empty", "", "in.txt:1: missing author: the first block must hold the author's name\n"},
+        BadInput{"NoAcrostic", "\nauthor: Jo\n",
+                 "in.txt:2: no acrostic: add a block with quotation:, description:, phrase: and sentence:\n"},
+        BadInput{"NotKeyValue", kAuthor + kGood + "just words\n", "in.txt:7: expected \"key: value\"\n"},
+        BadInput{"TwoHundredAndOne", "author: Jo\n" + Acrostics(201),
+                 "in.txt:1003: too many acrostics: a file holds at most 200\n"}),
+    [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+
+TEST_F(MakeTool, TwoHundredAcrosticsAreAccepted) {
+  ASSERT_EQ(Make("author: Jo\n" + Acrostics(200)), 0) << Err();
+  EXPECT_EQ(ReadBytes("puz.oqs").size(), 201 * kWork);
+  EXPECT_EQ(ReadBytes("puz.OQL").size(), 201 * kPuzzle);
+}
+
+TEST_F(MakeTool, ExistingFilesNeedForce) {
+  const std::string input = std::string("author: Jo\n\n") + kGood;
+  for (const char* existing : {"puz.oqs", "PUZ.OQL", "puz.TMP", "puz.OQL.TMP"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove(entry.path());
+    WriteBytes(existing, Bytes{9});
+    EXPECT_EQ(Make(input), 1) << existing;
+    EXPECT_EQ(Err(), std::string("oquilane-make: ") + existing + " already exists; use --force to replace it\n");
+    EXPECT_EQ(ReadBytes(existing), Bytes{9}) << existing;
+    EXPECT_EQ(Listing().size(), 2u) << existing;
+  }
+
+  // With --force an old working file is not added to but replaced.
+  for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove(entry.path());
+  ASSERT_EQ(Make(input), 0) << Err();
+  const Bytes fresh = ReadBytes("puz.oqs");
+  const Bytes freshPuzzle = ReadBytes("puz.OQL");
+  ASSERT_EQ(Make(input, {"--force"}), 0) << Err();
+  EXPECT_EQ(ReadBytes("puz.oqs"), fresh);
+  EXPECT_EQ(ReadBytes("puz.OQL"), freshPuzzle);
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"in.txt", "puz.OQL", "puz.oqs"}));
+}
+
+TEST_F(MakeTool, FailedWriteLeavesNothingBehind) {
+  // The disk fills up while the puzzle file is written.
+  BuildFileSteps& steps = CurrentBuildFileSteps();
+  steps.write = [](platform::RecordFile& file, const uint8_t* record, platform::IoSite site) {
+    if (file.Name().find(".OQL") != std::string::npos) platform::RaiseIoError(platform::kDiskWriteError, site);
+    file.Write(record, site);
+  };
+  const int status = Make(std::string("author: Jo\n\n") + kGood);
+  steps = DefaultBuildFileSteps();
+  EXPECT_EQ(status, 101);
+  EXPECT_EQ(Err().rfind("Runtime error 101 at ", 0), 0u) << Err();
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"in.txt"}));
+}
+
+TEST_F(MakeTool, NameIsPlainAndItsExtensionReplaced) {
+  const std::string input = std::string("author: Jo\n\n") + kGood;
+  WriteBytes("in.txt", Bytes(input.begin(), input.end()));
+  for (const char* name : {"sub/puz", "", ".oqs", "p*z", "p?z", "   "}) {
+    EXPECT_EQ(Run({"in.txt", name}), 1) << name;
+    EXPECT_NE(Err().find("NAME must be a plain file name"), std::string::npos) << name;
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"in.txt"})) << name;
+  }
+  EXPECT_EQ(Run({"in.txt", "book.txt"}), 0) << Err();
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"book.OQL", "book.oqs", "in.txt"}));
+}
+
+TEST_F(MakeTool, UsageAndUnreadableInput) {
+  EXPECT_EQ(Run({}), 2);
+  EXPECT_EQ(Run({"in.txt"}), 2);
+  EXPECT_EQ(Run({"--frobnicate", "in.txt", "puz"}), 2);
+  EXPECT_NE(Err().find("unknown option --frobnicate"), std::string::npos);
+  EXPECT_EQ(Run({"--layout"}), 2);
+  EXPECT_EQ(Run({"missing.txt", "puz"}), 1);
+  EXPECT_EQ(Err(), "oquilane-make: cannot read missing.txt: No such file or directory\n");
+  EXPECT_EQ(Run({"--help"}), 0);
+  EXPECT_NE(Out().find("author:"), std::string::npos);
+  EXPECT_EQ(Run({"--version"}), 0);
+  EXPECT_EQ(Listing(), std::vector<std::string>{});
+}
+
+TEST_F(MakeTool, LayoutShowsEachQuotation) {
+  EXPECT_EQ(Run({"--layout", "A stitch in time saves nine men", "TO BE OR NOT TO BE THAT IS THE QUESTION"}), 0);
+  EXPECT_EQ(Out(),
+            "quotation: A STITCH IN TIME SAVES NINE MEN\n"
+            "rows: 3\n"
+            "columns: 11\n"
+            "blank squares: 8\n"
+            "|A STITCH IN|\n"
+            "| TIME SAVES|\n"
+            "| NINE MEN  |\n"
+            "\n"
+            "quotation: TO BE OR NOT TO BE THAT IS THE QUESTION\n"
+            "rows: 3\n"
+            "columns: 15\n"
+            "blank squares: 15\n"
+            "|TO BE OR NOT   |\n"
+            "|  TO BE THAT   |\n"
+            "|IS THE QUESTION|\n"
+            "\n");
+
+  EXPECT_EQ(Run({"--layout",
+                 "WHEN IN THE COURSE OF HUMAN EVENTS IT BECOMES NECESSARY FOR ONE PEOPLE TO DISSOLVE THE BANDS",
+                 "a  stitch in time", "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJ", "ABC DEFG HIJKLMNOPQRSTU VWXYZAB"}),
+            1);
+  EXPECT_EQ(Out(),
+            "quotation: WHEN IN THE COURSE OF HUMAN EVENTS IT BECOMES NECESSARY FOR ONE PEOPLE TO DISSOLVE THE "
+            "BANDS\n"
+            "rows: 4\n"
+            "columns: 25\n"
+            "blank squares: 24\n"
+            "|WHEN IN THE COURSE OF    |\n"
+            "| HUMAN EVENTS IT BECOMES |\n"
+            "|NECESSARY FOR ONE PEOPLE |\n"
+            "|    TO DISSOLVE THE BANDS|\n"
+            "\n"
+            "quotation: A STITCH IN TIME\n"
+            "refused: The Quotation is too short. The minimum is 31 letters.\n"
+            "\n"
+            "quotation: ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJ\n"
+            "refused: The Acrostic will not line up correctly. Try again or press Esc\n"
+            "\n"
+            "quotation: ABC DEFG HIJKLMNOPQRSTU VWXYZAB\n"
+            "refused: The Acrostic has too many spaces. Try again or press Esc\n"
+            "\n");
+  EXPECT_EQ(Listing(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace oq::creator
