@@ -33,7 +33,10 @@ class TextOutput {
   int WhereX() const;  // window-relative
   int WhereY() const;
   // Writes at the cursor and advances; wraps at the window's right edge and
-  // scrolls the window at its bottom. CR, LF, BS and BEL act as controls.
+  // scrolls the window at its bottom (so writing its last cell scrolls it).
+  // CR, LF (down, same column), BS (left, no erase) and BEL act as controls.
+  // A cursor left outside the window by a direct placement is first brought
+  // back to the window's edge, so the output never lands outside it.
   void Write(const std::string& text);
   void WriteChar(uint8_t ch);
 
