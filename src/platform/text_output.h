@@ -36,7 +36,8 @@ class TextOutput {
   // scrolls the window at its bottom (so writing its last cell scrolls it).
   // CR, LF (down, same column), BS (left, no erase) and BEL act as controls.
   // A cursor left outside the window by a direct placement is first brought
-  // back to the window's edge, so the output never lands outside it.
+  // into it (to its first column, or first row, whichever it was outside of),
+  // so the output never lands outside the window.
   void Write(const std::string& text);
   void WriteChar(uint8_t ch);
 
