@@ -152,6 +152,17 @@ TEST_F(MakeTool, LongQuotationIsCutIntoTheTwoLinesWithTheSameLayout) {
   EXPECT_EQ(typed.acrostic.rows, 4);
 }
 
+TEST_F(MakeTool, GridWithoutBlanksTakesAnEmptyPhrase) {
+  ASSERT_EQ(Make("author: Jo\n\nquotation: ABCDEFGHIJK LMNOPQRSTUV WXYZABCDEFG\ndescription: d\nphrase:\n"
+                 "sentence: s\n"),
+            0)
+      << Err();
+  const WorkRecord w = puzzle::DecodeWork(ReadBytes("puz.oqs").data() + kWork);
+  EXPECT_EQ(BlankCount(w), 0);
+  EXPECT_EQ(w.hiddenPhrase.length, 0);
+  EXPECT_EQ(w.acrostic.fillerCount, 0);
+}
+
 const char kGood[] =
     "quotation: A stitch in time saves nine men\n"
     "description: An old saying\n"
