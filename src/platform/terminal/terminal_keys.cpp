@@ -15,7 +15,7 @@ namespace oq::platform::terminal {
 
 namespace {
 
-constexpr char32_t kEsc = 27;
+constexpr char32_t kEscChar = 27;
 
 // The grey keys in their four PC forms. Shift gives the plain scan code, as
 // on the PC keyboard; Ctrl and Alt give the enhanced keyboard's own codes,
@@ -277,7 +277,7 @@ int KeyDecoder::MoreWaitMs() const {
 }
 
 void KeyDecoder::FeedGround(const TermInput& in, std::vector<KeyStroke>& out) {
-  if (in.kind == TermInput::kChar && in.ch == kEsc) {
+  if (in.kind == TermInput::kChar && in.ch == kEscChar) {
     state_ = kEsc;
     return;
   }
@@ -301,7 +301,7 @@ void KeyDecoder::Feed(const TermInput& in, std::vector<KeyStroke>& out) {
         state_ = kEscO;
         return;
       }
-      if (isChar && in.ch == kEsc) {  // Esc pressed twice: the first one stands alone
+      if (isChar && in.ch == kEscChar) {  // Esc pressed twice: the first one stands alone
         out.push_back(CharKey(27));
         return;
       }
