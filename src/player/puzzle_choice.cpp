@@ -39,21 +39,39 @@ void DrawChoosingScreen() {
 
 bool IsChooseKey(uint8_t code) { return code == tui::kKeyEnter || code == tui::kMouseLeftButton; }
 
+// Remembers the code of every key read while it lives, and puts back the key
+// hook it found, also when the chooser is left by an exception.
+class LastKeyWatch {
+ public:
+  LastKeyWatch() : previous_(tui::keyProc) {
+    tui::keyProc = [this](uint8_t& code) {
+      if (previous_) previous_(code);
+      last_ = code;
+    };
+  }
+  ~LastKeyWatch() { tui::keyProc = previous_; }
+  LastKeyWatch(const LastKeyWatch&) = delete;
+  LastKeyWatch& operator=(const LastKeyWatch&) = delete;
+
+  uint8_t Take() {
+    uint8_t code = last_;
+    last_ = 0;
+    return code;
+  }
+
+ private:
+  std::function<void(uint8_t&)> previous_;
+  uint8_t last_ = 0;
+};
+
 // The list chooser answers 0 both for Esc and for Enter on an empty list. With
 // a file holding only its header, Enter must not leave the list, so the key
 // that ended the chooser decides whether it is shown again.
-uint8_t ChooseFromEmptyList(std::vector<tui::ListEntry>& entries) {
-  uint8_t lastKey = 0;
-  std::function<void(uint8_t&)> previous = tui::keyProc;
-  tui::keyProc = [&lastKey, &previous](uint8_t& code) {
-    if (previous) previous(code);
-    lastKey = code;
-  };
+int ChooseFromEmptyList(std::vector<tui::ListEntry>& entries) {
+  LastKeyWatch watch;
   do {
-    lastKey = 0;
     tui::ChooseFromList(entries, "Oquilane", 50, 0);
-  } while (IsChooseKey(lastKey));
-  tui::keyProc = previous;
+  } while (IsChooseKey(watch.Take()));
   return 0;
 }
 

@@ -194,6 +194,10 @@ TEST_F(PuzzleChoiceTest, HeaderOnlyFileListsNothingAndEnterPlaysNothing) {
   EXPECT_NE(seen[3][5].find("Oquilane"), std::string::npos);
   EXPECT_FALSE(puzzle::PuzzleFileHandle().IsOpen());
   EXPECT_EQ(ReadBytes("EMPTY.OQL"), file);
+  // The key hook it found is back in place.
+  uint8_t code = 0;
+  tui::keyProc(code);
+  EXPECT_EQ(seen.size(), 5u);
 }
 
 TEST_F(PuzzleChoiceTest, DamagedRecordIsRefusedAndTheListComesBack) {
