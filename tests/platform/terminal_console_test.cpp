@@ -1,0 +1,515 @@
+// The terminal console against a real pseudo-terminal: a child process runs
+// the console on the pty's slave side while the test plays the terminal on
+// the master side, typing byte sequences, resizing it and reading what the
+// console draws. The child reports what it saw through a pipe.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "platform/terminal/terminal_console.h"
+
+namespace oq::platform {
+namespace {
+
+int64_t Millis() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The child's side: a line to the test.
+int g_report = -1;
+void Report(const std::string& line) {
+  std::string l = line + "\n";
+  ssize_t r = write(g_report, l.data(), l.size());
+  (void)r;
+}
+
+std::string KeyText(KeyStroke k) { return std::to_string(k.ch) + "/" + std::to_string(k.scan); }
+
+class PtyChild {
+ public:
+  // Runs `body` in a child whose terminal is a fresh pty of cols x rows with
+  // the given TERM; the child exits with what body returns.
+  PtyChild(const char* term, std::function<int(TerminalConsole&)> body, int cols = 80, int rows = 25) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    Resize(cols, rows);
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    std::string slave = ptsname(master_);
+    std::fflush(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      g_report = fds[1];
+      setsid();
+      int s = open(slave.c_str(), O_RDWR);  // becomes the controlling terminal
+      dup2(s, 0);
+      dup2(s, 1);
+      dup2(s, 2);
+      if (s > 2) close(s);
+      close(master_);
+      setenv("TERM", term, 1);
+      setenv("LC_ALL", "C.UTF-8", 1);
+      int code = 99;
+      {
+        TerminalConsole console;
+        if (console.Start()) {
+          Report("ready");
+          code = body(console);
+        } else {
+          Report("no start");
+        }
+      }
+      std::fflush(nullptr);
+      _exit(code);
+    }
+    close(fds[1]);
+    report_ = fds[0];
+  }
+
+  ~PtyChild() {
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+    if (report_ >= 0) close(report_);
+  }
+
+  bool Started() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }
+
+  void Type(const std::string& bytes) {
+    ssize_t r = write(master_, bytes.data(), bytes.size());
+    (void)r;
+  }
+
+  void Resize(int cols, int rows) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ioctl(master_, TIOCSWINSZ, &ws);
+  }
+
+  // Reads what the console draws and what the child reports until the next
+  // report line arrives (returned without its newline), or "" on time-out.
+  std::string NextReport(int timeoutMs = 3000) {
+    int64_t deadline = Millis() + timeoutMs;
+    for (;;) {
+      size_t nl = reports_.find('\n');
+      if (nl != std::string::npos) {
+        std::string line = reports_.substr(0, nl);
+        reports_.erase(0, nl + 1);
+        return line;
+      }
+      int64_t left = deadline - Millis();
+      if (left <= 0 || !Pump(static_cast<int>(left))) return "";
+    }
+  }
+
+  // Takes in the terminal's output for ms milliseconds.
+  void Settle(int ms) {
+    int64_t deadline = Millis() + ms;
+    for (int64_t left; (left = deadline - Millis()) > 0;) Pump(static_cast<int>(left));
+  }
+
+  // Everything the console has written to the terminal so far; Take empties it.
+  const std::string& Output() const { return output_; }
+  std::string TakeOutput() {
+    std::string o;
+    o.swap(output_);
+    return o;
+  }
+
+  // The child's wait status, or -1 when it did not end in time.
+  int Wait(int timeoutMs = 3000) {
+    int64_t deadline = Millis() + timeoutMs;
+    int status = 0;
+    while (Millis() < deadline) {
+      Pump(10);
+      pid_t r = waitpid(pid_, &status, WNOHANG);
+      if (r == pid_) {
+        reaped_ = true;
+        Settle(20);
+        return status;
+      }
+    }
+    return -1;
+  }
+
+  // The slave side's line modes, as the shell will find them.
+  bool LineModesRestored() {
+    termios t;
+    if (tcgetattr(master_, &t) != 0) return false;
+    return (t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_lflag & ISIG) && (t.c_iflag & ICRNL);
+  }
+
+ private:
+  bool Pump(int timeoutMs) {
+    pollfd fds[2] = {{master_, POLLIN, 0}, {report_, POLLIN, 0}};
+    int n = poll(fds, 2, timeoutMs);
+    if (n <= 0) return n == 0 ? false : true;
+    char buf[4096];
+    if (fds[0].revents & POLLIN) {
+      ssize_t r = read(master_, buf, sizeof buf);
+      if (r > 0) output_.append(buf, static_cast<size_t>(r));
+    }
+    if (fds[1].revents & POLLIN) {
+      ssize_t r = read(report_, buf, sizeof buf);
+      if (r > 0) reports_.append(buf, static_cast<size_t>(r));
+    }
+    if ((fds[0].revents | fds[1].revents) & (POLLHUP | POLLERR)) {
+      // The child is gone; keep what is left, then stop waiting.
+      if (!(fds[0].revents & POLLIN) && !(fds[1].revents & POLLIN)) return false;
+    }
+    return true;
+  }
+
+  int master_ = -1;
+  int report_ = -1;
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  std::string output_;
+  std::string reports_;
+};
+
+// Reads keys and reports each one until 'q'.
+int EchoKeys(TerminalConsole& console) {
+  for (;;) {
+    KeyStroke k = console.ReadKey();
+    if (k == CharKey('q')) return 0;
+    Report(KeyText(k));
+  }
+}
+
+// The same byte sequences give the same PC keys whichever of these entries
+// the terminal claims, also where the entry lacks them and the fallback
+// sequences step in (screen-256color has no modified keys; xterm-256color
+// does not know \e[1~).
+TEST(TerminalConsoleLive, KeySequencesArriveAsPcKeys) {
+  struct {
+    const char* bytes;
+    const char* key;  // ch/scan
+  } cases[] = {
+      {"\033OP", "0/59"},        // F1
+      {"\033[24~", "0/134"},     // F12
+      {"\033[1;2P", "0/84"},     // Shift-F1
+      {"\033[15;5~", "0/98"},    // Ctrl-F5
+      {"\033[1;3Q", "0/105"},    // Alt-F2
+      {"\033OA", "0/72"},        // Up, keypad mode
+      {"\033[A", "0/72"},        // Up, cursor mode
+      {"\033[1~", "0/71"},       // Home
+      {"\033[4~", "0/79"},       // End
+      {"\033[3~", "0/83"},       // Del
+      {"\033[1;5D", "0/115"},    // Ctrl-Left
+      {"\033[1;5C", "0/116"},    // Ctrl-Right
+      {"\033[1;5H", "0/119"},    // Ctrl-Home
+      {"\033[6;5~", "0/118"},    // Ctrl-PgDn
+      {"\033[Z", "0/15"},        // Shift-Tab
+      {"\033a", "0/30"},         // Alt-A
+      {"\0339", "0/128"},        // Alt-9
+      {"\x7f", "8/0"},           // Backspace
+      {"\x08", "127/0"},         // Ctrl-Backspace
+      {"\r", "13/0"},            // Enter
+      {"\t", "9/0"},             // Tab
+      {"\xc3\xa9", "130/0"},     // é
+      {"\033[99;9zx", "120/0"},  // an unknown sequence vanishes, the x stays
+  };
+  for (const char* term : {"tmux-256color", "xterm-256color", "screen-256color"}) {
+    PtyChild child(term, EchoKeys);
+    ASSERT_TRUE(child.Started());
+    ASSERT_EQ(child.NextReport(), "ready") << term;
+    for (const auto& c : cases) {
+      child.Type(c.bytes);
+      EXPECT_EQ(child.NextReport(), c.key) << term << ": " << (c.bytes + (c.bytes[0] == 27));
+    }
+    child.Type("q");
+    int status = child.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << term << " status " << status;
+  }
+}
+
+TEST(TerminalConsoleLive, LoneEscArrivesWithinFiftyMilliseconds) {
+  PtyChild child("tmux-256color", EchoKeys);
+  ASSERT_EQ(child.NextReport(), "ready");
+  for (int i = 0; i < 3; ++i) {
+    int64_t sent = Millis();
+    child.Type("\033");
+    EXPECT_EQ(child.NextReport(), "27/0");
+    EXPECT_LT(Millis() - sent, 50);
+  }
+  child.Type("q");
+  child.Wait();
+}
+
+// Any-motion tracking is switched on after curses' own mouse request and off
+// again at the end; the reports reach the mouse driver and never the keys.
+TEST(TerminalConsoleLive, MouseReportsFeedTheDriverOnly) {
+  auto body = [](TerminalConsole& console) {
+    Report(console.MouseDetect() ? "mouse" : "no mouse");
+    for (;;) {
+      console.WaitForInput();
+      if (console.KeyWaiting()) {
+        KeyStroke k = console.ReadKey();
+        if (k == CharKey('q')) return 0;
+        Report("key " + KeyText(k));
+        continue;
+      }
+      MouseReading r = console.Mouse().Read();
+      Report("at " + std::to_string(r.column) + "," + std::to_string(r.row) + " buttons " +
+             std::to_string(r.buttons));
+    }
+  };
+  struct {
+    const char* term;
+    const char* press;  // left button at column 11, row 6
+    const char* release;
+    const char* move;   // to column 31, row 21
+  } terms[] = {
+      {"tmux-256color", "\033[M +&", "\033[M#+&", "\033[MC?5"},
+      {"xterm-256color", "\033[<0;11;6M", "\033[<0;11;6m", "\033[<35;31;21M"},
+  };
+  for (const auto& t : terms) {
+    PtyChild child(t.term, body);
+    ASSERT_EQ(child.NextReport(), "ready") << t.term;
+    ASSERT_EQ(child.NextReport(), "mouse") << t.term;
+    child.Settle(50);
+    const std::string& out = child.Output();
+    size_t curses = out.find("\033[?1000h") != std::string::npos ? out.find("\033[?1000h") : out.find(";1000h");
+    size_t ours = out.find("\033[?1003h");
+    ASSERT_NE(curses, std::string::npos) << t.term;
+    ASSERT_NE(ours, std::string::npos) << t.term;
+    EXPECT_LT(curses, ours) << t.term << ": a later 1000 would switch any-motion off";
+    if (std::string(t.term) == "tmux-256color") {
+      EXPECT_EQ(out.find("1006"), std::string::npos) << "SGR asked for where curses decodes X10";
+    }
+
+    child.Type(t.press);
+    EXPECT_EQ(child.NextReport(), "at 11,6 buttons 1") << t.term;
+    child.Type(t.release);
+    EXPECT_EQ(child.NextReport(), "at 11,6 buttons 0") << t.term;
+    child.Type(t.move);
+    EXPECT_EQ(child.NextReport(), "at 31,21 buttons 0") << t.term;
+    child.Type("k");
+    EXPECT_EQ(child.NextReport(), "key 107/0") << t.term;
+    child.TakeOutput();
+    child.Type("q");
+    EXPECT_EQ(child.Wait(), 0) << t.term;
+    EXPECT_NE(child.Output().find("\033[?1003l"), std::string::npos) << t.term;
+  }
+}
+
+// SIGINT, SIGTERM and SIGHUP end the wait with TerminalQuit; once restored
+// the terminal is back in line mode, off the alternate screen, without mouse
+// reporting, with the user's cursor.
+TEST(TerminalConsoleLive, QuitSignalsEndTheWaitAndRestoreTheTerminal) {
+  auto body = [](TerminalConsole& console) {
+    console.Screen().Put(1, 1, 'A', 0x1F);
+    console.Screen().SetShape(CursorShape::Block);
+    try {
+      console.ReadKey();
+      Report("key");
+      return 1;
+    } catch (const TerminalQuit& quit) {
+      console.Restore();
+      Report("quit " + std::to_string(quit.signal));
+      return QuitExitCode(quit);
+    }
+  };
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    PtyChild child("tmux-256color", body);
+    ASSERT_EQ(child.NextReport(), "ready");
+    child.Settle(100);  // in the wait, the screen drawn
+    ASSERT_NE(child.Output().find("\033[?1049h"), std::string::npos);
+    EXPECT_NE(child.Output().find("\033[1 q"), std::string::npos) << "block cursor";
+    child.TakeOutput();
+    kill(child.Pid(), sig);
+    EXPECT_EQ(child.NextReport(), "quit " + std::to_string(sig));
+    int status = child.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << sig;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+    const std::string& out = child.Output();
+    EXPECT_NE(out.find("\033[?1003l"), std::string::npos) << sig;
+    EXPECT_NE(out.find("\033[0 q"), std::string::npos) << sig;
+    EXPECT_NE(out.find("\033[?1049l"), std::string::npos) << sig;
+    EXPECT_TRUE(child.LineModesRestored()) << sig;
+  }
+}
+
+// A crash still gives the terminal back, then the signal takes its course
+// (under a sanitizer its report ends the process instead).
+TEST(TerminalConsoleLive, FatalSignalsResetTheTerminalFirst) {
+  struct {
+    const char* what;
+    std::function<void()> crash;
+    int signal;
+  } cases[] = {
+      {"abort", [] { std::abort(); }, SIGABRT},
+      {"bad pointer",
+       [] {
+         volatile int* p = nullptr;
+         *p = 1;
+       },
+       SIGSEGV},
+  };
+  for (const auto& c : cases) {
+    PtyChild child("tmux-256color", [&c](TerminalConsole& console) {
+      console.Present();
+      Report("drawn");
+      c.crash();
+      return 0;
+    });
+    ASSERT_EQ(child.NextReport(), "ready") << c.what;
+    ASSERT_EQ(child.NextReport(), "drawn") << c.what;
+    int status = child.Wait();
+    ASSERT_NE(status, -1) << c.what;
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;
+    if (WIFSIGNALED(status)) {
+      EXPECT_EQ(WTERMSIG(status), c.signal) << c.what;
+    }
+    const std::string& out = child.Output();
+    size_t entered = out.find("\033[?1049h");
+    size_t left = out.rfind("\033[?1049l");
+    ASSERT_NE(entered, std::string::npos) << c.what;
+    ASSERT_NE(left, std::string::npos) << c.what;
+    EXPECT_GT(left, entered) << c.what;
+    EXPECT_NE(out.find("\033[?1003l", entered), std::string::npos) << c.what;
+    EXPECT_TRUE(child.LineModesRestored()) << c.what;
+  }
+}
+
+// Only changed cells are sent: a full screen is drawn once, a one-cell change
+// costs a few bytes, and presenting an unchanged screen costs nothing.
+TEST(TerminalConsoleLive, PresentSendsOnlyWhatChanged) {
+  auto body = [](TerminalConsole& console) {
+    TextScreen& s = console.Screen();
+    for (int row = 1; row <= kScreenRows; ++row)
+      for (int col = 1; col <= kScreenColumns; ++col)
+        s.Put(col, row, static_cast<uint8_t>(col % 2 ? 0xB2 : 'A' + row), static_cast<uint8_t>(row * 5));
+    console.Present();
+    Report("full");
+    console.ReadKey();
+    s.Put(40, 12, 'X', 0x4E);
+    console.Present();
+    Report("one");
+    console.ReadKey();
+    console.Present();
+    Report("none");
+    console.ReadKey();
+    return 0;
+  };
+  PtyChild child("tmux-256color", body);
+  ASSERT_EQ(child.NextReport(), "ready");
+  ASSERT_EQ(child.NextReport(), "full");
+  child.Settle(50);
+  size_t full = child.TakeOutput().size();
+  child.Type("a");
+  ASSERT_EQ(child.NextReport(), "one");
+  child.Settle(50);
+  std::string one = child.TakeOutput();
+  child.Type("b");
+  ASSERT_EQ(child.NextReport(), "none");
+  child.Settle(50);
+  std::string none = child.TakeOutput();
+  child.Type("c");
+  EXPECT_EQ(child.Wait(), 0);
+
+  EXPECT_GT(full, 2000u);
+  EXPECT_LT(full, 20000u);
+  EXPECT_NE(one.find('X'), std::string::npos);
+  EXPECT_LT(one.size(), 64u) << "one cell took " << one.size() << " bytes";
+  EXPECT_EQ(none.size(), 0u);
+  RecordProperty("full_screen_bytes", static_cast<int>(full));
+  RecordProperty("one_cell_bytes", static_cast<int>(one.size()));
+}
+
+// Too small a terminal gets a request and nothing else; typing at it is
+// dropped; once large enough the whole screen comes back.
+TEST(TerminalConsoleLive, SmallTerminalWaitsUntilEnlarged) {
+  auto body = [](TerminalConsole& console) {
+    console.Screen().Put(1, 1, 'Z', 0x07);
+    console.Screen().Put(80, 25, 'W', 0x07);
+    KeyStroke k = console.ReadKey();
+    Report(KeyText(k));
+    return 0;
+  };
+  PtyChild child("tmux-256color", body, 60, 20);
+  ASSERT_EQ(child.NextReport(), "ready");
+  child.Settle(100);
+  std::string small = child.TakeOutput();
+  EXPECT_NE(small.find("Please enlarge the terminal to at least 80 x 25 (now 60x20)."), std::string::npos);
+  EXPECT_EQ(small.find('Z'), std::string::npos);
+  child.Type("a");
+  child.Settle(50);
+  child.Resize(70, 30);  // still too narrow: the request is brought up to date (curses sends only
+  child.Settle(100);     // the changed digits), the screen stays hidden
+  std::string stillSmall = child.TakeOutput();
+  EXPECT_NE(stillSmall.find('7'), std::string::npos);
+  EXPECT_EQ(stillSmall.find('Z'), std::string::npos);
+  child.Resize(100, 30);
+  child.Settle(100);
+  std::string redrawn = child.TakeOutput();
+  EXPECT_NE(redrawn.find('Z'), std::string::npos);
+  EXPECT_NE(redrawn.find('W'), std::string::npos);
+  child.Type("b");
+  EXPECT_EQ(child.NextReport(), "98/0") << "the a typed at the request must be gone";
+  EXPECT_EQ(child.Wait(), 0);
+}
+
+// Delay sleeps out its time but takes in what is typed meanwhile; a wait for
+// input sleeps in the kernel instead of spinning.
+TEST(TerminalConsoleLive, WaitsSleepAndKeepTakingInput) {
+  auto body = [](TerminalConsole& console) {
+    int64_t t0 = console.NowMs();
+    console.Delay(200);
+    int64_t slept = console.NowMs() - t0;
+    Report("delay " + std::string(slept >= 200 && slept < 400 ? "ok" : std::to_string(slept)) + " key " +
+           (console.KeyWaiting() ? "yes" : "no"));
+    console.ReadKey();
+    rusage before, after;
+    getrusage(RUSAGE_SELF, &before);
+    t0 = console.NowMs();
+    console.WaitForInput();
+    int64_t waited = console.NowMs() - t0;
+    getrusage(RUSAGE_SELF, &after);
+    auto us = [](const rusage& r) {
+      return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000000LL + r.ru_utime.tv_usec + r.ru_stime.tv_usec;
+    };
+    Report("waited " + std::to_string(waited) + " cpu " + std::to_string((us(after) - us(before)) / 1000));
+    return 0;
+  };
+  PtyChild child("tmux-256color", body);
+  ASSERT_EQ(child.NextReport(), "ready");
+  child.Settle(50);
+  child.Type("k");
+  EXPECT_EQ(child.NextReport(), "delay ok key yes");
+  child.Settle(400);
+  child.Type("x");
+  std::string line = child.NextReport();
+  int waited = -1, cpu = -1;
+  ASSERT_EQ(std::sscanf(line.c_str(), "waited %d cpu %d", &waited, &cpu), 2) << line;
+  EXPECT_GE(waited, 300);
+  EXPECT_LT(cpu, 50) << "CPU ms during a wait of " << waited << " ms";
+  RecordProperty("wait_ms", waited);
+  RecordProperty("wait_cpu_ms", cpu);
+  EXPECT_EQ(child.Wait(), 0);
+}
+
+}  // namespace
+}  // namespace oq::platform

@@ -1,0 +1,237 @@
+// The terminal key decoder: curses names, characters and Esc-prefixed input
+// to PC keystrokes. The comments give the code tui::GetKey makes of each.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/terminal_keys.h"
+
+namespace oq::platform::terminal {
+namespace {
+
+KeyStroke Ext(int scan) { return ExtendedKey(static_cast<uint8_t>(scan)); }
+KeyStroke Ch(int ch) { return CharKey(static_cast<uint8_t>(ch)); }
+
+std::string Show(const std::vector<KeyStroke>& keys) {
+  std::string s;
+  for (const KeyStroke& k : keys)
+    s += k.ch ? "ch" + std::to_string(k.ch) + " " : "scan" + std::to_string(k.scan) + " ";
+  return s;
+}
+
+struct NameCase {
+  const char* name;
+  std::optional<KeyStroke> key;
+};
+
+TEST(TerminalKeys, FunctionKeysByCursesName) {
+  const NameCase cases[] = {
+      {"KEY_F(1)", Ext(59)},    // 187
+      {"KEY_F(10)", Ext(68)},   // 196
+      {"KEY_F(11)", Ext(133)},  // 139
+      {"KEY_F(12)", Ext(134)},  // 140
+      {"KEY_F(13)", Ext(84)},   // Shift-F1, 212
+      {"KEY_F(22)", Ext(93)},   // Shift-F10, 221
+      {"KEY_F(23)", Ext(135)},  // Shift-F11, 141
+      {"KEY_F(24)", Ext(136)},  // Shift-F12, 142
+      {"KEY_F(25)", Ext(94)},   // Ctrl-F1, 222
+      {"KEY_F(34)", Ext(103)},  // Ctrl-F10, 231
+      {"KEY_F(35)", Ext(137)},  // Ctrl-F11, 143
+      {"KEY_F(36)", Ext(138)},  // Ctrl-F12, 144
+      {"KEY_F(37)", Ext(94)},   // Ctrl-Shift-F1: the PC knows only Ctrl-F1
+      {"KEY_F(49)", Ext(104)},  // Alt-F1, 232
+      {"KEY_F(58)", Ext(113)},  // Alt-F10, 241
+      {"KEY_F(59)", Ext(139)},  // Alt-F11, 145
+      {"KEY_F(60)", Ext(140)},  // Alt-F12, 146
+      {"KEY_F(63)", Ext(106)},  // Alt-Shift-F3 as Alt-F3
+      {"KEY_F(0)", std::nullopt},
+      {"KEY_F(64)", std::nullopt},
+      {"KEY_F(x)", std::nullopt},
+      {"KEY_F(", std::nullopt},
+  };
+  for (const NameCase& c : cases) EXPECT_EQ(KeyForName(c.name), c.key) << c.name;
+}
+
+TEST(TerminalKeys, GreyKeysWithAndWithoutModifiers) {
+  const NameCase cases[] = {
+      {"KEY_UP", Ext(72)},     {"KEY_DOWN", Ext(80)},  {"KEY_LEFT", Ext(75)},   {"KEY_RIGHT", Ext(77)},
+      {"KEY_HOME", Ext(71)},   {"KEY_END", Ext(79)},   {"KEY_PPAGE", Ext(73)},  {"KEY_NPAGE", Ext(81)},
+      {"KEY_IC", Ext(82)},     {"KEY_DC", Ext(83)},
+      // Shift leaves a grey key as it is on the PC.
+      {"KEY_SLEFT", Ext(75)},  {"KEY_SR", Ext(72)},    {"KEY_SHOME", Ext(71)},  {"kLFT", Ext(75)},
+      {"kRIT2", Ext(77)},
+      // Ctrl, by the extended names whose numbers differ between terminals.
+      {"kLFT5", Ext(115)},  // 243
+      {"kRIT5", Ext(116)},  // 244
+      {"kEND5", Ext(117)},  // 245
+      {"kNXT5", Ext(118)},  // 246
+      {"kHOM5", Ext(119)},  // 247
+      {"kPRV5", Ext(132)},  // 138
+      {"kLFT6", Ext(115)},  // Ctrl-Shift as Ctrl
+      {"kUP5", Ext(141)},   // dropped by GetKey
+      {"kLFT3", Ext(155)},  // Alt-Left, dropped by GetKey
+      {"kLFT7", std::nullopt},
+      {"kLFT9", std::nullopt},
+      {"kLFT55", std::nullopt},
+      // Keypad corners and the vt220 names of Home and End.
+      {"KEY_A1", Ext(71)},     {"KEY_C3", Ext(81)},    {"KEY_FIND", Ext(71)},   {"KEY_SELECT", Ext(79)},
+      {"KEY_BTAB", Ext(15)},       // 143
+      {"KEY_BACKSPACE", Ch(8)},    // Backspace
+      {"KEY_ENTER", Ch(13)},       // the keypad's Enter
+      {"KEY_PRINT", std::nullopt}, {"", std::nullopt},
+  };
+  for (const NameCase& c : cases) EXPECT_EQ(KeyForName(c.name), c.key) << c.name;
+}
+
+TEST(TerminalKeys, Characters) {
+  struct {
+    char32_t ch;
+    std::optional<KeyStroke> key;
+  } cases[] = {
+      {U'a', Ch('a')}, {U'Z', Ch('Z')}, {U'7', Ch('7')}, {U' ', Ch(' ')}, {13, Ch(13)}, {9, Ch(9)},
+      {3, Ch(3)},                            // Ctrl-C is a key: raw mode sends no SIGINT
+      {127, Ch(8)},                          // the terminal's Backspace
+      {8, Ch(127)},                          // ^H: Ctrl-Backspace where Backspace is DEL
+      {0, Ext(3)},                           // Ctrl-@, the PC's Ctrl-2, dropped by GetKey
+      {U'\u00e9', Ch(130)},                  // é
+      {U'\u00a3', Ch(156)},                  // £
+      {U'\u2588', Ch(219)},                  // █
+      {U'\u25ba', std::nullopt},             // ► is CP437 16, a control code when typed
+      {U'\u20ac', std::nullopt},             // € is not in CP437
+  };
+  for (const auto& c : cases) EXPECT_EQ(KeyForChar(c.ch), c.key) << static_cast<uint32_t>(c.ch);
+}
+
+// A run of input as curses would deliver it: characters, and {NAME} for a
+// function key.
+std::vector<TermInput> Items(const std::u32string& text) {
+  std::vector<TermInput> items;
+  for (size_t i = 0; i < text.size(); ++i) {
+    size_t end = text.find(U'}', i);
+    if (text[i] == U'{' && end != std::u32string::npos) {
+      items.push_back(TermInput::Key(std::string(text.begin() + i + 1, text.begin() + end)));
+      i = end;
+    } else {
+      items.push_back(TermInput::Char(text[i]));
+    }
+  }
+  return items;
+}
+
+// Feeds the items and then says that nothing more came.
+std::vector<KeyStroke> Decode(const std::u32string& text) {
+  KeyDecoder d;
+  std::vector<KeyStroke> out;
+  for (const TermInput& in : Items(text)) d.Feed(in, out);
+  d.Idle(out);
+  EXPECT_FALSE(d.Pending());
+  return out;
+}
+
+TEST(TerminalKeys, DecoderTurnsEscPrefixIntoAlt) {
+  struct {
+    const char* what;
+    std::u32string input;
+    std::vector<KeyStroke> keys;
+  } cases[] = {
+      {"lone Esc", U"\x1b", {Ch(27)}},
+      {"Esc twice", U"\x1b\x1b", {Ch(27), Ch(27)}},
+      {"Alt-A", U"\x1b" U"a", {Ext(30)}},   // 158
+      {"Alt-Shift-A", U"\x1b" U"A", {Ext(30)}},
+      {"Alt-Q", U"\x1bq", {Ext(16)}},       // 144
+      {"Alt-P", U"\x1bp", {Ext(25)}},       // 153
+      {"Alt-L", U"\x1bl", {Ext(38)}},       // 166
+      {"Alt-M", U"\x1bm", {Ext(50)}},       // 178
+      {"Alt-1", U"\x1b" U"1", {Ext(120)}},  // 248
+      {"Alt-8", U"\x1b" U"8", {Ext(127)}},  // 255
+      {"Alt-9", U"\x1b" U"9", {Ext(128)}},  // 134
+      {"Alt-0", U"\x1b" U"0", {Ext(129)}},  // 135
+      {"Alt-minus", U"\x1b-", {Ext(130)}},  // 136
+      {"Alt-equals", U"\x1b=", {Ext(131)}}, // 137
+      {"Alt-Backspace", U"\x1b\x7f", {Ext(14)}},
+      {"Alt-F1", U"\x1b{KEY_F(1)}", {Ext(104)}},
+      {"Alt-Left", U"\x1b{KEY_LEFT}", {Ext(155)}},
+      {"Esc then Shift-F1", U"\x1b{KEY_F(13)}", {}},
+      {"Alt with a control character", U"\x1b\x01", {}},
+      {"Alt with a non-ASCII character", U"\x1b\u00e9", {}},
+      {"Alt-O", U"\x1bO", {Ext(24)}},
+      {"Alt-[", U"\x1b[", {Ext(26)}},
+      {"Alt-O before a key", U"\x1bO{KEY_UP}", {Ext(24), Ext(72)}},
+      {"plain keys around Alt", U"x\x1byz", {Ch('x'), Ext(21), Ch('z')}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Show(Decode(c.input)), Show(c.keys)) << c.what;
+}
+
+TEST(TerminalKeys, DecoderDropsSequencesNobodyKnows) {
+  struct {
+    const char* what;
+    std::u32string input;
+    std::vector<KeyStroke> keys;
+  } cases[] = {
+      {"unknown CSI", U"\x1b[1;9Qx", {Ch('x')}},
+      {"unknown CSI with intermediate", U"\x1b[0 qx", {Ch('x')}},
+      {"private CSI", U"\x1b[?1;2cx", {Ch('x')}},
+      {"SGR mouse report curses did not take", U"\x1b[<0;12;5Mx", {Ch('x')}},
+      {"X10 mouse report curses did not take", U"\x1b[M !!x", {Ch('x')}},
+      {"unknown SS3", U"\x1bOxy", {Ch('y')}},
+      {"CSI cut short", U"\x1b[12;", {}},
+      {"CSI broken by a key", U"\x1b[1;{KEY_F(1)}", {Ext(59)}},
+      {"CSI broken by Esc", U"\x1b[2\x1b" U"a", {Ext(30)}},
+      {"CSI broken by a control character", U"\x1b[2\rx", {Ch(13), Ch('x')}},
+      {"unknown function key", U"{KEY_PRINT}x", {Ch('x')}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Show(Decode(c.input)), Show(c.keys)) << c.what;
+}
+
+TEST(TerminalKeys, DecoderAsksForMoreInputOnlyMidSequence) {
+  KeyDecoder d;
+  std::vector<KeyStroke> out;
+  EXPECT_FALSE(d.Pending());
+  d.Feed(TermInput::Char(27), out);
+  EXPECT_TRUE(d.Pending());
+  // curses has already waited its Esc delay: Alt is decided at once.
+  EXPECT_EQ(d.MoreWaitMs(), 0);
+  d.Feed(TermInput::Char('['), out);
+  EXPECT_TRUE(d.Pending());
+  EXPECT_GT(d.MoreWaitMs(), 0);
+  EXPECT_TRUE(out.empty());
+  d.Reset();
+  EXPECT_FALSE(d.Pending());
+  d.Feed(TermInput::Char('a'), out);
+  EXPECT_EQ(Show(out), Show({Ch('a')}));
+}
+
+TEST(TerminalKeys, FallbackSequencesDecodeToTheirKeys) {
+  const auto& fallbacks = FallbackSequences();
+  std::set<std::string> seen;
+  for (const KeySequence& f : fallbacks) {
+    EXPECT_TRUE(seen.insert(f.sequence).second) << "registered twice: " << f.sequence.substr(1);
+    ASSERT_GE(f.sequence.size(), 3u);
+    EXPECT_EQ(f.sequence[0], '\033');
+    // Ctrl-Alt forms are registered only so that they are not typed as text.
+    bool ctrlAlt = f.name.size() > 1 && (f.name.back() == '7' || f.name.back() == '8') && f.name[0] == 'k';
+    if (!ctrlAlt) {
+      EXPECT_TRUE(KeyForName(f.name).has_value()) << f.name << " for " << f.sequence.substr(1);
+    }
+  }
+  auto nameOf = [&](const std::string& seq) -> std::string {
+    for (const KeySequence& f : fallbacks)
+      if (f.sequence == seq) return f.name;
+    return "(none)";
+  };
+  EXPECT_EQ(nameOf("\033[1;5D"), "kLFT5");
+  EXPECT_EQ(nameOf("\033[1;5H"), "kHOM5");
+  EXPECT_EQ(nameOf("\033[5;5~"), "kPRV5");
+  EXPECT_EQ(nameOf("\033[1;2P"), "KEY_F(13)");
+  EXPECT_EQ(nameOf("\033[15;5~"), "KEY_F(29)");
+  EXPECT_EQ(nameOf("\033[24;3~"), "KEY_F(60)");
+  EXPECT_EQ(nameOf("\033[1~"), "KEY_HOME");
+  EXPECT_EQ(nameOf("\033[4~"), "KEY_END");
+  EXPECT_EQ(nameOf("\033OP"), "KEY_F(1)");
+  EXPECT_EQ(nameOf("\033[Z"), "KEY_BTAB");
+}
+
+}  // namespace
+}  // namespace oq::platform::terminal
