@@ -1,6 +1,5 @@
 // Main menu: fills the menu record, paints the banner and footer, and
-// dispatches each choice to the program's table until Quit. (Not named
-// main_menu.cpp: the build takes main_*.cpp for the programs' main().)
+// dispatches each choice to the program's table until Quit.
 #include "shell/main_menu.h"
 
 #include <algorithm>
