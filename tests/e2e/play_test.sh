@@ -6,18 +6,15 @@
 # Usage: play_test.sh BUILD_DIR
 set -u
 BUILD=${1:?usage: play_test.sh BUILD_DIR}
+# The program runs in a scratch directory, so a relative build path would
+# no longer lead to it.
+BUILD=$(cd "$BUILD" && pwd) || exit 1
 export LC_ALL=C.UTF-8  # so that ${line:col:len} counts characters, not bytes
 
 SAMPLE="$BUILD/data/CLASSICS.OQL"
 PROGRAM="$BUILD/src/shell/oquilane"
 [[ -f "$SAMPLE" ]] || { echo "FAIL: $SAMPLE is missing (build the sample data first)" >&2; exit 1; }
 [[ -x "$PROGRAM" ]] || { echo "FAIL: $PROGRAM is missing" >&2; exit 1; }
-# Until the main menu's Play item starts the player there is nothing to drive;
-# the player's symbol is linked in exactly when the menu calls it.
-if command -v nm >/dev/null && ! nm -C "$PROGRAM" | grep -q 'oq::player::RunPlayer()'; then
-  echo "play e2e: SKIP (Play is not wired into $PROGRAM yet)"
-  exit 0
-fi
 
 WORK=$(mktemp -d /tmp/oq-play-e2e.XXXXXX)
 SOCK="oq-play-$$"
