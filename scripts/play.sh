@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build >/dev/null
-cmake --build build -j "$jobs" --target oquilane oquilane-play >/dev/null
+cmake --build build -j "$jobs" --target oquilane oquilane-play oq_sample_data >/dev/null
 mkdir -p play
 for f in build/data/*.OQL; do
   [ -e "$f" ] || continue
