@@ -363,7 +363,9 @@ TEST(TerminalConsoleLive, FatalSignalsResetTheTerminalFirst) {
       {"abort", [] { std::abort(); }, SIGABRT},
       {"bad pointer",
        [] {
-         volatile int* p = nullptr;
+         // Not null: the undefined-behaviour sanitizer would stop a null
+         // store itself, before any signal.
+         volatile int* p = reinterpret_cast<volatile int*>(uintptr_t{16});
          *p = 1;
        },
        SIGSEGV},
