@@ -70,6 +70,36 @@ else
   echo "note: the program ends by itself before it waits; SIGTERM not tried"
 fi
 
+# --- Suspend and resume ----------------------------------------------------
+# Under an interactive shell with job control: SIGTSTP gives the terminal back
+# to the shell, fg brings the program and its whole screen back.
+rm -f pid
+oq_start "env PS1='sh> ' bash --norc --noprofile -i"
+oq_wait_text "sh> "
+oq_type "sh -c 'echo \$\$ >pid; exec \"\$0\" /nl' $PROG"
+oq_keys Enter
+prompts() { oq_screen | grep -c "sh> "; }
+menu_or_prompt() { oq_has_text "$MENU_TITLE" || (($(prompts) >= 2)); }
+oq_poll "the menu or the shell's next prompt" menu_or_prompt
+if oq_has_text "$MENU_TITLE"; then
+  kill -TSTP "$(cat pid)"
+  oq_wait_text "Stopped"
+  oq_expect_terminal_restored "while stopped"
+  oq_type "fg"
+  oq_keys Enter
+  oq_wait_text "$MENU_TITLE"
+  [[ "$(oq_flag alternate_on)" == 1 ]] || oq_fail "not back on the alternate screen after fg"
+  [[ "$(oq_flag mouse_all_flag)" == 1 ]] || oq_fail "mouse motion tracking not back after fg"
+  oq_keys F4
+  oq_wait_gone "$MENU_TITLE"
+  oq_expect_terminal_restored "after Quit from a resumed program"
+else
+  echo "note: the program ends by itself before it waits; suspending not tried"
+fi
+oq_type "exit 0"
+oq_keys Enter
+oq_wait_exit 0
+
 # --- A small terminal ------------------------------------------------------
 request_or_end() { oq_has_text "Please enlarge the terminal to at least 80 x 25 (now 60x20)." || oq_pane_ended; }
 menu_or_dead() { oq_has_text "$MENU_TITLE" || oq_pane_ended; }
