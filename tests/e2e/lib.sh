@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared helpers of the end-to-end tests, sourced by tests/e2e/*_test.sh.
 # Each oq_start runs one command in a private tmux server (its own socket, no
 # config) in an 80 x 25 pane with TERM=tmux-256color and LC_ALL=C.UTF-8; the

@@ -8,8 +8,9 @@
 # Usage: startup_test.sh BUILD_DIR
 set -u
 BUILD=$(cd "${1:?usage: startup_test.sh BUILD_DIR}" && pwd) || exit 1
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
-OQ_TIMEOUT=8
+OQ_TIMEOUT=8  # seconds per wait (lib.sh)
 
 PROG="$BUILD/src/shell/oquilane"
 [[ -x "$PROG" ]] || oq_fail "no program at $PROG"

@@ -1,10 +1,8 @@
-// From what curses reads off a terminal to the keys a PC keyboard delivers.
-// Curses hands us characters and function keys (the latter by keyname(), so
-// that extended keys like kLFT5, whose numbers differ between terminals, are
-// matched by name); Alt arrives as an Esc prefix. KeyDecoder turns that stream
-// into KeyStrokes (a character, or 0 and a PC scan code) and drops sequences
-// that mean nothing. Curses-free, so the tests feed it directly; the console
-// (terminal_console.cpp) does the reading.
+// From what curses reads off a terminal to the keys a PC keyboard delivers:
+// characters, function keys by keyname() (kLFT5 and the like have different
+// numbers on different terminals) and Alt as an Esc prefix become KeyStrokes;
+// sequences that mean nothing are dropped. Curses-free so that tests can feed
+// it; terminal_console.cpp does the reading.
 #pragma once
 
 #include <optional>

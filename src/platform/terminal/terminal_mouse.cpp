@@ -1,4 +1,5 @@
-// curses' mouse event masks into button presses and releases.
+// curses' mouse event masks into button presses and releases of the PC-style
+// mouse driver; terminal_console.cpp fetches the events.
 #include "platform/terminal/terminal_mouse.h"
 
 #include <algorithm>

@@ -1,9 +1,8 @@
-// Signals of the terminal console. The handlers only note what arrived and
-// wake the console through a pipe that its waits poll; the console then acts
-// in its own time (terminal_console.cpp): a quit signal becomes TerminalQuit,
-// a stop request gives the terminal back before stopping. Fatal signals are
-// the exception: their handler puts the terminal right with one write() and
-// the saved terminal modes, then lets the signal take its course.
+// Signals of the terminal console. Handlers only note what arrived and wake
+// the console's poll() through a pipe; terminal_console.cpp then acts in its
+// own time (TerminalQuit, or giving the terminal back before a stop). Only
+// the fatal handler acts itself: one write() of a reset string and the saved
+// terminal modes, then the signal takes its course.
 #pragma once
 
 #include <string>

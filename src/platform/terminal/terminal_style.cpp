@@ -1,4 +1,5 @@
-// Colour pairs and fallback glyphs of the terminal presenter.
+// Colour pairs and fallback glyphs of the terminal presenter; the presenter
+// itself (terminal_console.cpp) makes the curses calls.
 #include "platform/terminal/terminal_style.h"
 
 namespace oq::platform::terminal {
