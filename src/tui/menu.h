@@ -59,7 +59,7 @@ struct MenuLayout {
   std::string title, subtitle;
   std::vector<std::string> items;  // prefixed and padded or cut to itemWidth
   int itemWidth = 0;
-  int width = 0;  // the design's w: the right column is left + width
+  int width = 0;  // the box's width: the right column is left + width
   int left = 0, top = 0, right = 0, bottom = 0;
   int headerHeight = 0;  // title, subtitle, blank line, bar rule
   int height = 0;        // includes the shadow's row for box styles 5-9
