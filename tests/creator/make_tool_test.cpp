@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "../puzzle/scratch_dir.h"
+#include "support/scratch_dir.h"
 #include "creator/column_pools.h"
 #include "creator/entry_rules.h"
 #include "creator/puzzle_build.h"

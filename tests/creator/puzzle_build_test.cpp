@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../puzzle/sample_records.h"
-#include "../puzzle/scratch_dir.h"
+#include "support/scratch_dir.h"
 #include "puzzle/globals.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/work_file.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/runtime_error.h"
+#include "support/scratch_dir.h"
 
 namespace oq::platform {
 namespace {
@@ -25,24 +26,13 @@ constexpr IoSite kSite = MakeSite(0x1234, 0x00AB);
 
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    char pattern[] = "/tmp/oq_files_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
   static void Touch(const std::string& name, const std::string& bytes = "x") {
     std::ofstream(name, std::ios::binary) << bytes;
   }
   static std::vector<uint8_t> Record(std::size_t size, uint8_t fill) {
     return std::vector<uint8_t>(size, fill);
   }
-  fs::path old_, dir_;
+  oq::testing::ScratchDir scratch_;
 };
 
 // The error number a call fails with, or 0 when it succeeds.

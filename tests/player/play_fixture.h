@@ -19,6 +19,7 @@
 #include "platform/text_output.h"
 #include "puzzle/globals.h"
 #include "puzzle/puzzle_file.h"
+#include "support/scratch_dir.h"
 #include "test_records.h"
 #include "tui/keyboard.h"
 #include "tui/windows.h"
@@ -58,11 +59,6 @@ class PlayTest : public ::testing::Test {
   static constexpr const char* kFileName = "PLAY.OQL";
 
   void SetUp() override {
-    char pattern[] = "/tmp/oq_play_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    oldDir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
     platform::Crt().Reset();
     tui::InitKeysAndMouse();
     tui::InitWindows();
@@ -75,9 +71,6 @@ class PlayTest : public ::testing::Test {
     tui::keyProc = [](uint8_t&) {};
     console.SetMousePresent(false);
     tui::InitKeysAndMouse();
-    std::filesystem::current_path(oldDir_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
   }
 
   // Writes the puzzle file (header by "ANNE AUTHOR", then the acrostics) and
@@ -150,11 +143,8 @@ class PlayTest : public ::testing::Test {
     return image;
   }
 
+  oq::testing::ScratchDir scratch_;
   WatchedConsole console;
-
- private:
-  std::filesystem::path dir_;
-  std::filesystem::path oldDir_;
 };
 
 }  // namespace oq::player::testing

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../puzzle/scratch_dir.h"
+#include "support/scratch_dir.h"
 #include "platform/headless/headless_console.h"
 #include "platform/text_output.h"
 #include "puzzle/acrostic_record.h"

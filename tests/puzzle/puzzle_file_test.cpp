@@ -9,7 +9,7 @@
 
 #include "puzzle/globals.h"
 #include "sample_records.h"
-#include "scratch_dir.h"
+#include "support/scratch_dir.h"
 
 namespace oq::puzzle {
 namespace {

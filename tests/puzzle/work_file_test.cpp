@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "sample_records.h"
-#include "scratch_dir.h"
+#include "support/scratch_dir.h"
 
 namespace oq::puzzle {
 namespace {

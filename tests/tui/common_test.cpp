@@ -13,6 +13,7 @@
 
 #include "platform/files.h"
 #include "platform/headless/headless_console.h"
+#include "support/scratch_dir.h"
 #include "platform/text_output.h"
 #include "puzzle/globals.h"
 #include "tui/keyboard.h"
@@ -44,20 +45,8 @@ class CommonTest : public ::testing::Test {
 // A scratch current directory, removed afterwards.
 class CommonFileTest : public CommonTest {
  protected:
-  void SetUp() override {
-    CommonTest::SetUp();
-    old_ = fs::current_path();
-    char pattern[] = "/tmp/oq_common_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
   static void Touch(const std::string& name) { std::ofstream(name) << "x"; }
-  fs::path old_, dir_;
+  oq::testing::ScratchDir scratch_;
 };
 
 TEST_F(CommonTest, TitleFrameShortAndShaded) {

@@ -1,5 +1,6 @@
-// A fresh temporary directory made current for one test, removed afterwards,
-// plus small helpers to write and read whole files as bytes.
+// A fresh temporary directory made current for one test and removed
+// afterwards, as a member (ScratchDir) or as a fixture (ScratchDirTest) with
+// small helpers to write and read whole files as bytes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,20 +19,33 @@ namespace oq::testing {
 
 using Bytes = std::vector<uint8_t>;
 
-class ScratchDirTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/oq_files_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
+// The directory is made and entered on construction and left and removed on
+// destruction, so a fixture that holds one as a member works in it throughout.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    char pattern[] = "/tmp/oq_test_XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
     dir_ = pattern;
     oldDir_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
   }
-  void TearDown() override {
-    std::filesystem::current_path(oldDir_);
+  ~ScratchDir() {
     std::error_code ignored;
+    std::filesystem::current_path(oldDir_, ignored);
     std::filesystem::remove_all(dir_, ignored);
   }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::filesystem::path& Path() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+  std::filesystem::path oldDir_;
+};
+
+class ScratchDirTest : public ::testing::Test {
+ protected:
 
   static void WriteBytes(const std::string& name, const Bytes& bytes) {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
@@ -43,8 +58,7 @@ class ScratchDirTest : public ::testing::Test {
   static bool Exists(const std::string& name) { return std::filesystem::exists(name); }
 
  private:
-  std::filesystem::path dir_;
-  std::filesystem::path oldDir_;
+  ScratchDir scratch_;
 };
 
 }  // namespace oq::testing
