@@ -1,38 +1,79 @@
-// The announcement page, drawn in the title frame shared by the other screens.
+// The announcement page, drawn in the title frame shared by the other screens:
+// the maker's other programs and a request form for the printer "LPT1". The
+// main menu repaints its own screen afterwards.
 #include "shell/announcement.h"
 
+#include "platform/console.h"
 #include "tui/common.h"
 #include "tui/keyboard.h"
 #include "tui/screen_writer.h"
+#include "tui/windows.h"
 
 namespace oq::shell {
 
 namespace {
 
 const char* const kPage[] = {
-    "Oquilane is a puzzle game of drop-quote acrostics.",
+    "Other programs from MEROVANE",
     "",
-    "A quotation is set into a grid of three or four rows. The spaces between",
-    "its words are solid blocks. Under each column lies a pool that holds the",
-    "letters of that column in a scrambled order. Move them up into the squares",
-    "of their own column until the quotation reads correctly.",
+    "MEROVANE also makes other puzzle and word games for the PC: crosswords,",
+    "word searches, cryptograms and number puzzles, each with a creator of its",
+    "own, so that you can make puzzles for your family and friends as well.",
     "",
-    "The letters left over in the pools spell a hidden phrase; the sentence",
-    "under the pools gives a hint to it.",
-    "",
-    "Puzzle files (.OQL) are read from the current directory. The full program",
-    "also holds the creator, with which you can write puzzle files of your own.",
+    "To receive the list of these programs, print the request form, fill it in",
+    "and send it to MEROVANE at the address shown when the program starts.",
 };
+
+constexpr char kPrompt[] = "P prints the request form; any other key returns to the main menu.";
+constexpr char kNotReady[] = "the printer is not ready";
+
+// Lines end in CR LF and the page with a form feed: the channel is raw, so the
+// printer gets exactly these bytes.
+constexpr char kRequestForm[] =
+    "MEROVANE - REQUEST FOR INFORMATION\r\n"
+    "\r\n"
+    "Please send me the list of your other programs.\r\n"
+    "\r\n"
+    "Name    : ____________________________________________\r\n"
+    "\r\n"
+    "Address : ____________________________________________\r\n"
+    "\r\n"
+    "          ____________________________________________\r\n"
+    "\r\n"
+    "          ____________________________________________\r\n"
+    "\r\n"
+    "Sent from Oquilane, version 1.0.\r\n"
+    "\f";
+
+void DrawPage() {
+  tui::DrawTitleFrame(" Announcement ", 1, 0);
+  int row = 4;
+  for (const char* line : kPage) tui::ShowTextAt(4, row++, 14, 1, line);
+  tui::WriteCentered(2, 79, 21, 15, 1, kPrompt);
+  tui::DrawStatusLine();
+}
+
+void PrintRequestForm() {
+  auto& console = platform::TheConsole();
+  if (!console.PrinterReady()) {
+    int width = static_cast<int>(sizeof(kNotReady) - 1) + 2;
+    tui::PopupMessage((80 - width) / 2 + 1, 16, 15, 4, 2, kNotReady);
+    return;
+  }
+  console.PrinterWrite(kRequestForm);
+}
 
 }  // namespace
 
 void RunAnnouncement() {
-  tui::DrawTitleFrame(" Announcement ", 1, 0);
-  int row = 4;
-  for (const char* line : kPage) tui::ShowTextAt(4, row++, 14, 1, line);
-  tui::WriteCentered(2, 79, 21, 15, 1, "Press any key to return to the main menu.");
-  tui::DrawStatusLine();
-  tui::GetKey();
+  DrawPage();
+  for (;;) {
+    uint8_t key = tui::GetKey();
+    // A nudge of the mouse is no answer; its buttons are.
+    if (key >= tui::kMouseUp && key <= tui::kMouseRight) continue;
+    if (key != 'p' && key != 'P') return;
+    PrintRequestForm();
+  }
 }
 
 }  // namespace oq::shell

@@ -1,5 +1,6 @@
-// The announcement page of the main menu: a page about the program that
-// waits for a key and returns; the main menu repaints its own screen after.
+// The announcement of the main menu: a page about the maker's other programs
+// that offers to print a request form, then returns on any other key; the
+// main menu repaints its own screen after.
 #pragma once
 
 namespace oq::shell {

@@ -170,8 +170,9 @@ TEST_F(MainMenuTest, AnnouncementWaitsForAKeyAndTheMenuComesBack) {
   RunAnnouncement();
   EXPECT_TRUE(console_.ScriptEmpty());
   EXPECT_EQ(console_.CharAt(1, 1), 0xC9);
-  EXPECT_EQ(console_.Bytes(4, 4, 50), "Oquilane is a puzzle game of drop-quote acrostics.");
+  EXPECT_EQ(console_.Bytes(4, 4, 28), "Other programs from MEROVANE");
   EXPECT_EQ(console_.Bytes(1, 24, 80), tui::FooterLine24());
+  EXPECT_EQ(console_.Printed(), "");
 
   ProgramMenu menu = FullProgram();
   menu[2].run = RunAnnouncement;
@@ -180,6 +181,33 @@ TEST_F(MainMenuTest, AnnouncementWaitsForAKeyAndTheMenuComesBack) {
   EXPECT_TRUE(console_.ScriptEmpty());
   EXPECT_TRUE(BackgroundPainted());
   EXPECT_EQ(MarkedRow(), 16);
+}
+
+TEST_F(MainMenuTest, AnnouncementPrintsTheRequestForm) {
+  // Not ready: the popup, nothing printed, and the page is back for another try.
+  std::string popupText;
+  tui::keyProc = [&](uint8_t&) {
+    if (popupText.empty() && console_.CharAt(28, 16) == 0xC9) popupText = console_.Bytes(29, 17, 24);
+  };
+  Keys({'p', ' ', 'x'});
+  RunAnnouncement();
+  tui::keyProc = [](uint8_t&) {};
+  EXPECT_EQ(popupText, "the printer is not ready");
+  EXPECT_EQ(console_.Printed(), "");
+  EXPECT_EQ(console_.Bytes(4, 4, 28), "Other programs from MEROVANE");
+  EXPECT_TRUE(console_.ScriptEmpty());
+
+  // Ready: the form goes out in raw bytes, a page of CR LF lines ending in a
+  // form feed, and the next key leaves.
+  console_.SetPrinterReady(true);
+  Keys({'P', tui::kKeyEnter});
+  RunAnnouncement();
+  const std::string& form = console_.Printed();
+  ASSERT_FALSE(form.empty());
+  EXPECT_EQ(form.back(), '\f');
+  EXPECT_NE(form.find("Name"), std::string::npos);
+  EXPECT_EQ(form.find('\n'), form.find("\r\n") + 1);
+  EXPECT_TRUE(console_.ScriptEmpty());
 }
 
 }  // namespace
