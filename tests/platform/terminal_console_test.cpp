@@ -281,9 +281,10 @@ TEST(TerminalConsoleLive, MouseReportsFeedTheDriverOnly) {
     const char* press;  // left button at column 11, row 6
     const char* release;
     const char* move;   // to column 31, row 21
+    const char* moveBack;  // to column 21, row 11
   } terms[] = {
-      {"tmux-256color", "\033[M +&", "\033[M#+&", "\033[MC?5"},
-      {"xterm-256color", "\033[<0;11;6M", "\033[<0;11;6m", "\033[<35;31;21M"},
+      {"tmux-256color", "\033[M +&", "\033[M#+&", "\033[MC?5", "\033[MC5+"},
+      {"xterm-256color", "\033[<0;11;6M", "\033[<0;11;6m", "\033[<35;31;21M", "\033[<35;21;11M"},
   };
   for (const auto& t : terms) {
     PtyChild child(t.term, body);
@@ -308,6 +309,12 @@ TEST(TerminalConsoleLive, MouseReportsFeedTheDriverOnly) {
     EXPECT_EQ(child.NextReport(), "at 31,21 buttons 0") << t.term;
     child.Type("k");
     EXPECT_EQ(child.NextReport(), "key 107/0") << t.term;
+    // A click and a move read in one go (curses queues them and hands out
+    // the newest first): the click is seen once, then nothing is held.
+    child.Type(std::string(t.press) + t.release + t.move);
+    EXPECT_EQ(child.NextReport(), "at 31,21 buttons 1") << t.term;
+    child.Type(t.moveBack);
+    EXPECT_EQ(child.NextReport(), "at 21,11 buttons 0") << t.term << ": the button stayed down";
     child.TakeOutput();
     child.Type("q");
     EXPECT_EQ(child.Wait(), 0) << t.term;

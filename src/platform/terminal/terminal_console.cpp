@@ -433,10 +433,15 @@ void TerminalConsole::Impl::Take(int result, wint_t ch) {
       return;
     }
     if (ch == KEY_MOUSE) {
+      // getmouse() hands out the newest queued event first. Applied in that
+      // order, a press and release read together would leave the button
+      // down for good, and a held button's code beats every key.
+      std::vector<MEVENT> events;
       MEVENT ev;
-      while (getmouse(&ev) == OK) {
-        if (TooSmall()) continue;
-        terminal::ApplyMouseEvent(ev.x, ev.y, static_cast<uint64_t>(ev.bstate), mouse);
+      while (getmouse(&ev) == OK) events.push_back(ev);
+      if (TooSmall()) return;
+      for (auto it = events.rbegin(); it != events.rend(); ++it) {
+        terminal::ApplyMouseEvent(it->x, it->y, static_cast<uint64_t>(it->bstate), mouse);
         mouseSeen = true;
       }
       return;
