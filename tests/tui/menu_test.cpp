@@ -149,6 +149,39 @@ TEST(MenuLayoutTest, FittingAndPlacement) {
     for (const auto& item : L.items) EXPECT_EQ(static_cast<int>(item.size()), L.itemWidth);
   }
 
+  // Header height, header rows and the first item's row for each header and
+  // frame kind, in a box at row 5.
+  struct HeaderCase {
+    const char* what;
+    const char *title, *subtitle;
+    int boxStyle;
+    int h, titleRow, subtitleRow, firstItemRow, bottom;
+  };
+  const HeaderCase headers[] = {
+      {"title and subtitle, shadowed frame", "T", "S", 7, 3, 6, 7, 9, 14},
+      {"title only", "T", "", 1, 2, 6, 6, 8, 13},
+      {"subtitle only: on the title's row", "", "S", 1, 2, 6, 6, 8, 13},
+      {"no header", "", "", 1, 0, 6, 7, 6, 10},
+      {"no header, no frame", "", "", 0, 0, 5, 6, 5, 8},
+      {"bar with a title", "T", "", 5, 3, 6, 7, 9, 13},
+      {"bar alone", "", "", 5, 1, 6, 7, 7, 11},
+  };
+  for (const HeaderCase& c : headers) {
+    SCOPED_TRACE(c.what);
+    MenuRecord m = Numbered(4);
+    m.title = c.title;
+    m.subtitle = c.subtitle;
+    m.boxStyle = static_cast<uint8_t>(c.boxStyle);
+    m.boxTop = 5;
+    MenuLayout L = LayOutMenu(m);
+    EXPECT_EQ(L.headerHeight, c.h);
+    EXPECT_EQ(L.titleRow, c.titleRow);
+    EXPECT_EQ(L.subtitleRow, c.subtitleRow);
+    EXPECT_EQ(L.places[0].row, c.firstItemRow);
+    EXPECT_EQ(L.places[3].row, c.firstItemRow + 3);
+    EXPECT_EQ(L.bottom, c.bottom);
+  }
+
   // The last menu column's place and the blank cell between menu columns.
   MenuRecord grid = Numbered(7);
   grid.prefixStyle = 0;
