@@ -129,12 +129,15 @@ std::vector<Block> SplitBlocks(const std::string& text, std::vector<MakeError>& 
   return blocks;
 }
 
-// Keys of an acrostic block, with the longest value each may have.
+// Keys of an acrostic block, with the longest value each may have. A
+// quotation has no length of its own: whether it fits is whether it can be
+// cut into the two lines, and a run of spaces at the cut costs nothing.
+constexpr int kNoLengthLimit = -1;
 const std::map<std::string, int>& AcrosticKeys() {
   static const std::map<std::string, int> keys = {
-      {"quotation", 2 * kMaxQuoteLineLength + 1}, {"line1", kMaxQuoteLineLength},
-      {"line2", kMaxQuoteLineLength},             {"description", kMaxDescriptionLength},
-      {"phrase", kMaxPhraseLength},               {"sentence", kMaxSentenceLength},
+      {"quotation", kNoLengthLimit},  {"line1", kMaxQuoteLineLength},
+      {"line2", kMaxQuoteLineLength}, {"description", kMaxDescriptionLength},
+      {"phrase", kMaxPhraseLength},   {"sentence", kMaxSentenceLength},
   };
   return keys;
 }
@@ -147,7 +150,7 @@ bool CheckValue(const KeyLine& k, int maxLength, std::vector<MakeError>& errors)
     errors.push_back({k.line, k.key + ": " + problem});
     return false;
   }
-  if (static_cast<int>(k.value.size()) > maxLength) {
+  if (maxLength != kNoLengthLimit && static_cast<int>(k.value.size()) > maxLength) {
     errors.push_back({k.line, k.key + ": too long, " + std::to_string(k.value.size()) +
                                   " characters (at most " + std::to_string(maxLength) + ")"});
     return false;

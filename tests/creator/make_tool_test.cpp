@@ -139,6 +139,14 @@ TEST_F(MakeTool, LongQuotationIsCutIntoTheTwoLinesWithTheSameLayout) {
   EXPECT_EQ(cut.quoteLine1.str(), "WHEN IN THE COURSE OF HUMAN EVENTS IT BECOMES");
   EXPECT_EQ(cut.quoteLine2.str(), "NECESSARY FOR ONE PEOPLE TO DISSOLVE THE BANDS");
 
+  // Longer than 101 characters, but the run of spaces lies at the cut.
+  ASSERT_EQ(Make("author: T J\n\nquotation: WHEN IN THE COURSE OF HUMAN EVENTS IT BECOMES" + std::string(11, ' ') +
+                     "NECESSARY FOR ONE PEOPLE TO DISSOLVE THE BANDS\n" + rest,
+                 {"--force"}),
+            0)
+      << Err();
+  EXPECT_EQ(puzzle::DecodeWork(ReadBytes("puz.oqs").data() + kWork), cut);
+
   // Typed differently: runs of spaces count once.
   ASSERT_EQ(Make("author: T J\n\nline1: WHEN IN  THE COURSE OF HUMAN EVENTS IT BECOMES\nline2: NECESSARY FOR "
                  "ONE PEOPLE TO   DISSOLVE THE BANDS\n" + rest,
