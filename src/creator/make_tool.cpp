@@ -69,6 +69,12 @@ std::string Printable(const std::string& s) {
   return out;
 }
 
+// A key is echoed in its message; a line of megabytes is not worth echoing.
+std::string ShortPrintable(const std::string& s) {
+  constexpr std::size_t kShown = 40;
+  return s.size() <= kShown ? Printable(s) : Printable(s.substr(0, kShown)) + "...";
+}
+
 // The first character the entry fields would not take, as a message; empty
 // when every character is accepted.
 std::string CharacterProblem(const std::string& value) {
@@ -100,7 +106,9 @@ std::vector<Block> SplitBlocks(const std::string& text, std::vector<MakeError>& 
   std::vector<Block> blocks;
   bool inBlock = false;
   int lineNo = 0;
-  std::size_t pos = 0;
+  // Editors that save "UTF-8 with BOM" put these three bytes in front of the
+  // first key.
+  std::size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   while (pos < text.size()) {
     std::size_t eol = text.find('\n', pos);
     std::string line = text.substr(pos, eol == std::string::npos ? std::string::npos : eol - pos);
@@ -196,7 +204,7 @@ MakeEntry ParseAcrosticBlock(const Block& block, std::vector<MakeError>& errors)
     }
     auto known = AcrosticKeys().find(k.key);
     if (known == AcrosticKeys().end()) {
-      errors.push_back({k.line, "unknown key \"" + Printable(k.key) +
+      errors.push_back({k.line, "unknown key \"" + ShortPrintable(k.key) +
                                     "\" (expected quotation, line1, line2, description, phrase or sentence)"});
       continue;
     }
@@ -299,7 +307,7 @@ bool ReadInput(const std::string& path, std::string& text, std::ostream& err) {
     }
   }
   if (in.bad()) {
-    err << kProgram << ": cannot read " << Printable(path) << "\n";
+    err << kProgram << ": cannot read " << Printable(path) << ": " << std::strerror(errno) << "\n";
     return false;
   }
   return true;

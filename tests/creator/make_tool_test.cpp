@@ -28,7 +28,7 @@ constexpr std::size_t kWork = puzzle::format::kWorkSize;
 constexpr std::size_t kPuzzle = puzzle::format::kAcrosticSize;
 
 const char kValidInput[] =
-    "# two acrostics\n"
+    "\xEF\xBB\xBF# two acrostics, saved with a byte-order mark\n"
     "Author:   Jo Quill  \n"
     "\n"
     "quotation: A stitch in time saves nine men\n"
@@ -233,6 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"UnknownKey", kAuthor + kGood + "clue: x\n",
                  "in.txt:7: unknown key \"clue\" (expected quotation, line1, line2, description, phrase or "
                  "sentence)\n"},
+        BadInput{"LongUnknownKey", kAuthor + kGood + std::string(100, 'k') + ": x\n",
+                 "in.txt:7: unknown key \"" + std::string(40, 'k') +
+                     "...\" (expected quotation, line1, line2, description, phrase or sentence)\n"},
         BadInput{"DuplicateKey", kAuthor + kGood + "Phrase: again\n",
                  "in.txt:7: phrase: given twice in this acrostic (first at line 5)\n"},
         BadInput{"QuotationAndLines", kAuthor + kGood + "line2: more\n",
@@ -339,6 +342,8 @@ TEST_F(MakeTool, UsageAndUnreadableInput) {
   EXPECT_EQ(Run({"--layout"}), 2);
   EXPECT_EQ(Run({"missing.txt", "puz"}), 1);
   EXPECT_EQ(Err(), "oquilane-make: cannot read missing.txt: No such file or directory\n");
+  EXPECT_EQ(Run({".", "puz"}), 1);
+  EXPECT_EQ(Err(), "oquilane-make: cannot read .: Is a directory\n");
   EXPECT_EQ(Run({"--help"}), 0);
   EXPECT_NE(Out().find("author:"), std::string::npos);
   EXPECT_EQ(Run({"--version"}), 0);
