@@ -278,12 +278,30 @@ void TryErase(const std::string& name) {
   }
 }
 
-// After a failed write whatever bears the output names was made by this run
-// (the files there before were refused or, with --force, erased first).
-void DiscardOutputs(const std::vector<std::string>& outputs) {
+// The names a build touches. The working file is made under a name of its
+// own and renamed into place once it is complete, and the build renames the
+// puzzle file into place the same way, so an old NAME.oqs or NAME.OQL that
+// --force replaces is there, whole, until its successor is.
+struct OutputNames {
+  std::string work, puzzle;                  // the results
+  std::string newWork, compaction, newPuzzle;  // only ever ours, on the way
+  std::vector<std::string> All() const { return {work, puzzle, newWork, compaction, newPuzzle}; }
+};
+
+OutputNames OutputNamesFor(const std::string& workName) {
+  return {workName, PuzzleFileName(workName), workName + ".TMP", CompactionFileName(workName),
+          PuzzleBuildFileName(workName)};
+}
+
+// After a failed write: the files on the way are ours, and so is a result
+// that did not exist before this run. A result that did exist is either still
+// the old file or already its whole successor, and stays.
+void DiscardOutputs(const OutputNames& names, bool workExisted, bool puzzleExisted) {
   puzzle::CloseWorkFile();
   puzzle::PuzzleFileHandle().Close();
-  for (const std::string& file : outputs) TryErase(file);
+  for (const std::string& file : {names.newWork, names.compaction, names.newPuzzle}) TryErase(file);
+  if (!workExisted) TryErase(names.work);
+  if (!puzzleExisted) TryErase(names.puzzle);
 }
 
 void Usage(std::ostream& err) {
@@ -344,10 +362,12 @@ int RunLayout(const std::vector<std::string>& quotations, std::ostream& out) {
   return allLaidOut ? 0 : 1;
 }
 
-// The creator's run from the new working file to Quit: the author's name
-// into the header, one Add per acrostic, then compaction and the build.
-void WriteFiles(const MakeInput& input, const std::string& workName) {
-  puzzle::OpenWorkFile(workName);
+// The creator's run from a new working file to Quit: the author's name into
+// the header, one Add per acrostic, then compaction and the build. The names
+// a file bears never reach its bytes, so building the working file under
+// another name changes nothing in it.
+void WriteFiles(const MakeInput& input, const OutputNames& names) {
+  puzzle::OpenWorkFile(names.newWork);
 
   puzzle::ReadWorkRecord(0);
   puzzle::WorkRecordBuffer().acrostic.description.assign(tui::TrimRight(input.author, ' '));
@@ -367,9 +387,13 @@ void WriteFiles(const MakeInput& input, const std::string& workName) {
     puzzle::WriteWorkRecord(count);
   }
 
-  CompactWorkFile(workName);
-  if (Exists(workName)) BuildPuzzleFile(workName);
+  CompactWorkFile(names.newWork);
+  BuildPuzzleFile(names.newWork);
   puzzle::CloseWorkFile();
+  // Last, so that a failure while writing (the likely one) leaves both old
+  // files as they were; every input holds an acrostic, so the compaction has
+  // left the file to rename.
+  CurrentBuildFileSteps().rename(names.newWork, names.work, platform::MakeSite(0x0005, 0x0020));
 }
 
 int RunBuild(bool force, const std::string& inputPath, const std::string& name, std::ostream& err) {
@@ -402,11 +426,9 @@ int RunBuild(bool force, const std::string& inputPath, const std::string& name, 
     return 1;
   }
 
-  const std::string workName = WorkFileNameFor(name);
-  const std::vector<std::string> outputs = {workName, PuzzleFileName(workName), CompactionFileName(workName),
-                                            PuzzleBuildFileName(workName)};
+  const OutputNames names = OutputNamesFor(WorkFileNameFor(name));
   bool blocked = false;
-  for (const std::string& file : outputs) {
+  for (const std::string& file : names.All()) {
     if (!Exists(file) || force) continue;
     err << kProgram << ": " << platform::ResolveExistingName(file)
         << " already exists; use --force to replace it\n";
@@ -414,16 +436,20 @@ int RunBuild(bool force, const std::string& inputPath, const std::string& name, 
   }
   if (blocked) return 1;
 
+  const bool workExisted = Exists(names.work);
+  const bool puzzleExisted = Exists(names.puzzle);
   try {
-    for (const std::string& file : outputs)
+    // The working file must start out new; the puzzle file is created anew
+    // by the build anyway.
+    for (const std::string& file : {names.newWork, names.compaction, names.newPuzzle})
       if (Exists(file)) platform::EraseFile(file, platform::MakeSite(0x0005, 0x0010));
-    WriteFiles(input, workName);
+    WriteFiles(input, names);
   } catch (const platform::IoError& e) {
-    DiscardOutputs(outputs);
+    DiscardOutputs(names, workExisted, puzzleExisted);
     err << platform::FormatRuntimeError(e) << "\n";
     return e.Code();
   } catch (const std::logic_error& e) {
-    DiscardOutputs(outputs);
+    DiscardOutputs(names, workExisted, puzzleExisted);
     err << kProgram << ": internal error: " << e.what() << "\n";
     return 1;
   }
@@ -536,8 +562,9 @@ std::string MakeHelpText() {
     << "directory from the text file INPUT, exactly as the creator would write them\n"
     << "for the same entries typed in the same order. An extension on NAME is\n"
     << "replaced, as in the creator; NAME may not contain \"/\", \"*\" or \"?\".\n"
-    << "Existing files of those names (and NAME.TMP, NAME.OQL.TMP, which the build\n"
-    << "uses on the way) are left alone unless --force is given.\n"
+    << "Existing files of those names (and NAME.oqs.TMP, NAME.TMP and NAME.OQL.TMP,\n"
+    << "which the build uses on the way) are left alone unless --force is given;\n"
+    << "with it, each old file stays whole until its replacement is complete.\n"
     << "\n"
     << "INPUT is plain text:\n"
     << "  - lines whose first non-blank character is # are comments;\n"
@@ -576,7 +603,7 @@ std::string MakeHelpText() {
     << "Every problem is reported as INPUT:LINE: message, and then nothing is\n"
     << "written; the exit status is 1 (2 for wrong arguments). A file error while\n"
     << "writing gives the program's runtime error report and its number as the\n"
-    << "exit status, and the files begun are removed.\n"
+    << "exit status; the files begun are removed and the files there before kept.\n"
     << "\n"
     << "--layout prints, for each QUOTATION, the cleaned quotation in upper case and\n"
     << "either its rows, columns, blank squares and laid-out lines between | marks,\n"

@@ -288,7 +288,7 @@ TEST_F(MakeTool, TwoHundredAcrosticsAreAccepted) {
 
 TEST_F(MakeTool, ExistingFilesNeedForce) {
   const std::string input = std::string("author: Jo\n\n") + kGood;
-  for (const char* existing : {"puz.oqs", "PUZ.OQL", "puz.TMP", "puz.OQL.TMP"}) {
+  for (const char* existing : {"puz.oqs", "PUZ.OQL", "puz.oqs.TMP", "puz.TMP", "puz.OQL.TMP"}) {
     for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove(entry.path());
     WriteBytes(existing, Bytes{9});
     EXPECT_EQ(Make(input), 1) << existing;
@@ -308,18 +308,63 @@ TEST_F(MakeTool, ExistingFilesNeedForce) {
   EXPECT_EQ(Listing(), (std::vector<std::string>{"in.txt", "puz.OQL", "puz.oqs"}));
 }
 
-TEST_F(MakeTool, FailedWriteLeavesNothingBehind) {
-  // The disk fills up while the puzzle file is written.
-  BuildFileSteps& steps = CurrentBuildFileSteps();
-  steps.write = [](platform::RecordFile& file, const uint8_t* record, platform::IoSite site) {
-    if (file.Name().find(".OQL") != std::string::npos) platform::RaiseIoError(platform::kDiskWriteError, site);
-    file.Write(record, site);
+// A failure on the way removes what this run made and keeps what was there:
+// with --force the old files stay whole until their replacements are.
+TEST_F(MakeTool, FailedWriteKeepsTheOldFilesAndLeavesNothingElse) {
+  const std::string input = std::string("author: Jo\n\n") + kGood;
+  ASSERT_EQ(Make(input), 0) << Err();
+  const Bytes newWork = ReadBytes("puz.oqs");
+  const Bytes newPuzzle = ReadBytes("puz.OQL");
+  const Bytes oldWork(kWork, 0x11), oldPuzzle(kPuzzle, 0x22);
+
+  enum class Fail { kPuzzleWrite, kWorkRename };
+  struct Case {
+    const char* what;
+    Fail fail;
+    bool oldFiles;
   };
-  const int status = Make(std::string("author: Jo\n\n") + kGood);
-  steps = DefaultBuildFileSteps();
-  EXPECT_EQ(status, 101);
-  EXPECT_EQ(Err().rfind("Runtime error 101 at ", 0), 0u) << Err();
-  EXPECT_EQ(Listing(), (std::vector<std::string>{"in.txt"}));
+  const Case cases[] = {
+      {"disk full in the puzzle file", Fail::kPuzzleWrite, false},
+      {"disk full in the puzzle file, old files", Fail::kPuzzleWrite, true},
+      {"working file not renamed", Fail::kWorkRename, false},
+      {"working file not renamed, old files", Fail::kWorkRename, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove(entry.path());
+    if (c.oldFiles) {
+      WriteBytes("puz.oqs", oldWork);
+      WriteBytes("puz.OQL", oldPuzzle);
+    }
+    BuildFileSteps& steps = CurrentBuildFileSteps();
+    steps = DefaultBuildFileSteps();
+    if (c.fail == Fail::kPuzzleWrite) {
+      steps.write = [](platform::RecordFile& file, const uint8_t* record, platform::IoSite site) {
+        if (file.Name().find(".OQL") != std::string::npos) platform::RaiseIoError(platform::kDiskWriteError, site);
+        file.Write(record, site);
+      };
+    } else {
+      steps.rename = [](const std::string& from, const std::string& to, platform::IoSite site) {
+        if (to == "puz.oqs") platform::RaiseIoError(platform::kDiskWriteError, site);
+        platform::RenameFile(from, to, site);
+      };
+    }
+    const int status = Make(input, {"--force"});
+    steps = DefaultBuildFileSteps();
+    EXPECT_EQ(status, 101);
+    EXPECT_EQ(Err().rfind("Runtime error 101 at ", 0), 0u) << Err();
+
+    if (!c.oldFiles) {
+      EXPECT_EQ(Listing(), (std::vector<std::string>{"in.txt"}));
+      continue;
+    }
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"in.txt", "puz.OQL", "puz.oqs"}));
+    EXPECT_EQ(ReadBytes("puz.oqs"), oldWork);
+    // The puzzle file is put in place before the working file: a failure in
+    // between leaves the new one, whole, beside the old working file.
+    EXPECT_EQ(ReadBytes("puz.OQL"), c.fail == Fail::kPuzzleWrite ? oldPuzzle : newPuzzle);
+  }
+  EXPECT_NE(newWork, oldWork);
 }
 
 TEST_F(MakeTool, NameIsPlainAndItsExtensionReplaced) {
