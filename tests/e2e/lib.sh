@@ -1,8 +1,9 @@
 # shellcheck shell=bash
 # Shared helpers of the end-to-end tests, sourced by tests/e2e/*_test.sh.
 # Each oq_start runs one command in a private tmux server (its own socket, no
-# config) in an 80 x 25 pane with TERM=tmux-256color and LC_ALL=C.UTF-8; the
-# pane stays after the command ends so that its exit status can be read.
+# config) in an 80 x 25 pane with TERM=$OQ_TERM (tmux-256color unless set)
+# and LC_ALL=C.UTF-8; the pane stays after the command ends so that its exit
+# status can be read.
 # Every wait polls with a time-out (OQ_TIMEOUT seconds, default 10); nothing
 # sleeps for a fixed time. The server is killed when the script exits.
 #
@@ -17,6 +18,7 @@
 
 export LC_ALL=C.UTF-8  # ${line:col:len} counts characters, not bytes
 OQ_TIMEOUT=${OQ_TIMEOUT:-10}
+OQ_TERM=${OQ_TERM:-tmux-256color}
 OQ_RUN=0
 OQ_SOCK="oq-e2e-$$-0"
 
@@ -40,7 +42,7 @@ oq_start() {
   OQ_RUN=$((OQ_RUN + 1))
   OQ_SOCK="oq-e2e-$$-$OQ_RUN"
   oq_tmux start-server \; set-option -g remain-on-exit on \; \
-    new-session -d -s oq -x "${2:-80}" -y "${3:-25}" "env TERM=tmux-256color LC_ALL=C.UTF-8 $1" ||
+    new-session -d -s oq -x "${2:-80}" -y "${3:-25}" "env TERM=$OQ_TERM LC_ALL=C.UTF-8 $1" ||
     oq_fail "cannot start: $1"
 }
 

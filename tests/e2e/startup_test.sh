@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Start-up and shut-down of the real program in a real terminal: it starts
-# with /nl and ends with exit code 0 after Quit; SIGTERM ends it with 143; a
+# with /nl into the menu and ends with exit code 0 after Quit, under
+# tmux-256color and xterm-256color, with keys that have no code leaving no
+# trace; SIGTERM ends it with 143; SIGTSTP and fg suspend and resume it; a
 # terminal below 80 x 25 gets a request to enlarge it and the screen once it
 # is large enough; without a terminal it refuses with exit code 1. After each
 # end the terminal is as the shell needs it: no mouse reporting, off the
@@ -32,8 +34,6 @@ echo "GOT-$line"
 exit "$status"
 EOF
 
-menu_or_end() { oq_has_text "$MENU_TITLE" || oq_has_text "AFTER-"; }
-
 shell_usable() {  # what
   oq_type "hello there"
   oq_keys Enter
@@ -43,33 +43,46 @@ shell_usable() {  # what
   oq_screen | grep -qx "GOT-hello there *" || oq_fail "$1: output does not start at column 1"
 }
 
-# --- Quit ------------------------------------------------------------------
-oq_start "bash $work/run.sh $PROG"
-oq_poll "the menu or the program's end" menu_or_end
-if oq_has_text "$MENU_TITLE"; then
-  [[ "$(oq_flag mouse_all_flag)" == 1 ]] || oq_fail "mouse motion tracking is not on in the menu"
-  [[ "$(oq_flag alternate_on)" == 1 ]] || oq_fail "the program does not use the alternate screen"
+# --- Quit, under both terminal types ---------------------------------------
+# Keys that have no code, and sequences nobody knows, typed at the menu leave
+# no trace on the screen; the Down after them moves the highlight as usual.
+no_code_keys=(C-Up M-Up C-Down C-IC C-DC M-Home C-M-Left C-2 M-Tab M-BSpace M-Enter 'M-\;' 'M-[')
+unknown_sequences=($'\e[99;9z' $'\eOx' $'\e[200~' $'\e[I')
+for OQ_TERM in tmux-256color xterm-256color; do
+  oq_start "bash $work/run.sh $PROG"
+  oq_wait_text "$MENU_TITLE"
+  oq_wait_at 14 30 "►F1"
+  [[ "$(oq_flag mouse_all_flag)" == 1 ]] || oq_fail "$OQ_TERM: mouse motion tracking is not on in the menu"
+  # SGR reports only where the entry asks for them; under tmux-256color curses
+  # decodes X10, and SGR there would reach the program as garbage.
+  sgr=0
+  [[ $OQ_TERM == xterm-256color ]] && sgr=1
+  [[ "$(oq_flag mouse_sgr_flag)" == "$sgr" ]] || oq_fail "$OQ_TERM: SGR mouse flag is not $sgr"
+  [[ "$(oq_flag alternate_on)" == 1 ]] || oq_fail "$OQ_TERM: the program does not use the alternate screen"
+  before=$(oq_screen | sed '14,15d')
+  oq_keys "${no_code_keys[@]}"
+  for s in "${unknown_sequences[@]}"; do oq_type "$s"; done
+  oq_keys Down
+  oq_wait_at 15 30 "►F2"
+  [[ "$(oq_screen | sed '14,15d')" == "$before" ]] || oq_fail "$OQ_TERM: keys without a code left a trace"
   oq_keys F4
-fi
-oq_wait_text "AFTER-0"
-oq_expect_terminal_restored "after Quit"
-shell_usable "after Quit"
-oq_wait_exit 0
+  oq_wait_text "AFTER-0"
+  oq_expect_terminal_restored "$OQ_TERM: after Quit"
+  shell_usable "$OQ_TERM: after Quit"
+  oq_wait_exit 0
+done
+OQ_TERM=tmux-256color
 
 # --- SIGTERM ---------------------------------------------------------------
 rm -f pid
 oq_start "bash $work/run.sh $PROG"
-oq_poll "the menu or the program's end" menu_or_end
-if oq_has_text "$MENU_TITLE"; then
-  pid=$(cat pid)
-  kill -TERM "$pid" || oq_fail "cannot signal $pid"
-  oq_wait_text "AFTER-143"
-  oq_expect_terminal_restored "after SIGTERM"
-  shell_usable "after SIGTERM"
-  oq_wait_exit 143
-else
-  echo "note: the program ends by itself before it waits; SIGTERM not tried"
-fi
+oq_wait_text "$MENU_TITLE"
+pid=$(cat pid)
+kill -TERM "$pid" || oq_fail "cannot signal $pid"
+oq_wait_text "AFTER-143"
+oq_expect_terminal_restored "after SIGTERM"
+shell_usable "after SIGTERM"
+oq_wait_exit 143
 
 # --- Suspend and resume ----------------------------------------------------
 # Under an interactive shell with job control: SIGTSTP gives the terminal back
@@ -79,45 +92,37 @@ oq_start "env PS1='sh> ' bash --norc --noprofile -i"
 oq_wait_text "sh> "
 oq_type "sh -c 'echo \$\$ >pid; exec \"\$0\" /nl' $PROG"
 oq_keys Enter
-prompts() { oq_screen | grep -c "sh> "; }
-menu_or_prompt() { oq_has_text "$MENU_TITLE" || (($(prompts) >= 2)); }
-oq_poll "the menu or the shell's next prompt" menu_or_prompt
-if oq_has_text "$MENU_TITLE"; then
-  kill -TSTP "$(cat pid)"
-  oq_wait_text "Stopped"
-  oq_expect_terminal_restored "while stopped"
-  oq_type "fg"
-  oq_keys Enter
-  oq_wait_text "$MENU_TITLE"
-  [[ "$(oq_flag alternate_on)" == 1 ]] || oq_fail "not back on the alternate screen after fg"
-  [[ "$(oq_flag mouse_all_flag)" == 1 ]] || oq_fail "mouse motion tracking not back after fg"
-  oq_keys F4
-  oq_wait_gone "$MENU_TITLE"
-  oq_expect_terminal_restored "after Quit from a resumed program"
-else
-  echo "note: the program ends by itself before it waits; suspending not tried"
-fi
+oq_wait_text "$MENU_TITLE"
+kill -TSTP "$(cat pid)"
+oq_wait_text "Stopped"
+oq_expect_terminal_restored "while stopped"
+oq_type "fg"
+oq_keys Enter
+oq_wait_text "$MENU_TITLE"
+[[ "$(oq_flag alternate_on)" == 1 ]] || oq_fail "not back on the alternate screen after fg"
+[[ "$(oq_flag mouse_all_flag)" == 1 ]] || oq_fail "mouse motion tracking not back after fg"
+oq_keys F4
+oq_wait_gone "$MENU_TITLE"
+oq_expect_terminal_restored "after Quit from a resumed program"
 oq_type "exit 0"
 oq_keys Enter
 oq_wait_exit 0
 
 # --- A small terminal ------------------------------------------------------
-request_or_end() { oq_has_text "Please enlarge the terminal to at least 80 x 25 (now 60x20)." || oq_pane_ended; }
-menu_or_dead() { oq_has_text "$MENU_TITLE" || oq_pane_ended; }
+# The request stands alone; what is typed at it is dropped, so after
+# enlarging the highlight is still on the first item.
 oq_start "$PROG /nl" 60 20
-oq_poll "the request to enlarge the terminal" request_or_end
-if oq_pane_ended; then
-  echo "note: the program ends by itself before it waits; the small terminal not tried"
-else
-  oq_lacks_text "$MENU_TITLE" || oq_fail "the menu shows in a terminal too small for it"
-  oq_tmux resize-window -t oq -x 80 -y 25
-  oq_poll "the menu after enlarging the terminal" menu_or_dead
-  if ! oq_pane_ended; then
-    oq_lacks_text "Please enlarge" || oq_fail "the request stayed after enlarging"
-    oq_keys F4
-  fi
-  oq_wait_exit 0
-fi
+oq_wait_text "Please enlarge the terminal to at least 80 x 25 (now 60x20)."
+oq_lacks_text "$MENU_TITLE" || oq_fail "the menu shows in a terminal too small for it"
+oq_keys Down
+oq_tmux resize-window -t oq -x 70 -y 20
+oq_wait_text "Please enlarge the terminal to at least 80 x 25 (now 70x20)."
+oq_tmux resize-window -t oq -x 80 -y 25
+oq_wait_text "$MENU_TITLE"
+oq_lacks_text "Please enlarge" || oq_fail "the request stayed after enlarging"
+oq_wait_at 14 30 "►F1"
+oq_keys F4
+oq_wait_exit 0
 
 # --- No terminal -----------------------------------------------------------
 out=$("$PROG" /nl </dev/null 2>&1)
