@@ -2,7 +2,8 @@
 # Start-up and shut-down of the real program in a real terminal: it starts
 # with /nl into the menu and ends with exit code 0 after Quit, under
 # tmux-256color and xterm-256color, with keys that have no code leaving no
-# trace; SIGTERM ends it with 143; SIGTSTP and fg suspend and resume it; a
+# trace; a file error gives the runtime error report and its exit code;
+# SIGTERM ends it with 143; SIGTSTP and fg suspend and resume it; a
 # terminal below 80 x 25 gets a request to enlarge it and the screen once it
 # is large enough; without a terminal it refuses with exit code 1. After each
 # end the terminal is as the shell needs it: no mouse reporting, off the
@@ -24,8 +25,10 @@ cd "$work" || exit 1
 
 # The program runs under a shell that notes its pid, says how it ended, then
 # reads one line: that line only comes back if the terminal is usable again.
+# A second argument is the directory to run it in.
 cat >run.sh <<'EOF'
 #!/usr/bin/env bash
+[[ -n "${2:-}" ]] && cd "$2"
 sh -c 'echo $$ >pid; exec "$0" /nl' "$1"
 status=$?
 echo "AFTER-$status"
@@ -107,6 +110,23 @@ oq_expect_terminal_restored "after Quit from a resumed program"
 oq_type "exit 0"
 oq_keys Enter
 oq_wait_exit 0
+
+# --- The runtime error report ----------------------------------------------
+# A puzzle file cut short is a read error: the terminal is given back first,
+# then the report stands on the user's own screen and the exit code is 100.
+mkdir bad
+head -c 100 /dev/zero >bad/CLASSICS.OQL
+oq_start "bash $work/run.sh $PROG $work/bad"
+oq_wait_text "$MENU_TITLE"
+oq_keys F2
+oq_wait_text "CLASSICS"
+oq_keys Enter
+oq_wait_text "AFTER-100"
+oq_screen | grep -qx "Runtime error 100 at [0-9A-F]\{4\}:[0-9A-F]\{4\}\. *" ||
+  oq_fail "no runtime error report on the screen"
+oq_expect_terminal_restored "after the runtime error report"
+shell_usable "after the runtime error report"
+oq_wait_exit 100
 
 # --- A small terminal ------------------------------------------------------
 # The request stands alone; what is typed at it is dropped, so after
