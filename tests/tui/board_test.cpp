@@ -191,5 +191,39 @@ TEST(BoardTest, DamagedRecordStaysOnScreenAndInArrays) {
   }
 }
 
+// A file may hold cells the creator never writes: one on the screen's last
+// cell, where the text output would scroll the whole board up a row, and
+// characters the text output takes as controls (line feed, carriage return,
+// backspace, bell). Each shows where it is stored, like any other cell.
+TEST(BoardTest, HostileCellsNeitherScrollNorActAsControls) {
+  HeadlessConsole console;
+  platform::Crt().Reset();
+  puzzle::CurrentAuthorName() = "ANNE AUTHOR";
+  puzzle::AcrosticRecord& record = WorkingRecord();
+  record = player::testing::ThreeRowAcrostic();
+  record.cell(11, 7).screenColumn = 80;
+  record.cell(11, 7).screenRow = 25;
+  const uint8_t controls[] = {10, 13, 8, 7};
+  for (int c = 1; c <= 4; ++c) record.cell(c, 5).shown = controls[c - 1];
+  record.cell(5, 3).screenRow = 25;  // a line feed there would scroll too
+  record.cell(5, 3).shown = 10;
+  DrawAuthorFrame();
+  DrawGrid();
+  DrawPools();
+  DrawCompletionText();
+
+  EXPECT_EQ(console.CharAt(1, 1), 201) << "the board scrolled";
+  EXPECT_EQ(console.Bytes(12, 18, 8), "Complete");
+  EXPECT_EQ(console.CharAt(80, 25), record.cell(11, 7).shown);
+  EXPECT_EQ(console.AttrAt(80, 25), 0x70);
+  EXPECT_EQ(console.CharAt(record.cell(5, 3).screenColumn, 25), 10);
+  for (int c = 1; c <= 4; ++c) {
+    const puzzle::Cell& cell = record.cell(c, 5);
+    EXPECT_EQ(console.CharAt(cell.screenColumn, cell.screenRow), controls[c - 1]) << c;
+    EXPECT_EQ(console.AttrAt(cell.screenColumn, cell.screenRow), 0x70) << c;
+  }
+  EXPECT_TRUE(console.Tones().empty());
+}
+
 }  // namespace
 }  // namespace oq::tui
