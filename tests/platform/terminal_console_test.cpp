@@ -322,6 +322,44 @@ TEST(TerminalConsoleLive, MouseReportsFeedTheDriverOnly) {
   }
 }
 
+// Each cursor look reaches the terminal in the nearest form it has: DECSCUSR
+// where the entry names it, else the visible, very visible and hidden cursor
+// (a block on the Linux console).
+TEST(TerminalConsoleLive, CursorShapesInTheTerminalsOwnTerms) {
+  const CursorShape order[] = {CursorShape::Block, CursorShape::Normal, CursorShape::Hidden, CursorShape::Half,
+                               CursorShape::Normal};
+  auto body = [&order](TerminalConsole& console) {
+    for (CursorShape shape : order) {
+      console.Screen().SetShape(shape);
+      console.Present();
+      Report("shown");
+      console.ReadKey();
+    }
+    return 0;
+  };
+  struct {
+    const char* term;
+    const char* sent[5];  // in the order above
+  } terms[] = {
+      {"tmux-256color", {"\033[1 q", "\033[3 q", "\033[?25l", "\033[1 q", "\033[3 q"}},
+      {"linux", {"\033[?8c", "\033[?0c", "\033[?1c", "\033[?8c", "\033[?0c"}},
+      // Its very visible cursor (\e[34l) alone would leave a hidden one hidden.
+      {"screen-256color", {"\033[34l", "\033[34h", "\033[?25l", "\033[?25h", "\033[34h"}},
+  };
+  for (const auto& t : terms) {
+    PtyChild child(t.term, body);
+    ASSERT_EQ(child.NextReport(), "ready") << t.term;
+    for (int i = 0; i < 5; ++i) {
+      ASSERT_EQ(child.NextReport(), "shown") << t.term;
+      child.Settle(30);
+      std::string out = child.TakeOutput();
+      EXPECT_NE(out.find(t.sent[i]), std::string::npos) << t.term << " step " << i;
+      child.Type("k");
+    }
+    EXPECT_EQ(child.Wait(), 0) << t.term;
+  }
+}
+
 // SIGINT, SIGTERM and SIGHUP end the wait with TerminalQuit; once restored
 // the terminal is back in line mode, off the alternate screen, without mouse
 // reporting, with the user's cursor.

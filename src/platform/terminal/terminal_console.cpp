@@ -324,12 +324,18 @@ void TerminalConsole::Impl::PlaceCursor() {
   if (static_cast<int>(shape) != shownShape) {
     if (shape == CursorShape::Hidden) {
       curs_set(0);
+    } else if (!setShape.empty()) {
+      curs_set(1);
+      SendRaw(tiparm(setShape.c_str(), DecscusrFor(shape)));
+      shapeSent = true;
+    } else if (shape != CursorShape::Normal) {
+      // Without DECSCUSR the nearest to a block is the "very visible"
+      // cursor, which is a block on the Linux console. Some entries' very
+      // visible cursor does not show a hidden one, so it is shown first.
+      curs_set(1);
+      curs_set(2);
     } else {
       curs_set(1);
-      if (!setShape.empty()) {
-        SendRaw(tiparm(setShape.c_str(), DecscusrFor(shape)));
-        shapeSent = true;
-      }
     }
     std::fflush(stdout);
     shownShape = static_cast<int>(shape);
