@@ -24,6 +24,7 @@
 #include "puzzle/globals.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/work_file.h"
+#include "tui/common.h"
 #include "tui/text_helpers.h"
 
 namespace oq::creator {
@@ -264,7 +265,7 @@ bool PlainName(const std::string& name) {
 }
 
 std::string WorkFileNameFor(const std::string& name) {
-  return name.substr(0, name.find('.')) + ".oqs";
+  return tui::StripExtension(name) + ".oqs";
 }
 
 bool Exists(const std::string& name) {

@@ -7,6 +7,7 @@
 #include "puzzle/globals.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/work_file.h"
+#include "tui/common.h"
 
 namespace oq::creator {
 
@@ -16,10 +17,9 @@ using platform::MakeSite;
 using platform::RecordFile;
 using puzzle::WorkRecordBuffer;
 using puzzle::WorkFileHandle;
+using tui::StripExtension;
 
 constexpr uint16_t kSegment = 0x0004;
-
-std::string StripExtension(const std::string& name) { return name.substr(0, name.find('.')); }
 
 bool Exists(const std::string& name) {
   return platform::FileExistsExactly(platform::ResolveExistingName(name));
