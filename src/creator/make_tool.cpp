@@ -268,13 +268,9 @@ std::string WorkFileNameFor(const std::string& name) {
   return tui::StripExtension(name) + ".oqs";
 }
 
-bool Exists(const std::string& name) {
-  return platform::FileExistsExactly(platform::ResolveExistingName(name));
-}
-
 void TryErase(const std::string& name) {
   try {
-    if (Exists(name)) platform::EraseFile(name, 0);
+    if (platform::FileExistsAnyCase(name)) platform::EraseFile(name, 0);
   } catch (const platform::IoError&) {
   }
 }
@@ -430,20 +426,20 @@ int RunBuild(bool force, const std::string& inputPath, const std::string& name, 
   const OutputNames names = OutputNamesFor(WorkFileNameFor(name));
   bool blocked = false;
   for (const std::string& file : names.All()) {
-    if (!Exists(file) || force) continue;
+    if (!platform::FileExistsAnyCase(file) || force) continue;
     err << kProgram << ": " << platform::ResolveExistingName(file)
         << " already exists; use --force to replace it\n";
     blocked = true;
   }
   if (blocked) return 1;
 
-  const bool workExisted = Exists(names.work);
-  const bool puzzleExisted = Exists(names.puzzle);
+  const bool workExisted = platform::FileExistsAnyCase(names.work);
+  const bool puzzleExisted = platform::FileExistsAnyCase(names.puzzle);
   try {
     // The working file must start out new; the puzzle file is created anew
     // by the build anyway.
     for (const std::string& file : {names.newWork, names.compaction, names.newPuzzle})
-      if (Exists(file)) platform::EraseFile(file, platform::MakeSite(0x0005, 0x0010));
+      if (platform::FileExistsAnyCase(file)) platform::EraseFile(file, platform::MakeSite(0x0005, 0x0010));
     WriteFiles(input, names);
   } catch (const platform::IoError& e) {
     DiscardOutputs(names, workExisted, puzzleExisted);

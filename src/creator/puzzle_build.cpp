@@ -21,10 +21,6 @@ using tui::StripExtension;
 
 constexpr uint16_t kSegment = 0x0004;
 
-bool Exists(const std::string& name) {
-  return platform::FileExistsExactly(platform::ResolveExistingName(name));
-}
-
 bool SameName(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
@@ -143,11 +139,11 @@ void CompactWorkFile(const std::string& workFileName) {
   work.Close();
   platform::EraseFile(workName, MakeSite(kSegment, 0x0058));
   std::string puzzleName = PuzzleFileName(workFileName);
-  if (Exists(puzzleName)) platform::EraseFile(puzzleName, MakeSite(kSegment, 0x0060));
+  if (platform::FileExistsAnyCase(puzzleName)) platform::EraseFile(puzzleName, MakeSite(kSegment, 0x0060));
 }
 
 void BuildPuzzleFile(const std::string& workFileName) {
-  if (!Exists(workFileName)) return;
+  if (!platform::FileExistsAnyCase(workFileName)) return;
   BuildFileSteps& steps = CurrentBuildFileSteps();
   RecordFile& work = OpenedWorkFile(workFileName, MakeSite(kSegment, 0x0080));
   RefuseOwnName(work.Name(), PuzzleFileName(workFileName), MakeSite(kSegment, 0x0084));

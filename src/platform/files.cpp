@@ -192,4 +192,6 @@ std::string ResolveExistingName(const std::string& name) {
   return found.empty() ? name : found;
 }
 
+bool FileExistsAnyCase(const std::string& name) { return FileExistsExactly(ResolveExistingName(name)); }
+
 }  // namespace oq::platform

@@ -71,5 +71,7 @@ std::vector<std::string> FindOrdinaryFiles(const std::string& wildcard);
 // else the name unchanged. Names with a "/" or a wildcard stay as they are.
 std::string ResolveExistingName(const std::string& name);
 bool FileExistsExactly(const std::string& name);
+// True when an entry of this name exists, spelt in any case.
+bool FileExistsAnyCase(const std::string& name);
 
 }  // namespace oq::platform

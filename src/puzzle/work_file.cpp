@@ -26,7 +26,7 @@ WorkRecord& WorkRecordBuffer() {
 void OpenWorkFile(const std::string& name) {
   platform::RecordFile& file = WorkFileHandle();
   file.Assign(name);
-  if (platform::FileExistsExactly(platform::ResolveExistingName(name))) {
+  if (platform::FileExistsAnyCase(name)) {
     file.Reset(MakeSite(kSegment, 0x0010));
     return;
   }
