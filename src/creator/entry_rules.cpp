@@ -2,6 +2,7 @@
 #include "creator/entry_rules.h"
 
 #include "puzzle/work_file.h"
+#include "tui/line_editor.h"
 #include "tui/text_helpers.h"
 
 namespace oq::creator {
@@ -16,21 +17,7 @@ std::string EntryMessage(int code) {
   }
 }
 
-bool IsAcceptedCharacter(char c) {
-  if (c >= 'A' && c <= 'Z') return true;
-  if (c >= 'a' && c <= 'z') return true;
-  switch (c) {
-    case ' ':
-    case '!':
-    case '\'':
-    case '-':
-    case '.':
-    case '?':
-      return true;
-    default:
-      return false;
-  }
-}
+bool IsAcceptedCharacter(char c) { return tui::IsFieldCharacter(static_cast<uint8_t>(c)); }
 
 namespace {
 template <std::size_t N>

@@ -1,7 +1,7 @@
 // What the entry screens accept and the messages with which they refuse.
-// The screens themselves (entry_screens.h) run the fields; the quotation
-// layout (quotation_layout.h) returns codes 1 to 3, and code 4 is the blank-
-// field refusal shared by every field that must not be left empty.
+// The fields themselves are the line editor's (tui/line_editor.h); the
+// quotation layout (quotation_layout.h) returns codes 1 to 3, and code 4 is
+// the blank-field refusal shared by every field that must not be left empty.
 #pragma once
 
 #include <string>
@@ -27,8 +27,8 @@ constexpr const char kMessageBlankLine[] =
 // The message of code 1 to 4; an empty text for any other code.
 std::string EntryMessage(int code);
 
-// The characters a field takes: space ! ' - . ? A-Z a-z. Every other
-// character key is ignored by the line editor.
+// The characters a field takes (tui::IsFieldCharacter): space ! ' - . ?
+// A-Z a-z. Every other character key is ignored by the line editor.
 bool IsAcceptedCharacter(char c);
 
 // Upper-cases both quotation lines, all four layout lines and the hidden

@@ -15,11 +15,6 @@ namespace oq::tui {
 
 namespace {
 
-bool Typeable(uint8_t k) {
-  return k == ' ' || k == '!' || k == '\'' || k == '-' || k == '.' || k == '?' ||
-         (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z');
-}
-
 class Field {
  public:
   Field(std::string& text, int column, int row, int16_t& counter)
@@ -94,6 +89,11 @@ class Field {
 
 }  // namespace
 
+bool IsFieldCharacter(uint8_t k) {
+  return k == ' ' || k == '!' || k == '\'' || k == '-' || k == '.' || k == '?' ||
+         (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z');
+}
+
 void ShowLettersLeft(int column, int row, int n) {
   if (row < 1 || row > platform::kScreenRows) return;
   ClearArea(column, row, column + 22, row, 1, 1);
@@ -153,7 +153,7 @@ void EditLine(std::string& text, int column, int row, uint8_t& key, int16_t& let
         if (!locked) field.Home();
         break;
       default:
-        if (Typeable(k)) field.Type(static_cast<char>(k));
+        if (IsFieldCharacter(k)) field.Type(static_cast<char>(k));
         break;
     }
   }
