@@ -23,21 +23,23 @@ void SetCursorLines(int startLine, int endLine) {
   TheConsole().Screen().SetCursorLines(startLine, endLine);
 }
 
-void HideCursor() { SetCursorLines(14, 0); }
+void HideCursor() { TheConsole().Screen().SetShape(platform::CursorShape::Hidden); }
 
 void SetCursorShape(char letter) {
+  using platform::CursorShape;
+  auto& screen = TheConsole().Screen();
   switch (std::toupper(static_cast<unsigned char>(letter))) {
     case 'N':
-      SetCursorLines(6, 7);
+      screen.SetShape(CursorShape::Normal);
       break;
     case 'O':
-      SetCursorLines(14, 0);
+      screen.SetShape(CursorShape::Hidden);
       break;
     case 'F':
-      SetCursorLines(0, 7);
+      screen.SetShape(CursorShape::Block);
       break;
     case 'H':
-      SetCursorLines(4, 6);
+      screen.SetShape(CursorShape::Half);
       break;
     default:
       break;
