@@ -7,7 +7,6 @@
 #include "player/play_state.h"
 #include "puzzle/globals.h"
 #include "puzzle/puzzle_file.h"
-#include "tui/board.h"
 #include "tui/screen_writer.h"
 
 namespace oq::player {
@@ -75,12 +74,9 @@ void FillWord(const WordEntry& entry) {
 }
 
 void AutoSolve() {
-  tui::DrawAuthorFrame();
   ClearHighlights();
   puzzle::RestoreStartPosition();
-  tui::DrawGrid();
-  tui::DrawPools();
-  tui::DrawCompletionText();
+  DrawPlayScreen();
   tui::FilledBox(1, 25, 80, 25, 0, 3, 0);
   tui::ShowTextAt(24, 25, 0, 3, "Press any key to exit Auto mode");
 

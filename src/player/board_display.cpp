@@ -4,9 +4,17 @@
 #include "player/play_state.h"
 #include "puzzle/globals.h"
 #include "puzzle/record_format.h"
+#include "tui/board.h"
 #include "tui/screen_writer.h"
 
 namespace oq::player {
+
+void DrawPlayScreen() {
+  tui::DrawAuthorFrame();
+  tui::DrawGrid();
+  tui::DrawPools();
+  tui::DrawCompletionText();
+}
 
 void DrawCursorCell(int column, int row) {
   if (column < 1 || column > puzzle::format::kMaxColumns || row < 1 || row > puzzle::format::kCellRows)

@@ -7,7 +7,6 @@
 #include "player/player_keys.h"
 #include "puzzle/globals.h"
 #include "puzzle/puzzle_file.h"
-#include "tui/board.h"
 #include "tui/common.h"
 #include "tui/cursor.h"
 #include "tui/keyboard.h"
@@ -44,13 +43,6 @@ void ApplyAndDraw(PlayState& state, uint8_t code) {
 }
 
 }  // namespace
-
-void DrawPlayScreen() {
-  tui::DrawAuthorFrame();
-  tui::DrawGrid();
-  tui::DrawPools();
-  tui::DrawCompletionText();
-}
 
 void PlayAcrostic(int n) {
   puzzle::ReadAcrostic(n);

@@ -15,8 +15,4 @@ namespace oq::player {
 // (platform::IoError).
 void PlayAcrostic(int n);
 
-// The play screen from the working record as it stands: title frame, grid,
-// pools and completion text, every cell in the normal colours.
-void DrawPlayScreen();
-
 }  // namespace oq::player

@@ -5,7 +5,6 @@
 #include "player/letter_moves.h"
 #include "puzzle/globals.h"
 #include "puzzle/puzzle_file.h"
-#include "tui/board.h"
 #include "tui/common.h"
 #include "tui/screen_writer.h"
 #include "tui/windows.h"
@@ -45,10 +44,7 @@ void ResetAcrostic(PlayState& state) {
   puzzle::RestoreStartPosition();
   state.practiceMode = false;
   ClearHighlights();
-  tui::DrawAuthorFrame();
-  tui::DrawGrid();
-  tui::DrawPools();
-  tui::DrawCompletionText();
+  DrawPlayScreen();
   PutCursorHome(puzzle::WorkingRecord(), state);
   SetCursorHighlight(puzzle::WorkingRecord(), state, true);
   DrawColumn(1);
