@@ -1,9 +1,8 @@
 // Grid squares, pool fill and filler row. Cells are addressed through the
 // record's cell(column, row) so that every index is checked against the
-// array; the clamps below keep a damaged `columns` from getting that far.
+// array; UsedColumns keeps a damaged `columns` from getting that far.
 #include "creator/column_pools.h"
 
-#include <algorithm>
 #include <string>
 
 #include "creator/random_generator.h"
@@ -18,8 +17,6 @@ using puzzle::Cell;
 using puzzle::kBlankSquare;
 
 bool UsableRows(int rows) { return rows == 3 || rows == 4; }
-
-int UsableColumns(int columns) { return std::clamp(columns, 0, puzzle::format::kMaxColumns); }
 
 // Character k (from 1, at most 38) of layout line i (from 1, at most 4), as
 // stored: a successful layout makes every line exactly `columns` long.
@@ -43,7 +40,7 @@ int PoolScreenRow(int rows, int p) { return rows == 4 ? 10 + 2 * p : 9 + 2 * p; 
 void BuildGridCells(puzzle::WorkRecord& work) {
   const int rows = work.acrostic.rows;
   if (!UsableRows(rows)) return;
-  const int columns = UsableColumns(work.acrostic.columns);
+  const int columns = puzzle::UsedColumns(work.acrostic);
   for (int i = 1; i <= rows; ++i) {
     for (int k = 1; k <= columns; ++k) {
       Cell& cell = work.acrostic.cell(k, i);
@@ -59,7 +56,7 @@ void BuildGridCells(puzzle::WorkRecord& work) {
 void FillColumnPools(puzzle::WorkRecord& work) {
   const int rows = work.acrostic.rows;
   if (!UsableRows(rows)) return;
-  const int columns = UsableColumns(work.acrostic.columns);
+  const int columns = puzzle::UsedColumns(work.acrostic);
   const int orders = rows == 3 ? static_cast<int>(PoolOrder3.size()) : static_cast<int>(PoolOrder4.size());
 
   int order = Random(orders) + 1;

@@ -154,8 +154,8 @@ int AlignThreeLines(ThreeLines& lines) { return AlignLines(lines, kThreeLineTria
 int AlignFourLines(FourLines& lines) { return AlignLines(lines, kFourLineTrials); }
 
 int16_t BlankCount(const puzzle::WorkRecord& work) {
-  const int rows = std::clamp<int>(work.acrostic.rows, 0, 4);
-  const int columns = std::clamp<int>(work.acrostic.columns, 0, 38);
+  const int rows = puzzle::UsedRows(work.acrostic);
+  const int columns = puzzle::UsedColumns(work.acrostic);
   int16_t count = 0;
   for (int i = 0; i < rows; ++i)
     for (int k = 1; k <= columns; ++k)

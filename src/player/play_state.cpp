@@ -1,19 +1,7 @@
-// Bounded views of the record's size and the cursor's home position.
+// Grid and pool cells in use, and the cursor's home position.
 #include "player/play_state.h"
 
-#include <algorithm>
-
-#include "puzzle/record_format.h"
-
 namespace oq::player {
-
-int UsedColumns(const puzzle::AcrosticRecord& record) {
-  return std::clamp<int>(record.columns, 0, puzzle::format::kMaxColumns);
-}
-
-int UsedRows(const puzzle::AcrosticRecord& record) {
-  return std::clamp<int>(record.rows, 0, puzzle::format::kCellRows / 2);
-}
 
 int LastPoolRow(const puzzle::AcrosticRecord& record) { return 4 + UsedRows(record); }
 

@@ -30,11 +30,9 @@ struct PlayState {
   }
 };
 
-// `columns` and `rows` cut to what the cell arrays hold (0..38 and 0..4), so
-// that a damaged record can never send a loop outside them. Records that
-// passed the record check come through unchanged.
-int UsedColumns(const puzzle::AcrosticRecord& record);
-int UsedRows(const puzzle::AcrosticRecord& record);
+// The record's size as every player routine loops over it.
+using puzzle::UsedColumns;
+using puzzle::UsedRows;
 int LastPoolRow(const puzzle::AcrosticRecord& record);  // 4 + UsedRows
 
 // Whether (column, row) is a grid square or pool cell in use.

@@ -1,5 +1,7 @@
-// The AcrosticRecord codec.
+// The AcrosticRecord codec and the bounded views of its size.
 #include "puzzle/acrostic_record.h"
+
+#include <algorithm>
 
 namespace oq::puzzle {
 
@@ -52,6 +54,10 @@ AcrosticBytes EncodeAcrostic(const AcrosticRecord& record) {
   EncodeAcrostic(record, bytes.data());
   return bytes;
 }
+
+int UsedColumns(const AcrosticRecord& record) { return std::clamp<int>(record.columns, 0, kMaxColumns); }
+
+int UsedRows(const AcrosticRecord& record) { return std::clamp<int>(record.rows, 0, kCellRows / 2); }
 
 AcrosticRecord DecodeAcrostic(const uint8_t* in) {
   AcrosticRecord r;

@@ -72,6 +72,12 @@ struct AcrosticRecord {
   }
 };
 
+// `columns` and `rows` cut to what the cell arrays hold (0..38 and 0..4), so
+// that a damaged record can never send a loop outside them. Records that
+// passed the record check come through unchanged.
+int UsedColumns(const AcrosticRecord& record);
+int UsedRows(const AcrosticRecord& record);
+
 using AcrosticBytes = std::array<uint8_t, format::kAcrosticSize>;
 
 // Field-by-field codec. `out` points at kAcrosticSize bytes.

@@ -82,8 +82,8 @@ std::vector<std::string> ListAcrostics() {
 }
 
 void RestoreStartPosition(AcrosticRecord& record) {
-  int rows = std::clamp<int>(record.rows, 0, format::kCellRows / 2);
-  int columns = std::clamp<int>(record.columns, 0, format::kMaxColumns);
+  int rows = UsedRows(record);
+  int columns = UsedColumns(record);
   for (int c = 1; c <= columns; ++c) {
     for (int r = 1; r <= rows; ++r) {
       Cell& square = record.cell(c, r);

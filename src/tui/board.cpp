@@ -97,8 +97,8 @@ void DrawBoardFrame(int columns, int rows, int kind) {
 
 void DrawGrid() {
   const puzzle::AcrosticRecord& record = puzzle::WorkingRecord();
-  const int columns = BoundedColumns(record.columns);
-  const int rows = BoundedRows(record.rows);
+  const int columns = puzzle::UsedColumns(record);
+  const int rows = puzzle::UsedRows(record);
   DrawBoardFrame(columns, rows, kGridFrame);
   const std::string clue = record.description.str();
   ShowTextAt((80 - static_cast<int>(clue.size())) / 2, rows < 4 ? 3 : 2, 14, 1, clue);
@@ -108,8 +108,8 @@ void DrawGrid() {
 
 void DrawPools() {
   const puzzle::AcrosticRecord& record = puzzle::WorkingRecord();
-  const int columns = BoundedColumns(record.columns);
-  const int rows = BoundedRows(record.rows);
+  const int columns = puzzle::UsedColumns(record);
+  const int rows = puzzle::UsedRows(record);
   SetTextColors(0, 7);
   DrawBoardFrame(columns, rows, kPoolFrame);
   for (int r = 5; r <= 4 + rows; ++r)
@@ -118,7 +118,7 @@ void DrawPools() {
 
 void DrawCompletionText() {
   const puzzle::AcrosticRecord& record = puzzle::WorkingRecord();
-  const int rows = BoundedRows(record.rows);
+  const int rows = puzzle::UsedRows(record);
   const int first = 4 * rows + (rows == 3 ? 6 : 5);
   ShowTextAt(12, first, 15, 1, "Complete the Acrostic by choosing letters from the columns");
   ShowTextAt(12, first + 1, 15, 1, "directly underneath. The letters which are left over will ");
