@@ -1,4 +1,4 @@
-// Cursor cell, column redraw and key line over the working record.
+// Play screen, cursor cell, column redraw and key line over the working record.
 #include "player/board_display.h"
 
 #include "player/play_state.h"
@@ -22,13 +22,10 @@ void DrawCursorCell(int column, int row) {
   const puzzle::Cell& cell = puzzle::WorkingRecord().cells[column - 1][row - 1];
   // The direct writer would wrap a column-0 cell onto the row above; a cell
   // that cannot be on the screen is simply not drawn.
-  if (cell.screenColumn < 1 || cell.screenColumn > 80 || cell.screenRow < 1 || cell.screenRow > 25)
-    return;
-  if (cell.highlight != 0) {
-    tui::ShowTextAt(cell.screenColumn, cell.screenRow, 14, 4, std::string(1, static_cast<char>(cell.shown)));
-  } else {
-    tui::ShowTextAt(cell.screenColumn, cell.screenRow, 0, 7, std::string(1, static_cast<char>(cell.shown)));
-  }
+  if (!puzzle::IsOnScreen(cell)) return;
+  const bool lit = cell.highlight != 0;
+  tui::ShowTextAt(cell.screenColumn, cell.screenRow, lit ? 14 : 0, lit ? 4 : 7,
+                  std::string(1, static_cast<char>(cell.shown)));
 }
 
 void DrawColumn(int column) {

@@ -52,6 +52,11 @@ struct Cell {
   }
 };
 
+// Whether the cell's stored position is a cell of the 80 x 25 screen.
+inline bool IsOnScreen(const Cell& cell) {
+  return cell.screenColumn >= 1 && cell.screenColumn <= 80 && cell.screenRow >= 1 && cell.screenRow <= 25;
+}
+
 struct AcrosticRecord {
   int16_t columns = 0;
   int16_t rows = 0;

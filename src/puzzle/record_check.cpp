@@ -8,11 +8,6 @@ namespace oq::puzzle {
 
 namespace {
 
-bool OnScreen(const Cell& cell) {
-  return cell.screenColumn >= 1 && cell.screenColumn <= 80 && cell.screenRow >= 1 &&
-         cell.screenRow <= 25;
-}
-
 RecordCheck Fault(RecordFault fault, int column = 0, int row = 0) {
   RecordCheck check;
   check.fault = fault;
@@ -30,8 +25,8 @@ RecordCheck CheckAcrostic(const AcrosticRecord& record) {
     return Fault(RecordFault::kTextLength);
   for (int c = 1; c <= record.columns; ++c) {
     for (int r = 1; r <= record.rows; ++r) {
-      if (!OnScreen(record.cell(c, r))) return Fault(RecordFault::kOffScreen, c, r);
-      if (!OnScreen(record.cell(c, 4 + r))) return Fault(RecordFault::kOffScreen, c, 4 + r);
+      if (!IsOnScreen(record.cell(c, r))) return Fault(RecordFault::kOffScreen, c, r);
+      if (!IsOnScreen(record.cell(c, 4 + r))) return Fault(RecordFault::kOffScreen, c, 4 + r);
     }
   }
   for (int c = 1; c <= record.columns; ++c) {

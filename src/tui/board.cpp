@@ -59,8 +59,7 @@ bool TextOutputMisdraws(const puzzle::Cell& cell) {
 // colours. A position off the screen is skipped rather than letting the
 // cursor placement fall back to wherever the cursor was.
 void DrawBoardCell(const puzzle::Cell& cell) {
-  if (cell.screenColumn < 1 || cell.screenColumn > 80 || cell.screenRow < 1 || cell.screenRow > 25)
-    return;
+  if (!puzzle::IsOnScreen(cell)) return;
   if (TextOutputMisdraws(cell)) {
     PutCells(cell.screenColumn, cell.screenRow, platform::Crt().Attr(),
              std::string(1, static_cast<char>(cell.shown)));
