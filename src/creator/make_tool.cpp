@@ -301,11 +301,13 @@ void DiscardOutputs(const OutputNames& names, bool workExisted, bool puzzleExist
   if (!puzzleExisted) TryErase(names.puzzle);
 }
 
-void Usage(std::ostream& err) {
-  err << "usage: " << kProgram << " [--force] INPUT NAME\n"
-      << "       " << kProgram << " --layout QUOTATION...\n"
-      << "       " << kProgram << " --help | --version\n";
+std::string UsageText() {
+  return std::string("usage: ") + kProgram + " [--force] INPUT NAME\n" +
+         "       " + kProgram + " --layout QUOTATION...\n" +
+         "       " + kProgram + " --help | --version\n";
 }
+
+void Usage(std::ostream& err) { err << UsageText(); }
 
 bool ReadInput(const std::string& path, std::string& text, std::ostream& err) {
   std::ifstream in(path, std::ios::binary);
@@ -551,9 +553,7 @@ bool ComposeFromEntry(const MakeEntry& entry, puzzle::WorkRecord& work, MakeErro
 
 std::string MakeHelpText() {
   std::ostringstream s;
-  s << "usage: " << kProgram << " [--force] INPUT NAME\n"
-    << "       " << kProgram << " --layout QUOTATION...\n"
-    << "       " << kProgram << " --help | --version\n"
+  s << UsageText()
     << "\n"
     << "Builds the working file NAME.oqs and the puzzle file NAME.OQL in the current\n"
     << "directory from the text file INPUT, exactly as the creator would write them\n"
