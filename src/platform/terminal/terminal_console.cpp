@@ -152,6 +152,7 @@ struct TerminalConsole::Impl {
   void CheckSignals();
   void SuspendForStop();
   void AfterContinue();
+  void RepaintEverything();
 
   bool Drain();
   void Pump(int timeoutMs);
@@ -395,10 +396,7 @@ void TerminalConsole::Impl::SuspendForStop() {
   doupdate();
   keypad(stdscr, TRUE);
   EnableMouse();
-  clearok(curscr, TRUE);
-  screen.MarkAllDirty();
-  shownShape = -1;
-  requestCols = requestLines = -1;
+  RepaintEverything();
 }
 
 void TerminalConsole::Impl::AfterContinue() {
@@ -406,6 +404,12 @@ void TerminalConsole::Impl::AfterContinue() {
   // terminal meanwhile.
   reset_prog_mode();
   if (mouseReports) SendRaw(kMouseAnyMotionOn);
+  RepaintEverything();
+}
+
+// After the terminal was someone else's, nothing on it can be trusted: every
+// cell, the cursor's look and any enlarge request are sent again.
+void TerminalConsole::Impl::RepaintEverything() {
   clearok(curscr, TRUE);
   screen.MarkAllDirty();
   shownShape = -1;
