@@ -46,7 +46,7 @@ void PutAttrs(int column, int row, uint8_t attr, int count) {
 }
 
 void ShowTextAt(int column, int row, int fg, int bg, const std::string& text) {
-  PutCells(column, row, ColorAttr(fg, bg), Cut80(text));
+  PutCells(column, row, ColorAttr(fg, bg), text);
 }
 
 void WriteCentered(int left, int right, int row, int fg, int bg, const std::string& text) {
