@@ -109,7 +109,6 @@ void DrawPools() {
   const puzzle::AcrosticRecord& record = puzzle::WorkingRecord();
   const int columns = puzzle::UsedColumns(record);
   const int rows = puzzle::UsedRows(record);
-  SetTextColors(0, 7);
   DrawBoardFrame(columns, rows, kPoolFrame);
   for (int r = 5; r <= 4 + rows; ++r)
     for (int c = 1; c <= columns; ++c) DrawBoardCell(record.cells[c - 1][r - 1]);
