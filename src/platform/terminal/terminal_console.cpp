@@ -5,7 +5,6 @@
 #include "platform/terminal/terminal_console.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
