@@ -13,11 +13,15 @@ using platform::MakeSite;
 
 constexpr uint16_t kSegment = 0x0002;
 
-void ReadRecord(long n, AcrosticRecord& into, platform::IoSite seekSite, platform::IoSite readSite) {
+void ReadNextRecord(AcrosticRecord& into, platform::IoSite site) {
   AcrosticBytes bytes{};
-  PuzzleFileHandle().Seek(n, seekSite);
-  PuzzleFileHandle().Read(bytes.data(), readSite);
+  PuzzleFileHandle().Read(bytes.data(), site);
   into = DecodeAcrostic(bytes.data());
+}
+
+void ReadRecord(long n, AcrosticRecord& into, platform::IoSite seekSite, platform::IoSite readSite) {
+  PuzzleFileHandle().Seek(n, seekSite);
+  ReadNextRecord(into, readSite);
 }
 
 }  // namespace
@@ -72,9 +76,7 @@ std::vector<std::string> ListAcrostics() {
   entries.reserve(static_cast<std::size_t>(count));
   ReadRecord(0, WorkingRecord(), MakeSite(kSegment, 0x0098), MakeSite(kSegment, 0x00A0));
   for (int q = 1; q <= count; ++q) {
-    AcrosticBytes bytes{};
-    PuzzleFileHandle().Read(bytes.data(), MakeSite(kSegment, 0x00A8));
-    WorkingRecord() = DecodeAcrostic(bytes.data());
+    ReadNextRecord(WorkingRecord(), MakeSite(kSegment, 0x00A8));
     entries.push_back(WorkingRecord().description.str());
   }
   PuzzleFileHandle().Reset(MakeSite(kSegment, 0x00B0));
