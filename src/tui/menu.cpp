@@ -236,10 +236,11 @@ class MenuRun {
     ShowTextAt(at.column, at.row, m_.normalFg, m_.normalBg, text);
     ShowTextAt(at.column - 1, at.row, m_.normalFg, m_.normalBg, " ");
     if (L_.prefixStyle == 4) {
-      std::size_t pos = text.find(HotLetter(text));
-      if (HotLetter(text) != 0 && pos != std::string::npos)
+      if (char hot = HotLetter(text)) {
+        std::size_t pos = text.find(hot);
         ShowTextAt(at.column + static_cast<int>(pos), at.row, m_.highlightFg, m_.normalBg,
-                   std::string(1, text[pos]));
+                   std::string(1, hot));
+      }
     }
   }
 
