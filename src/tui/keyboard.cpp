@@ -67,11 +67,11 @@ uint8_t GetKey() {
     if (mousePresent) {
       platform::MouseReading r = ReadMouse();
       if (r.buttons == 1 || r.buttons == 2) {
-        // The pause is what spaces out the codes of a button held down.
+        // The pause is what spaces out the codes of a button held down; the
+        // press it counted is this code's, not the next one's.
         int button = r.buttons == 1 ? platform::kLeftButton : platform::kRightButton;
         console.Delay(200);
-        while (MousePressCount(button)) {
-        }
+        MousePressCount(button);
       }
       code = JudgeMouse(r, mouseXThreshold);
       if (code) break;
