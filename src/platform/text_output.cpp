@@ -87,6 +87,20 @@ void TextOutput::Write(const std::string& text) {
   for (unsigned char ch : text) WriteChar(ch);
 }
 
+void TextOutput::WriteGlyphs(const std::string& text) {
+  TextScreen& s = TheConsole().Screen();
+  int c = s.CursorColumn();
+  int r = s.CursorRow();
+  if (c < window_.x1 || c > window_.x2) c = window_.x1;
+  if (r < window_.y1 || r > window_.y2) r = window_.y1;
+  for (unsigned char ch : text) {
+    s.Put(c, r, ch, attr_);
+    if (c == window_.x2) break;
+    ++c;
+  }
+  s.SetCursor(c, r);
+}
+
 std::string TextOutput::ReadLine(int maxLength) {
   std::string line;
   auto& console = TheConsole();

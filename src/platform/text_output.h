@@ -40,6 +40,11 @@ class TextOutput {
   // so the output never lands outside the window.
   void Write(const std::string& text);
   void WriteChar(uint8_t ch);
+  // For text that comes from a file: every byte is shown as its glyph, from
+  // the cursor to the window's right edge at most, never wrapping, scrolling
+  // or sounding, so a hostile name or cell can change nothing but its own
+  // cells. The cursor ends after the last cell written (on the edge at most).
+  void WriteGlyphs(const std::string& text);
 
   // The console's plain line input: reads typed keys (not the mouse) until
   // Enter, echoing at the cursor. Characters from 32 up are appended while

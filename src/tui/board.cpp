@@ -39,34 +39,13 @@ void DrawFrameLine(int left, int columns, int row, uint8_t first, uint8_t run, u
   RepeatInWindow(left + 2 * columns, row, 1, last, kFrameAttr);
 }
 
-// Whether the text output would do something else than show the character
-// in place: it acts on CR, LF, BS and BEL, and writing the last cell of the
-// screen, or a line feed on its last row, scrolls the whole board up a row.
-// The creator never stores such cells; a file from elsewhere may.
-bool TextOutputMisdraws(const puzzle::Cell& cell) {
-  switch (cell.shown) {
-    case 7:
-    case 8:
-    case 10:
-    case 13:
-      return true;
-    default:
-      return cell.screenColumn == 80 && cell.screenRow == 25;
-  }
-}
-
 // One cell's shown character at its stored position, in the current text
 // colours. A position off the screen is skipped rather than letting the
 // cursor placement fall back to wherever the cursor was.
 void DrawBoardCell(const puzzle::Cell& cell) {
   if (!puzzle::IsOnScreen(cell)) return;
-  if (TextOutputMisdraws(cell)) {
-    PutCells(cell.screenColumn, cell.screenRow, platform::Crt().Attr(),
-             std::string(1, static_cast<char>(cell.shown)));
-    return;
-  }
   PlaceCursor(cell.screenColumn, cell.screenRow);
-  platform::Crt().WriteChar(cell.shown);
+  platform::Crt().WriteGlyphs(std::string(1, static_cast<char>(cell.shown)));
 }
 
 }  // namespace

@@ -136,9 +136,10 @@ std::string ChooseFileByWildcard(const std::string& wildcard, std::string* fullN
 void ShowFileInfo(int32_t count) {
   FilledBox(18, 8, 62, 14, 0, 7, 2);
   SetTextColors(0, 7);
+  // The author's name comes from the file: it is shown, never obeyed.
   auto writeAt = [](int column, int row, const std::string& text) {
     PlaceCursor(column, row);
-    Crt().Write(text);
+    Crt().WriteGlyphs(text);
   };
   writeAt(20, 9, PadCenter("This Oquilane file was created by ", 40, ' '));
   writeAt(20, 11, PadCenter(puzzle::CurrentAuthorName(), 40, ' '));

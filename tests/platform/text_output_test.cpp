@@ -1,5 +1,6 @@
 // The standard text output: the text window and its checks, clearing,
-// placement relative to the window, writing with wrap and scroll, the colour
+// placement relative to the window, writing with wrap and scroll, writing a
+// file's text as glyphs, the colour
 // calls, and the plain line input's echo and editing.
 #include "platform/text_output.h"
 
@@ -136,6 +137,23 @@ TEST_F(TextOutputTest, ControlCharacters) {
   crt.Write("\a");
   EXPECT_EQ(console.Tones().size(), 1u);
   EXPECT_EQ(console.CharAt(11, 6), ' ') << "the bell writes nothing";
+}
+
+TEST_F(TextOutputTest, GlyphWritingShowsControlsAndStopsAtTheEdge) {
+  crt.SetAttr(0x70);
+  crt.GotoXY(77, 25);
+  crt.WriteGlyphs("\a\b\n\rXYZ");  // the last cell of the screen: no scroll
+  EXPECT_EQ(console.Bytes(77, 25, 4), "\a\b\n\r");
+  EXPECT_EQ(console.Bytes(77, 24, 4), "....");
+  EXPECT_EQ(console.AttrAt(80, 25), 0x70);
+  EXPECT_TRUE(console.Tones().empty());
+  EXPECT_EQ(console.CursorColumn(), 80);
+  EXPECT_EQ(console.CursorRow(), 25);
+  crt.SetWindow(10, 5, 20, 8);
+  crt.GotoXY(1, 2);
+  crt.WriteGlyphs("AB");
+  EXPECT_EQ(console.Bytes(10, 6, 3), "AB.");
+  EXPECT_EQ(console.CursorColumn(), 12);
 }
 
 TEST_F(TextOutputTest, ACursorOutsideTheWindowIsBroughtIn) {

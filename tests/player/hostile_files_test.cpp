@@ -8,14 +8,16 @@
 // failure names a case that comes back on every run; the sanitizer build is
 // what tells a read past a cell array from a harmless one.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,7 +30,6 @@
 #include "puzzle/globals.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/record_check.h"
-#include "support/scratch_dir.h"
 #include "test_records.h"
 #include "tui/common.h"
 #include "tui/keyboard.h"
@@ -37,7 +38,7 @@
 namespace oq::player {
 namespace {
 
-using oq::testing::Bytes;
+using Bytes = std::vector<uint8_t>;
 using puzzle::AcrosticRecord;
 using puzzle::Cell;
 namespace format = puzzle::format;
@@ -129,6 +130,48 @@ void PutRecord(Bytes& file, int n, const AcrosticRecord& record) {
   std::copy(b.begin(), b.end(), file.begin() + static_cast<std::ptrdiff_t>(n) * kRecord);
 }
 
+// The whole file in one read; the byte-by-byte stream iterator takes longer
+// than the rest of a case in a Debug build.
+Bytes FileBytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  Bytes bytes(static_cast<std::size_t>(in.tellg()));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
+// A scratch directory made current for one test, on a memory file system
+// where there is one: every save is forced onto the disk, and on a real disk those waits would
+// take longer than everything else the test does.
+class MemoryScratchDir {
+ public:
+  MemoryScratchDir() {
+    const std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+    std::string pattern = base + "/oq_hostile_XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    dir_ = pattern;
+    oldDir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  ~MemoryScratchDir() {
+    std::error_code ignored;
+    std::filesystem::current_path(oldDir_, ignored);
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  MemoryScratchDir(const MemoryScratchDir&) = delete;
+  MemoryScratchDir& operator=(const MemoryScratchDir&) = delete;
+
+ private:
+  std::filesystem::path dir_;
+  std::filesystem::path oldDir_;
+};
+
+void WriteBytes(const std::string& name, const Bytes& bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 // ---- One run through the player -----------------------------------------
 
 enum class Expect { kPlayable, kRefused, kEither };
@@ -171,10 +214,15 @@ void ScriptPlay(Script& s, Rng& rng) {
   for (uint8_t k : opening) s.Key(k);
   // Auto mode stops before its second word on a key that arrives during the
   // first, then drops that key; the next one must come after the longest
-  // first word could have taken.
+  // first word could have taken. Now and then it is left to fill every word,
+  // which 40 words of 38 letters would finish in well under an hour.
   s.Key(kKeyF7);
-  s.Key('x', 100);
-  s.Pause(200000);
+  if (rng.Below(4) == 0) {
+    s.Pause(10000000);
+  } else {
+    s.Key('x', 100);
+    s.Pause(200000);
+  }
   s.Key(kKeyRight);
   s.Key(kKeySpace);
   s.Key(kKeyF1);
@@ -206,12 +254,11 @@ std::string PuzzleChanged(const AcrosticRecord& before, const AcrosticRecord& af
   return "a field other than the cells";
 }
 
-class HostileFilesTest : public oq::testing::ScratchDirTest {
+class HostileFilesTest : public ::testing::Test {
  protected:
   void TearDown() override {
     ResetPlayer();
     console_.reset();
-    ScratchDirTest::TearDown();
   }
 
   void ResetPlayer() {
@@ -255,7 +302,8 @@ class HostileFilesTest : public oq::testing::ScratchDirTest {
     bool sawRefusal = false;
     tui::keyProc = [&](uint8_t&) {
       if (console_->Bytes(1, 25, 80).find("F10/Esc-Quit") != std::string::npos) sawBoard = true;
-      for (int row = 1; row <= 25; ++row)
+      // The refusal pops up over the middle of the screen.
+      for (int row = 10; row <= 16; ++row)
         if (console_->Bytes(1, row, 80).find(damaged) != std::string::npos) sawRefusal = true;
     };
 
@@ -309,7 +357,7 @@ class HostileFilesTest : public oq::testing::ScratchDirTest {
     EXPECT_EQ(sawBoard, playable) << "the board was " << (sawBoard ? "" : "not ") << "shown";
     EXPECT_EQ(sawRefusal, !playable) << "the refusal was " << (sawRefusal ? "" : "not ") << "shown";
 
-    const Bytes after = ReadBytes(kFileName);
+    const Bytes after = FileBytes(kFileName);
     ASSERT_EQ(after.size(), file.bytes.size()) << "the file changed its length";
     for (int n = 0; n < whole; ++n) {
       if (playable && n == file.target) continue;
@@ -377,6 +425,7 @@ class HostileFilesTest : public oq::testing::ScratchDirTest {
   }
 
   static constexpr int kMaxListed = puzzle::kMaxListedAcrostics;
+  MemoryScratchDir scratch_;
   std::unique_ptr<platform::HeadlessConsole> console_;
   int cases_ = 0;
 };
@@ -697,13 +746,11 @@ TEST_F(HostileFilesTest, MoreThanTwoHundredRecords) {
   RunAll(files);
 }
 
-// DISABLED until fixed: the information box writes the author's name through
-// the text output (tui/common.cpp, ShowFileInfo), which acts on CR, LF, BS and
-// BEL. A header whose name holds them sends the rest of the name over the box
-// and the title frame, beeps, and with enough line feeds scrolls the whole
-// screen up. Whatever the fix shows for such a byte, nothing outside the
-// name's line of the box may change and nothing may sound.
-TEST_F(HostileFilesTest, DISABLED_AuthorNameStaysOnItsLineOfTheInformationBox) {
+// The author's name in the information box comes from the file: CR, LF, BS
+// and BEL in it must neither move the rest of the name over the box and the
+// title frame, nor scroll the screen, nor sound. Nothing outside the name's
+// line of the box may change.
+TEST_F(HostileFilesTest, AuthorNameStaysOnItsLineOfTheInformationBox) {
   const InfoBoxView plain = SeeInformationBox("");
   ASSERT_EQ(plain.rows.size(), 25u);
   const std::string authors[] = {
