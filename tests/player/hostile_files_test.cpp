@@ -142,8 +142,8 @@ Bytes FileBytes(const std::string& name) {
 }
 
 // A scratch directory made current for one test, on a memory file system
-// where there is one: every save is forced onto the disk, and on a real disk those waits would
-// take longer than everything else the test does.
+// where there is one: every save is forced onto the disk, and on a real disk
+// those waits would take longer than everything else the test does.
 class MemoryScratchDir {
  public:
   MemoryScratchDir() {
@@ -466,11 +466,11 @@ TEST_F(HostileFilesTest, DamagedFieldsAreRefusedOrPlayedSafely) {
         r.rows = r.rows == 3 ? 4 : 3;
       }, Expect::kEither);
   add("one column more than was built", [](AcrosticRecord& r) {
-        if (r.columns < 38) ++r.columns; else r.columns = 37;
+        r.columns = r.columns < 38 ? r.columns + 1 : 37;
       }, Expect::kEither);
   for (int v : {51, 127, 255}) {
-    add("description length " + std::to_string(v), [v](AcrosticRecord& r) { r.description.length = static_cast<uint8_t>(v); },
-        Expect::kRefused);
+    add("description length " + std::to_string(v),
+        [v](AcrosticRecord& r) { r.description.length = static_cast<uint8_t>(v); }, Expect::kRefused);
     add("sentence length " + std::to_string(v),
         [v](AcrosticRecord& r) { r.completionSentence.length = static_cast<uint8_t>(v); }, Expect::kRefused);
   }
