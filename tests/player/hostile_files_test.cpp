@@ -746,6 +746,37 @@ TEST_F(HostileFilesTest, MoreThanTwoHundredRecords) {
   RunAll(files);
 }
 
+// More records than the count can hold: the file is sparse, so its 82 MB of
+// zero records cost nothing on disk. The count stops at the largest it can
+// give, the list at 200, and a zero record is refused.
+TEST_F(HostileFilesTest, FileBeyondTheLargestCount) {
+  WriteBytes(kFileName, FileOf({Header("ANNE AUTHOR")}));
+  std::filesystem::resize_file(kFileName, kRecord * 32770);
+  console_ = std::make_unique<platform::HeadlessConsole>();
+  ResetPlayer();
+  tui::PrepareFooter();
+
+  puzzle::OpenPuzzleFile(kFileName);
+  EXPECT_EQ(puzzle::AcrosticCount(), 32767);
+  EXPECT_EQ(puzzle::ListAcrostics().size(), 200u);
+  ResetPlayer();
+
+  std::vector<std::string> seen;
+  tui::keyProc = [&](uint8_t&) { seen.push_back(console_->Bytes(1, 13, 80)); };
+  Script s(*console_);
+  s.Key(tui::kKeyEnter);
+  s.Key('x');
+  s.Key(tui::kKeyEnd);
+  s.Key(tui::kKeyEnter);
+  s.Key(' ');
+  s.Key(tui::kKeyEsc);
+  EXPECT_NO_THROW(RunPlayer());
+  ASSERT_EQ(seen.size(), 6u);
+  EXPECT_NE(seen[1].find("and contains 32767 Acrostic(s)."), std::string::npos);
+  EXPECT_NE(seen[4].find(DamagedRecordText(200)), std::string::npos);
+  EXPECT_TRUE(console_->ScriptEmpty());
+}
+
 // The author's name in the information box comes from the file: CR, LF, BS
 // and BEL in it must neither move the rest of the name over the box and the
 // title frame, nor scroll the screen, nor sound. Nothing outside the name's
