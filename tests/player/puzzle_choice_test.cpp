@@ -80,6 +80,10 @@ class PuzzleChoiceTest : public oq::testing::ScratchDirTest {
   void TearDown() override {
     tui::InitKeysAndMouse();
     puzzle::ClosePuzzleFile();
+    // The shared puzzle state goes back to how a fresh run finds it, so that
+    // no test sees an author another one opened.
+    puzzle::WorkingRecord() = puzzle::AcrosticRecord{};
+    puzzle::CurrentAuthorName().clear();
     ScratchDirTest::TearDown();
   }
 
