@@ -25,6 +25,8 @@
 #include "creator/quotation_layout.h"
 #include "creator/random_generator.h"
 #include "platform/runtime_error.h"
+#include "support/scratch_dir.h"
+#include "support/seeded_random.h"
 #include "puzzle/globals.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/record_check.h"
@@ -34,6 +36,7 @@ namespace oq::creator {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using oq::testing::Rng;
 using puzzle::WorkRecord;
 namespace format = puzzle::format;
 
@@ -41,24 +44,6 @@ constexpr std::size_t kWork = format::kWorkSize;
 constexpr std::size_t kPuzzle = format::kAcrosticSize;
 constexpr const char kWorkName[] = "HOSTILE.oqs";
 constexpr const char kPuzzleName[] = "HOSTILE.OQL";
-
-// splitmix64, for the same damage on every compiler and library.
-class Rng {
- public:
-  explicit Rng(uint64_t seed) : state_(seed) {}
-  uint64_t Next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<uint64_t>(n)); }
-  int Between(int lo, int hi) { return lo + Below(hi - lo + 1); }
-  uint8_t Byte() { return static_cast<uint8_t>(Next()); }
-
- private:
-  uint64_t state_;
-};
 
 // ---- Sound working records, made by the creator's own steps --------------
 
@@ -100,49 +85,6 @@ Bytes FileOf(const std::vector<WorkRecord>& records) {
 }
 
 WorkRecord RecordIn(const Bytes& file, std::size_t n) { return puzzle::DecodeWork(file.data() + n * kWork); }
-
-// The whole file in one read; the byte-by-byte stream iterator takes longer
-// than the rest of a case in a Debug build.
-Bytes FileBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  Bytes bytes(static_cast<std::size_t>(in.tellg()));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
-}
-
-// A scratch directory made current for one test, on a memory file system
-// where there is one: compaction and build force both files onto the disk,
-// and on a real disk those waits would take longer than everything else the
-// test does.
-class MemoryScratchDir {
- public:
-  MemoryScratchDir() {
-    const std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-    std::string pattern = base + "/oq_hostile_XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
-    oldDir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  ~MemoryScratchDir() {
-    std::error_code ignored;
-    std::filesystem::current_path(oldDir_, ignored);
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  MemoryScratchDir(const MemoryScratchDir&) = delete;
-  MemoryScratchDir& operator=(const MemoryScratchDir&) = delete;
-
- private:
-  std::filesystem::path dir_;
-  std::filesystem::path oldDir_;
-};
-
-void WriteBytes(const std::string& name, const Bytes& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 bool Exists(const std::string& name) { return std::filesystem::exists(name); }
 
@@ -196,9 +138,9 @@ class HostileWorkFilesTest : public ::testing::Test {
     ++cases_;
     Reset();
     for (const char* name : {kWorkName, kPuzzleName}) std::filesystem::remove(name);
-    WriteBytes(kWorkName, file.bytes);
+    oq::testing::WriteFileBytes(kWorkName, file.bytes);
     // A puzzle file from an earlier build, to be replaced or removed.
-    WriteBytes(kPuzzleName, Bytes(1000, 0xEE));
+    oq::testing::WriteFileBytes(kPuzzleName, Bytes(1000, 0xEE));
 
     QuitOn(file);
     const std::size_t whole = file.bytes.size() / kWork;
@@ -225,8 +167,8 @@ class HostileWorkFilesTest : public ::testing::Test {
       EXPECT_FALSE(Exists(kPuzzleName)) << "a puzzle file without acrostics stays";
       return;
     }
-    EXPECT_TRUE(FileBytes(kWorkName) == expected.work) << "compaction did not keep exactly the kept records";
-    EXPECT_TRUE(FileBytes(kPuzzleName) == expected.puzzle) << "the puzzle file is not the kept acrostics";
+    EXPECT_TRUE(oq::testing::ReadFileBytes(kWorkName) == expected.work) << "compaction did not keep exactly the kept records";
+    EXPECT_TRUE(oq::testing::ReadFileBytes(kPuzzleName) == expected.puzzle) << "the puzzle file is not the kept acrostics";
     EXPECT_FALSE(Exists("HOSTILE.TMP"));
     EXPECT_FALSE(Exists("HOSTILE.OQL.TMP"));
 
@@ -289,7 +231,7 @@ class HostileWorkFilesTest : public ::testing::Test {
     }
   }
 
-  MemoryScratchDir scratch_;
+  oq::testing::ScratchDir scratch_{/*inMemory=*/true};
   int cases_ = 0;
   int laidOut_ = 0;
 };

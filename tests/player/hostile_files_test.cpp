@@ -23,6 +23,8 @@
 
 #include "platform/headless/headless_console.h"
 #include "platform/runtime_error.h"
+#include "support/scratch_dir.h"
+#include "support/seeded_random.h"
 #include "platform/text_output.h"
 #include "player/letter_moves.h"
 #include "player/puzzle_choice.h"
@@ -39,31 +41,13 @@ namespace oq::player {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using oq::testing::Rng;
 using puzzle::AcrosticRecord;
 using puzzle::Cell;
 namespace format = puzzle::format;
 
 constexpr std::size_t kRecord = format::kAcrosticSize;
 constexpr const char kFileName[] = "HOSTILE.OQL";
-
-// splitmix64: the same numbers on every compiler and library, which the
-// standard distributions do not promise.
-class Rng {
- public:
-  explicit Rng(uint64_t seed) : state_(seed) {}
-  uint64_t Next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<uint64_t>(n)); }
-  int Between(int lo, int hi) { return lo + Below(hi - lo + 1); }
-  uint8_t Byte() { return static_cast<uint8_t>(Next()); }
-
- private:
-  uint64_t state_;
-};
 
 // ---- Sound material to damage -------------------------------------------
 
@@ -128,48 +112,6 @@ AcrosticRecord RecordIn(const Bytes& file, int n) {
 void PutRecord(Bytes& file, int n, const AcrosticRecord& record) {
   puzzle::AcrosticBytes b = puzzle::EncodeAcrostic(record);
   std::copy(b.begin(), b.end(), file.begin() + static_cast<std::ptrdiff_t>(n) * kRecord);
-}
-
-// The whole file in one read; the byte-by-byte stream iterator takes longer
-// than the rest of a case in a Debug build.
-Bytes FileBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  Bytes bytes(static_cast<std::size_t>(in.tellg()));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
-}
-
-// A scratch directory made current for one test, on a memory file system
-// where there is one: every save is forced onto the disk, and on a real disk
-// those waits would take longer than everything else the test does.
-class MemoryScratchDir {
- public:
-  MemoryScratchDir() {
-    const std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-    std::string pattern = base + "/oq_hostile_XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
-    oldDir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  ~MemoryScratchDir() {
-    std::error_code ignored;
-    std::filesystem::current_path(oldDir_, ignored);
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  MemoryScratchDir(const MemoryScratchDir&) = delete;
-  MemoryScratchDir& operator=(const MemoryScratchDir&) = delete;
-
- private:
-  std::filesystem::path dir_;
-  std::filesystem::path oldDir_;
-};
-
-void WriteBytes(const std::string& name, const Bytes& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // ---- One run through the player -----------------------------------------
@@ -274,7 +216,7 @@ class HostileFilesTest : public ::testing::Test {
     SCOPED_TRACE(file.what);
     ++cases_;
     std::filesystem::remove(kFileName);
-    WriteBytes(kFileName, file.bytes);
+    oq::testing::WriteFileBytes(kFileName, file.bytes);
 
     // A fresh machine for every file: virtual clock, screen and script.
     console_.reset();
@@ -357,7 +299,7 @@ class HostileFilesTest : public ::testing::Test {
     EXPECT_EQ(sawBoard, playable) << "the board was " << (sawBoard ? "" : "not ") << "shown";
     EXPECT_EQ(sawRefusal, !playable) << "the refusal was " << (sawRefusal ? "" : "not ") << "shown";
 
-    const Bytes after = FileBytes(kFileName);
+    const Bytes after = oq::testing::ReadFileBytes(kFileName);
     ASSERT_EQ(after.size(), file.bytes.size()) << "the file changed its length";
     for (int n = 0; n < whole; ++n) {
       if (playable && n == file.target) continue;
@@ -396,7 +338,7 @@ class HostileFilesTest : public ::testing::Test {
     std::size_t tones = 0;
   };
   InfoBoxView SeeInformationBox(const std::string& author) {
-    WriteBytes(kFileName, FileOf({Header(author), testing::ThreeRowAcrostic()}));
+    oq::testing::WriteFileBytes(kFileName, FileOf({Header(author), testing::ThreeRowAcrostic()}));
     console_.reset();
     console_ = std::make_unique<platform::HeadlessConsole>();
     ResetPlayer();
@@ -425,7 +367,7 @@ class HostileFilesTest : public ::testing::Test {
   }
 
   static constexpr int kMaxListed = puzzle::kMaxListedAcrostics;
-  MemoryScratchDir scratch_;
+  oq::testing::ScratchDir scratch_{/*inMemory=*/true};
   std::unique_ptr<platform::HeadlessConsole> console_;
   int cases_ = 0;
 };
@@ -750,7 +692,7 @@ TEST_F(HostileFilesTest, MoreThanTwoHundredRecords) {
 // zero records cost nothing on disk. The count stops at the largest it can
 // give, the list at 200, and a zero record is refused.
 TEST_F(HostileFilesTest, FileBeyondTheLargestCount) {
-  WriteBytes(kFileName, FileOf({Header("ANNE AUTHOR")}));
+  oq::testing::WriteFileBytes(kFileName, FileOf({Header("ANNE AUTHOR")}));
   std::filesystem::resize_file(kFileName, kRecord * 32770);
   console_ = std::make_unique<platform::HeadlessConsole>();
   ResetPlayer();

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,13 +18,32 @@ namespace oq::testing {
 
 using Bytes = std::vector<uint8_t>;
 
+// The whole file in one read (empty when it cannot be read); a byte-by-byte
+// stream iterator takes longer than a whole test case in a Debug build.
+inline Bytes ReadFileBytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  Bytes bytes(static_cast<std::size_t>(in.tellg()));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
+inline void WriteFileBytes(const std::string& name, const Bytes& bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 // The directory is made and entered on construction and left and removed on
 // destruction, so a fixture that holds one as a member works in it throughout.
+// Tests that force many files onto the disk ask for a memory file system
+// where there is one: on a real disk those waits outweigh the test itself.
 class ScratchDir {
  public:
-  ScratchDir() {
-    char pattern[] = "/tmp/oq_test_XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+  explicit ScratchDir(bool inMemory = false) {
+    const std::string base = inMemory && std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+    std::string pattern = base + "/oq_test_XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     dir_ = pattern;
     oldDir_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
@@ -47,14 +65,8 @@ class ScratchDir {
 class ScratchDirTest : public ::testing::Test {
  protected:
 
-  static void WriteBytes(const std::string& name, const Bytes& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
-  static Bytes ReadBytes(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  static void WriteBytes(const std::string& name, const Bytes& bytes) { WriteFileBytes(name, bytes); }
+  static Bytes ReadBytes(const std::string& name) { return ReadFileBytes(name); }
   static bool Exists(const std::string& name) { return std::filesystem::exists(name); }
 
  private:
