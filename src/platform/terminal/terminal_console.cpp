@@ -529,20 +529,14 @@ bool TerminalConsole::KeyWaiting() {
 KeyStroke TerminalConsole::ReadKey() {
   Impl& m = *impl_;
   if (!m.active) return CharKey(27);
-  for (;;) {
-    m.CheckSignals();
-    if (m.TooSmall()) {
-      m.WaitUntilLargeEnough();
-      continue;
-    }
-    m.Present();
-    if (!m.keys.empty()) {
-      KeyStroke k = m.keys.front();
-      m.keys.pop_front();
-      return k;
-    }
-    m.Pump(-1);
-  }
+  // The one wait loop is WaitForInput's; a mouse report only wakes it again.
+  // It also presents the screen and heeds signals before handing a key over.
+  do {
+    WaitForInput();
+  } while (m.keys.empty());
+  KeyStroke k = m.keys.front();
+  m.keys.pop_front();
+  return k;
 }
 
 void TerminalConsole::FlushKeys() {
