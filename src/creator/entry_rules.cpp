@@ -1,6 +1,9 @@
-// Accepted characters, entry messages and the upper-casing of the entries.
+// Accepted characters, entry messages, the upper-casing of the entries and
+// the steps from typed fields to the working record.
 #include "creator/entry_rules.h"
 
+#include "creator/column_pools.h"
+#include "creator/quotation_layout.h"
 #include "puzzle/work_file.h"
 #include "tui/line_editor.h"
 #include "tui/text_helpers.h"
@@ -36,5 +39,51 @@ void UpperCaseEntries(puzzle::WorkRecord& work) {
 }
 
 void UpperCaseEntries() { UpperCaseEntries(puzzle::WorkRecordBuffer()); }
+
+int AcceptQuotation(puzzle::WorkRecord& work, const std::string& line1, const std::string& line2) {
+  // The quotation screen hands over its two 50-character fields as they
+  // stand, so the bytes past each trimmed line are those spaces.
+  constexpr int kFieldWidth = static_cast<int>(decltype(work.quoteLine1)::kCapacity);
+  work.quoteLine1.assign(tui::PadRight(line1, kFieldWidth, ' '));
+  work.quoteLine2.assign(tui::PadRight(line2, kFieldWidth, ' '));
+  int code = LayoutQuotation(work);
+  if (code != kLayoutDone) return code;
+  work.quoteLine1.assign(tui::TrimRight(work.quoteLine1.str(), ' '));
+  work.quoteLine2.assign(tui::TrimRight(work.quoteLine2.str(), ' '));
+  UpperCaseEntries(work);
+  return code;
+}
+
+void AcceptDescription(puzzle::WorkRecord& work, const std::string& field) {
+  work.acrostic.description.assign(tui::TrimRight(field, ' '));
+}
+
+int CountPhraseLetters(const std::string& phrase) {
+  int n = 0;
+  for (char c : phrase)
+    if (c != ' ') ++n;
+  return n;
+}
+
+bool PhraseUsesUpBlanks(const puzzle::WorkRecord& work, const std::string& phrase) {
+  return CountPhraseLetters(phrase) == BlankCount(work);
+}
+
+void AcceptHiddenPhrase(puzzle::WorkRecord& work, const std::string& field) {
+  std::string phrase = tui::CollapseRuns(tui::TrimRight(field, ' '), ' ');
+  work.hiddenPhrase.assign(phrase);
+  phrase = work.hiddenPhrase.str();
+  tui::UpperCase(phrase);
+  work.hiddenPhrase.assign(phrase);
+}
+
+void AcceptCompletionSentence(puzzle::WorkRecord& work, const std::string& field) {
+  work.acrostic.completionSentence.assign(tui::TrimRight(field, ' '));
+}
+
+void FinishAcrostic(puzzle::WorkRecord& work) {
+  FillColumnPools(work);
+  BuildFillerRow(work);
+}
 
 }  // namespace oq::creator

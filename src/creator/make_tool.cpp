@@ -85,13 +85,6 @@ std::string CharacterProblem(const std::string& value) {
   return std::string();
 }
 
-int CountLetters(const std::string& phrase) {
-  int n = 0;
-  for (char c : phrase)
-    if (c != ' ') ++n;
-  return n;
-}
-
 struct KeyLine {
   int line;
   std::string key;  // lower case
@@ -500,20 +493,13 @@ MakeInput ParseMakeInput(const std::string& text, std::vector<MakeError>& errors
 }
 
 int LayOutLines(const std::string& line1, const std::string& line2, puzzle::WorkRecord& work) {
-  // The quotation screen hands over its two 50-character fields as they
-  // stand; the layout trims them.
-  work.quoteLine1.assign(tui::PadRight(line1, kMaxQuoteLineLength, ' '));
-  work.quoteLine2.assign(tui::PadRight(line2, kMaxQuoteLineLength, ' '));
-  int code = LayoutQuotation(work);
-  if (code != kLayoutDone) return code;
-  work.quoteLine1.assign(tui::TrimRight(work.quoteLine1.str(), ' '));
-  work.quoteLine2.assign(tui::TrimRight(work.quoteLine2.str(), ' '));
-  UpperCaseEntries(work);
-  return code;
+  return AcceptQuotation(work, line1, line2);
 }
 
+// The creator's Add on one entry: the same steps, in the same order, as the
+// entry screens take on the same fields.
 bool ComposeFromEntry(const MakeEntry& entry, puzzle::WorkRecord& work, MakeError& error) {
-  int code = LayOutLines(entry.quoteLine1, entry.quoteLine2, work);
+  int code = AcceptQuotation(work, entry.quoteLine1, entry.quoteLine2);
   if (code != kLayoutDone) {
     error = {entry.quotationLine, "quotation: " + EntryMessage(code)};
     return false;
@@ -523,31 +509,27 @@ bool ComposeFromEntry(const MakeEntry& entry, puzzle::WorkRecord& work, MakeErro
     error = {entry.descriptionLine, std::string("description: ") + kMessageBlankLine};
     return false;
   }
-  work.acrostic.description.assign(tui::TrimRight(entry.description, ' '));
+  AcceptDescription(work, entry.description);
 
   BuildGridCells(work);
 
-  const int blanks = BlankCount(work);
-  const int letters = CountLetters(entry.phrase);
-  if (letters != blanks) {
+  if (!PhraseUsesUpBlanks(work, entry.phrase)) {
+    const int blanks = BlankCount(work);
+    const int letters = CountPhraseLetters(entry.phrase);
     error = {entry.phraseLine, "phrase: the hidden phrase has " + std::to_string(letters) +
                                    (letters == 1 ? " letter" : " letters") + " but the grid has " +
                                    std::to_string(blanks) + (blanks == 1 ? " blank square" : " blank squares")};
     return false;
   }
-  work.hiddenPhrase.assign(tui::CollapseRuns(tui::TrimRight(entry.phrase, ' '), ' '));
-  std::string phrase = work.hiddenPhrase.str();
-  tui::UpperCase(phrase);
-  work.hiddenPhrase.assign(phrase);
+  AcceptHiddenPhrase(work, entry.phrase);
 
-  work.acrostic.completionSentence.assign(tui::TrimRight(entry.sentence, ' '));
   if (tui::IsBlank(entry.sentence)) {
     error = {entry.sentenceLine, std::string("sentence: ") + kMessageBlankLine};
     return false;
   }
+  AcceptCompletionSentence(work, entry.sentence);
 
-  FillColumnPools(work);
-  BuildFillerRow(work);
+  FinishAcrostic(work);
   return true;
 }
 

@@ -1,11 +1,12 @@
 // oquilane: the creator and the player.
+#include "creator/creator_flow.h"
 #include "player/puzzle_choice.h"
 #include "shell/announcement.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
   oq::shell::ProgramMenu menu = {
-      {"Create Oquilane", [] {}},
+      {"Create Oquilane", oq::creator::RunCreator},
       {"Play Oquilane", oq::player::RunPlayer},
       {"Announcement", oq::shell::RunAnnouncement},
       {"Quit", nullptr},

@@ -1,7 +1,9 @@
 // The field editor's key loop. The counter counts keystrokes, not letters in
-// the field: a letter typed over another, or again on the last cell, counts
-// once more. A caller that needs the letters standing in the field counts
-// them in the text itself.
+// the field: in an open field a letter typed over another, or again on the
+// last cell, counts once more. A locked field is typed from left to right
+// only, so there the last cell is the one place a letter could be typed over;
+// refusing that keeps a locked field's counter equal to its limit less the
+// letters standing in it.
 #include "tui/line_editor.h"
 
 #include "platform/console.h"
@@ -17,9 +19,9 @@ namespace {
 
 class Field {
  public:
-  Field(std::string& text, int column, int row, int16_t& counter)
+  Field(std::string& text, int column, int row, int16_t& counter, bool locked)
       : text_(text), column_(column), row_(row), counter_(counter),
-        width_(static_cast<int>(text.size())) {}
+        width_(static_cast<int>(text.size())), locked_(locked) {}
 
   void Draw() {
     auto& screen = platform::TheConsole().Screen();
@@ -63,6 +65,7 @@ class Field {
   }
   void Type(char c) {
     if (counter_ <= 0 || width_ == 0) return;
+    if (locked_ && pos_ == width_ && text_[pos_ - 1] != ' ') return;
     if (c != ' ') --counter_;
     if (insert_) {
       text_.insert(static_cast<std::size_t>(pos_ - 1), 1, c);
@@ -83,6 +86,7 @@ class Field {
   int column_, row_;
   int16_t& counter_;
   int width_;
+  bool locked_;
   int pos_ = 1;
   bool insert_ = false;
 };
@@ -106,7 +110,7 @@ void EditLine(std::string& text, int column, int row, uint8_t& key, int16_t& let
   if (lettersLeft == -1) lettersLeft = kLettersUnlimited;
   if (key == kKeyF10) return;
 
-  Field field(text, column, row, lettersLeft);
+  Field field(text, column, row, lettersLeft, locked);
   field.Draw();
   field.Place();
   for (bool done = false; !done;) {

@@ -22,7 +22,9 @@ constexpr int16_t kLettersUnlimited = 500;
 // lettersLeft: -1 becomes 500; falls by one for each non-space typed, rises by
 // one for each non-space deleted; at 0 or less nothing can be typed. While it
 // is below 30 it is shown on the row above the field.
-// locked: Left, Right, Home, Ins and Del do nothing.
+// locked: Left, Right, Home, Ins and Del do nothing, and a character typed on
+// the field's last cell while that cell holds one is refused, so a locked
+// field's counter always equals its start less the letters in the field.
 void EditLine(std::string& text, int column, int row, uint8_t& key, int16_t& lettersLeft,
               bool locked);
 

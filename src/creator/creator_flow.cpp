@@ -1,0 +1,296 @@
+// The creator's screens between the main menu and the puzzle file. The
+// working file stays open from the choice of its name to the end of the run;
+// every operation reads into and writes from the one working record.
+#include "creator/creator_flow.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "creator/bar_menus.h"
+#include "creator/column_pools.h"
+#include "creator/entry_rules.h"
+#include "creator/entry_screens.h"
+#include "creator/puzzle_build.h"
+#include "platform/console.h"
+#include "platform/text_output.h"
+#include "puzzle/globals.h"
+#include "puzzle/record_check.h"
+#include "puzzle/work_file.h"
+#include "tui/board.h"
+#include "tui/common.h"
+#include "tui/cursor.h"
+#include "tui/keyboard.h"
+#include "tui/line_editor.h"
+#include "tui/list_chooser.h"
+#include "tui/screen_writer.h"
+#include "tui/text_helpers.h"
+#include "tui/windows.h"
+
+namespace oq::creator {
+
+const char kCreatorTitle[] = " O Q U I L A N E  - Version 1.1 ";
+
+namespace {
+
+constexpr int kYellow = 14, kBlack = 0, kBlue = 1, kCyan = 3, kRed = 4, kGrey = 7;
+constexpr char kWorkWildcard[] = "*.oqs";
+constexpr char kWorkExtension[] = ".oqs";
+constexpr std::size_t kMaxWorkFileName = 15;
+constexpr int kAuthorWidth = 25;
+// The name is echoed from column 40 and stays inside the box's frame.
+constexpr int kNameInputLength = 19;
+
+void PlainTitleFrame() { tui::DrawTitleFrame(kCreatorTitle, 1, 1); }
+
+puzzle::WorkRecord& Work() { return puzzle::WorkRecordBuffer(); }
+
+}  // namespace
+
+std::string WorkFileNameProblem(const std::string& typed) {
+  if (typed.find('/') != std::string::npos) return "A name may not contain \"/\".";
+  if (typed.find_first_of("*?") != std::string::npos) return "A name may not contain * or ?.";
+  const std::string base = tui::StripExtension(typed);
+  if (tui::IsBlank(base)) return "The name needs letters before the dot.";
+  if (base.size() + std::string(kWorkExtension).size() > kMaxWorkFileName)
+    return "At most 11 characters before \".oqs\".";
+  return std::string();
+}
+
+std::string EnterWorkFileName() {
+  const bool anyWorkFile = tui::FileExists(kWorkWildcard);
+  std::string problem;
+  std::string name;
+  for (;;) {
+    tui::OpenWindow(20, 10, 60, 14, kBlack, kGrey, 2);
+    tui::ShowTextAt(21, 11, kBlack, kGrey, "  Enter filename : ");
+    tui::ShowTextAt(23, 13, kBlack, kGrey,
+                    anyWorkFile ? " or press <ENTER> for directory" : "    or press <ENTER> to Return");
+    if (!problem.empty()) tui::ShowTextAt(21, 12, kRed, kGrey, tui::PadCenter(problem, 39, ' '));
+    tui::SetTextColors(kBlack, kGrey);
+    tui::PlaceCursor(40, 11);
+    name = platform::Crt().ReadLine(kNameInputLength);
+    tui::CloseWindow();
+    if (tui::IsBlank(name)) {
+      name.clear();
+      break;
+    }
+    problem = WorkFileNameProblem(name);
+    if (problem.empty()) return tui::StripExtension(name) + kWorkExtension;
+  }
+  if (!anyWorkFile) return std::string();
+  // The list offers files that exist; the chosen one is opened by the name it
+  // has on the disk.
+  std::string chosen;
+  tui::ChooseFileByWildcard(kWorkWildcard, &chosen);
+  return chosen;
+}
+
+bool EditAuthorName() {
+  PlainTitleFrame();
+  tui::DrawStatusLine();
+  puzzle::ReadWorkRecord(0);
+  tui::ShowTextAt(25, 10, kYellow, kBlue, "Enter or edit the Author's name. ");
+  tui::ShowTextAt(23, 16, kYellow, kBlue, "Press F10 to continue or Esc to quit");
+  tui::ShowTextAt(15, 13, kYellow, kBlue, "Author's Name : ");
+  tui::SetTextColors(kBlack, kCyan);
+  tui::ShowTextAt(31, 13, kBlack, kCyan, tui::RepeatChar(' ', kAuthorWidth));
+  std::string field =
+      tui::PadRight(Work().acrostic.description.str().substr(0, kAuthorWidth), kAuthorWidth, ' ');
+  for (;;) {
+    int16_t counter = -1;
+    uint8_t key = tui::kKeySpace;
+    do {
+      tui::SetTextColors(kBlack, kCyan);
+      tui::EditLine(field, 32, 13, key, counter, false);
+    } while (key != tui::kKeyEsc && key != tui::kKeyF10);
+    if (key == tui::kKeyEsc) return true;
+    if (!tui::IsBlank(field)) break;
+    ShowEntryError(4);
+  }
+  const std::string name = tui::TrimRight(field, ' ');
+  puzzle::CurrentAuthorName() = name;
+  Work().acrostic.description.assign(name);
+  puzzle::WriteWorkRecord(0);
+  puzzle::ReopenWorkFile();
+  return false;
+}
+
+uint8_t ComposeAcrostic() {
+  uint8_t key = tui::kKeySpace;
+  EnterQuotation(key);
+  if (key == tui::kKeyEsc) return key;
+  EnterDescription(key);
+  if (key == tui::kKeyEsc) return key;
+
+  tui::DrawTitleFrame(" ENTER THE WORD OR PHRASE ", 1, 1);
+  BuildGridCells();
+  CopyToAcrosticRecord();
+  DrawWorkGrid();
+  DrawEntryFooter();
+  EnterHiddenPhrase(key);
+  if (key == tui::kKeyEsc) return key;
+  EnterCompletionSentence(key);
+  if (key == tui::kKeyEsc) return key;
+
+  FinishAcrostic(Work());
+  CopyToAcrosticRecord();
+  tui::DrawAuthorFrame();
+  DrawWorkGrid();
+  tui::DrawPools();
+  tui::DrawCompletionText();
+
+  int16_t selection = 1;
+  RunBarMenu(SaveMenu, selection);
+  return selection == 1 ? key : static_cast<uint8_t>(tui::kKeyEsc);
+}
+
+void AddAcrostic(int32_t& count) {
+  if (count >= kMaxWorkAcrostics) {
+    ShowEntryMessage("This file holds 200 Acrostics, the most it can. Quit to build it.");
+    return;
+  }
+  Work() = puzzle::WorkRecord{};
+  if (ComposeAcrostic() == tui::kKeyEsc) return;
+  ++count;
+  puzzle::WriteWorkRecord(count);
+}
+
+int ChooseWorkAcrostic() {
+  // The list shows at most 200 clues; a file with more (made elsewhere) offers
+  // its first 200 rather than a count cut to 8 bits.
+  const int k = std::clamp(puzzle::WorkRecordCount() - 1, 0, kMaxWorkAcrostics);
+  std::vector<tui::ListEntry> entries(static_cast<std::size_t>(tui::kListEntries));
+  puzzle::ReadWorkRecord(0);
+  for (int i = 1; i <= k; ++i) {
+    puzzle::ReadWorkRecord(i);
+    entries[i - 1].SetText(Work().acrostic.description.str());
+  }
+  return tui::ChooseFromList(entries, "Oquilane", 50, k);
+}
+
+void DrawWorkGrid() {
+  const puzzle::AcrosticRecord& record = Work().acrostic;
+  const int columns = puzzle::UsedColumns(record);
+  const int rows = puzzle::UsedRows(record);
+  tui::DrawBoardFrame(columns, rows, tui::kGridFrame);
+  const std::string clue = record.description.str();
+  tui::ShowTextAt((80 - static_cast<int>(clue.size())) / 2, rows < 4 ? 3 : 2, kYellow, kBlue, clue);
+  tui::SetTextColors(kBlack, kGrey);
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= columns; ++c) {
+      const puzzle::Cell& cell = record.cells[c - 1][r - 1];
+      if (!puzzle::IsOnScreen(cell)) continue;
+      const uint8_t ch = cell.answer == ' ' ? puzzle::kBlankSquare : cell.answer;
+      tui::PlaceCursor(cell.screenColumn, cell.screenRow);
+      platform::Crt().WriteGlyphs(std::string(1, static_cast<char>(ch)));
+    }
+  }
+}
+
+namespace {
+
+void ShowDeletedMark(bool deleted) {
+  if (deleted)
+    tui::ShowTextAt(2, 23, kYellow, kRed, "DEL");
+  else
+    tui::ShowTextAt(2, 23, kBlue, kBlack, tui::RepeatChar(static_cast<char>(178), 3));
+}
+
+void DrawViewedAcrostic() {
+  CopyToAcrosticRecord();
+  tui::DrawAuthorFrame();
+  DrawWorkGrid();
+  tui::DrawPools();
+  tui::DrawCompletionText();
+  if (Work().deleted) ShowDeletedMark(true);
+}
+
+}  // namespace
+
+void ViewAcrostics() {
+  PlainTitleFrame();
+  const int n = ChooseWorkAcrostic();
+  if (n == 0) return;
+  puzzle::ReadWorkRecord(n);
+  // A working file is the author's own, but it may have been damaged or
+  // made by hand; a record that would draw off its arrays is not drawn.
+  if (!puzzle::CheckAcrostic(Work().acrostic).ok()) {
+    ShowEntryMessage("Acrostic " + std::to_string(n) + " is damaged and cannot be shown.");
+    return;
+  }
+  DrawViewedAcrostic();
+
+  int16_t selection = 1;
+  for (;;) {
+    RunBarMenu(ViewMenu, selection);
+    if (selection == 1) {
+      if (ComposeAcrostic() == tui::kKeyEsc) {
+        puzzle::ReadWorkRecord(n);
+        return;
+      }
+      puzzle::WriteWorkRecord(n);
+      // An edited acrostic keeps its mark; the finished screen has no room
+      // for it until now.
+      if (Work().deleted) ShowDeletedMark(true);
+    } else if (selection == 2) {
+      Work().deleted = Work().deleted ? 0 : 1;
+      ShowDeletedMark(Work().deleted != 0);
+      puzzle::WriteWorkRecord(n);
+    } else {
+      return;
+    }
+  }
+}
+
+void RunCreator() {
+  tui::SetTextColors(kYellow, kBlue);
+  PlainTitleFrame();
+  tui::DrawStatusLine();
+  const std::string name = EnterWorkFileName();
+  if (name.empty()) return;
+  puzzle::OpenWorkFile(name);
+  if (EditAuthorName()) {
+    puzzle::CloseWorkFile();
+    return;
+  }
+
+  int32_t count = puzzle::WorkRecordCount() - 1;
+  int16_t selection = 1;
+  for (bool quit = false; !quit;) {
+    PlainTitleFrame();
+    tui::ShowFileInfo(count);
+    RunBarMenu(ListMenu, selection);
+    switch (selection) {
+      case 1:
+        AddAcrostic(count);
+        break;
+      case 2:
+        if (count < 1) {
+          tui::ShowTextAt(23, 22, kYellow, kRed, " No Acrostics have been entered. ");
+          tui::WaitKeyOrTimeout(2000);
+          tui::ShowTextAt(23, 22, kBlue, kBlue, tui::RepeatChar(' ', 35));
+        } else {
+          ViewAcrostics();
+        }
+        break;
+      default:
+        quit = true;
+        break;
+    }
+  }
+
+  tui::SetTextColors(kYellow, kBlue);
+  PlainTitleFrame();
+  tui::DrawStatusLine();
+  tui::OpenWindow(16, 10, 64, 12, kYellow, kRed, 2);
+  tui::ShowTextAt(18, 11, kYellow, kRed, "Creating the Oquilane file ...  Please wait.");
+  // Nothing waits for input while the files are written, so the window is
+  // put on the display now rather than at the next key.
+  platform::TheConsole().Present();
+  CompactWorkFile(name);
+  if (tui::FileExists(name)) BuildPuzzleFile(name);
+  puzzle::CloseWorkFile();
+  tui::CloseWindow();
+}
+
+}  // namespace oq::creator
