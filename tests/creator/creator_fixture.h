@@ -1,0 +1,160 @@
+// What the creator's screen tests share: a scratch current directory, the
+// headless console with keys typed one after another in virtual time (so a
+// wait that throws the type-ahead away loses only the key that ended it),
+// running a screen until it waits for a key the script does not hold, and
+// the shared creator state put back after each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "creator/make_tool.h"
+#include "creator/random_generator.h"
+#include "platform/headless/headless_console.h"
+#include "platform/text_output.h"
+#include "puzzle/globals.h"
+#include "puzzle/puzzle_file.h"
+#include "puzzle/work_file.h"
+#include "support/scratch_dir.h"
+#include "tui/keyboard.h"
+#include "tui/windows.h"
+
+namespace oq::creator::testing {
+
+using oq::testing::Bytes;
+
+constexpr uint8_t kEnter = tui::kKeyEnter;
+constexpr uint8_t kEsc = tui::kKeyEsc;
+constexpr uint8_t kF10 = tui::kKeyF10;
+constexpr uint8_t kBs = tui::kKeyBackspace;
+
+// Colours as attribute bytes.
+constexpr uint8_t kYellowOnBlue = 0x1E;
+constexpr uint8_t kYellowOnRed = 0x4E;
+constexpr uint8_t kBlackOnCyan = 0x30;
+constexpr uint8_t kBlueOnBlue = 0x11;
+
+// The headless console, keeping the screen as it stood each time the program
+// went to sleep for input: what the author saw before the next key.
+class SnapshotConsole : public platform::HeadlessConsole {
+ public:
+  struct Shot {
+    int64_t at;
+    platform::TextScreen screen;
+  };
+  void WaitForInput() override {
+    shots.push_back({NowMs(), Screen()});
+    HeadlessConsole::WaitForInput();
+  }
+  std::vector<Shot> shots;
+};
+
+class CreatorTest : public oq::testing::ScratchDirTest {
+ protected:
+  void SetUp() override {
+    platform::Crt().Reset();
+    tui::InitKeysAndMouse();
+    tui::InitWindows();
+    ResetRandom();
+    puzzle::WorkRecordBuffer() = puzzle::WorkRecord{};
+  }
+  void TearDown() override {
+    puzzle::CloseWorkFile();
+    puzzle::ClosePuzzleFile();
+    puzzle::WorkingRecord() = puzzle::AcrosticRecord{};
+    puzzle::WorkRecordBuffer() = puzzle::WorkRecord{};
+    puzzle::CurrentAuthorName().clear();
+    tui::keyProc = [](uint8_t&) {};
+    tui::InitWindows();
+  }
+
+  // Keys 10 ms apart, after everything scripted so far.
+  void Key(uint8_t code) {
+    at_ += 10;
+    if (code >= 128)
+      console.Scan(static_cast<uint8_t>(code - 128), at_);
+    else
+      console.Char(code, at_);
+  }
+  void Keys(std::initializer_list<uint8_t> codes) {
+    for (uint8_t c : codes) Key(c);
+  }
+  void Type(const std::string& text) {
+    for (unsigned char c : text) Key(c);
+  }
+  // Text typed into a field and F10.
+  void Field(const std::string& text) {
+    Type(text);
+    Key(kF10);
+  }
+
+  // The keys that type one acrostic of an oquilane-make input into the
+  // entry screens: the two quotation lines, the description, a key for the
+  // laid-out grid, the hidden phrase, the completion sentence, then Save.
+  void TypeAcrostic(const MakeEntry& e) {
+    Type(e.quoteLine1);
+    Key(kEnter);
+    Field(e.quoteLine2);
+    Field(e.description);
+    Key(' ');
+    Type(e.phrase);
+    Key(kEnter);
+    Field(e.sentence);
+    Type("S");
+  }
+
+  // Runs `screen` until it returns (true) or waits for a key that the
+  // script does not hold (false); the screen then shows what it waits with.
+  static bool RunUntilIdle(const std::function<void()>& screen) {
+    try {
+      screen();
+      return true;
+    } catch (const platform::ScriptExhausted&) {
+      return false;
+    }
+  }
+
+  // Raw CP437 bytes and attribute bytes of a row from a column.
+  std::string Text(int column, int row, int count) const { return console.Bytes(column, row, count); }
+  std::string Attrs(int column, int row, int count) const { return console.Attrs(column, row, count); }
+  static std::string Attr(uint8_t attr, int count) { return std::string(static_cast<std::size_t>(count), static_cast<char>(attr)); }
+  bool ScreenHas(const std::string& text) const {
+    for (int r = 1; r <= 25; ++r)
+      if (console.Bytes(1, r, 80).find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  // The time the next scripted key will have: Seen(Mark()) is then the
+  // screen as it stood when that key was pressed.
+  int64_t Mark() const { return at_ + 10; }
+  const platform::TextScreen& Seen(int64_t mark) const {
+    const platform::TextScreen* last = nullptr;
+    for (const auto& shot : console.shots)
+      if (shot.at < mark) last = &shot.screen;
+    if (!last) throw std::logic_error("nothing was shown before that key");
+    return *last;
+  }
+  std::string SeenText(int64_t mark, int column, int row, int count) const {
+    return Seen(mark).RowBytes(row, column, column + count - 1);
+  }
+  std::string SeenAttrs(int64_t mark, int column, int row, int count) const {
+    std::string out;
+    for (int c = column; c < column + count; ++c) out += static_cast<char>(Seen(mark).Attr(c, row));
+    return out;
+  }
+  bool SeenHas(int64_t mark, const std::string& text) const {
+    for (int r = 1; r <= 25; ++r)
+      if (Seen(mark).RowBytes(r).find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  SnapshotConsole console;
+  int64_t at_ = 0;
+};
+
+}  // namespace oq::creator::testing
