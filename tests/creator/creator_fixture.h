@@ -40,7 +40,8 @@ constexpr uint8_t kBlackOnCyan = 0x30;
 constexpr uint8_t kBlueOnBlue = 0x11;
 
 // The headless console, keeping the screen as it stood each time the program
-// went to sleep for input: what the author saw before the next key.
+// went to sleep, for input or for a while: what the author saw before the
+// next key.
 class SnapshotConsole : public platform::HeadlessConsole {
  public:
   struct Shot {
@@ -50,6 +51,10 @@ class SnapshotConsole : public platform::HeadlessConsole {
   void WaitForInput() override {
     shots.push_back({NowMs(), Screen()});
     HeadlessConsole::WaitForInput();
+  }
+  void Delay(int ms) override {
+    shots.push_back({NowMs(), Screen()});
+    HeadlessConsole::Delay(ms);
   }
   std::vector<Shot> shots;
 };

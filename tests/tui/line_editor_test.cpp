@@ -105,6 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"InsertOffAgainOverwrites", "AB   ", {kKeyIns, kKeyIns, 'x', kEnt}, false, 10, 0, "xB   ", 9, 0, 2},
         EditCase{"OverwriteCountsAgain", "ABCDE", {'v', 'w', kEnt}, false, 10, 0, "vwCDE", 8, 0, 3},
         EditCase{"LastCellCountsEveryKeystroke", "   ", {'a', 'b', 'c', 'd', 'e', 'f', kEnt}, false, 5, 0, "abe", 0, 0, 3},
+        // Locked, the one cell a letter could be typed over is refused, so the
+        // counter keeps to the letters in the field.
+        EditCase{"LockedRefusesTheTakenLastCell", "   ", {'a', 'b', 'c', 'd', ' ', kEnt}, true, 5, 0, "abc", 2, 0, 3},
         EditCase{"SpacesDoNotCount", "ABC", {' ', ' ', kEnt}, false, 3, 0, "  C", 3, 0, 3},
         EditCase{"DelAtCursor", "ABCDE", {kKeyRight, kKeyDel, kEnt}, false, 10, 0, "ACDE ", 11, 0, 2},
         EditCase{"DelOnSpaceDoesNotCount", "A CDE", {kKeyRight, kKeyDel, kEnt}, false, 10, 0, "ACDE ", 10, 0, 2},

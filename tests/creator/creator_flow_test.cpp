@@ -1,0 +1,553 @@
+// The creator's run through the headless console on real files: the file
+// name box, the author's name, Add, View with Edit and Delete, Quit with its
+// compaction and build, damaged working files, and the byte identity of a
+// typed-in file with oquilane-make's.
+#include "creator/creator_flow.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "creator/entry_rules.h"
+#include "creator/make_tool.h"
+#include "creator/puzzle_build.h"
+#include "creator_fixture.h"
+#include "puzzle/work_record.h"
+#include "tui/text_helpers.h"
+
+namespace oq::creator {
+namespace {
+
+using oq::testing::ReadFileBytes;
+using puzzle::WorkRecord;
+using testing::CreatorTest;
+using testing::kBlackOnCyan;
+using testing::kBs;
+using testing::kEnter;
+using testing::kEsc;
+using testing::kF10;
+using testing::kYellowOnRed;
+
+constexpr std::size_t kWorkSize = puzzle::format::kWorkSize;
+constexpr std::size_t kPuzzleSize = puzzle::format::kAcrosticSize;
+constexpr uint8_t kDown = tui::kKeyDown;
+
+MakeEntry Entry(const std::string& quotation, const std::string& description, const std::string& phrase,
+                const std::string& sentence) {
+  MakeEntry e;
+  SplitQuotation(quotation, e.quoteLine1, e.quoteLine2);
+  e.description = description;
+  e.phrase = phrase;
+  e.sentence = sentence;
+  return e;
+}
+
+const MakeEntry kStitch = Entry("A stitch in time saves nine men", "An old saying", "proverbs",
+                                "form a word for old sayings.");
+const MakeEntry kLetters = Entry("AAAA BBBB CCCC DDDD EEEE FFFF GGGG HHHH IIII JJJJ KKKK", "Four of each",
+                                 "ABCDEFGHIJKLM", "run through the alphabet.");
+const MakeEntry kWorld = Entry("All the world's a stage and all the men and women merely players",
+                               "Life as a play", "BARD IN AS YOU LIKE IT", "name the play.");
+
+std::string MakeInputText(const std::string& author, const std::vector<MakeEntry>& entries) {
+  std::string text = "author: " + author + "\n";
+  for (const MakeEntry& e : entries)
+    text += "\nline1: " + e.quoteLine1 + "\nline2: " + e.quoteLine2 + "\ndescription: " + e.description +
+            "\nphrase: " + e.phrase + "\nsentence: " + e.sentence + "\n";
+  return text;
+}
+
+std::vector<WorkRecord> WorkRecords(const std::string& name) {
+  oq::testing::Bytes bytes = ReadFileBytes(name);
+  std::vector<WorkRecord> records;
+  for (std::size_t at = 0; at + kWorkSize <= bytes.size(); at += kWorkSize)
+    records.push_back(puzzle::DecodeWork(bytes.data() + at));
+  return records;
+}
+
+class CreatorFlowTest : public CreatorTest {
+ protected:
+  void TearDown() override {
+    CurrentBuildFileSteps() = DefaultBuildFileSteps();
+    CreatorTest::TearDown();
+  }
+  // PUZ.oqs and PUZ.OQL as oquilane-make builds them, which is what the
+  // creator writes for the same entries.
+  void MakeFiles(const std::vector<MakeEntry>& entries, const std::string& name = "PUZ",
+                 const std::string& author = "Jo Quill") {
+    std::ofstream("make-input.txt") << MakeInputText(author, entries);
+    std::ostringstream out, err;
+    ASSERT_EQ(RunMake({"make-input.txt", name}, out, err), 0) << err.str();
+    std::filesystem::remove("make-input.txt");
+  }
+  // The name box and the author's name, as they stand, accepted.
+  void OpenPuz() {
+    Type("PUZ");
+    Key(kEnter);
+    Key(kF10);
+  }
+  void Pause(int ms) { at_ += ms; }
+};
+
+TEST_F(CreatorFlowTest, NameBoxWithoutWorkingFilesGoesBackOnEnter) {
+  const int64_t box = Mark();
+  Key(kEnter);
+  RunCreator();
+  EXPECT_EQ(SeenText(box, 21, 11, 19), "  Enter filename : ");
+  EXPECT_EQ(SeenText(box, 23, 13, 30), "    or press <ENTER> to Return");
+  EXPECT_EQ(SeenAttrs(box, 20, 10, 41), Attr(0x70, 41));
+  EXPECT_EQ(SeenAttrs(box, 21, 12, 39), Attr(0x70, 39));
+  EXPECT_EQ(Seen(box).Char(20, 10), 201);  // double frame
+  EXPECT_EQ(Seen(box).CursorColumn(), 40);
+  EXPECT_EQ(Seen(box).CursorRow(), 11);
+  EXPECT_NE(SeenText(box, 1, 1, 80).find(kCreatorTitle), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_empty("."));
+}
+
+TEST_F(CreatorFlowTest, NameBoxOffersTheWorkingFiles) {
+  MakeFiles({kStitch}, "OLD", "Ann Old");
+  const auto before = ReadFileBytes("OLD.oqs");
+  const int64_t box = Mark();
+  Key(kEnter);
+  const int64_t list = Mark();
+  Key(kEsc);  // out of the list: back to the main menu
+  RunCreator();
+  EXPECT_EQ(SeenText(box, 23, 13, 31), " or press <ENTER> for directory");
+  EXPECT_TRUE(SeenHas(list, "Files"));
+  EXPECT_TRUE(SeenHas(list, "OLD"));
+
+  // Chosen from the list, it opens with its author's name in the field.
+  Key(kEnter);
+  Key(kEnter);
+  const int64_t author = Mark();
+  Key(kEsc);
+  RunCreator();
+  EXPECT_EQ(SeenText(author, 32, 13, 25), tui::PadRight("Ann Old", 25, ' '));
+  EXPECT_EQ(ReadFileBytes("OLD.oqs"), before);
+}
+
+TEST_F(CreatorFlowTest, TypedExtensionIsReplacedAndEscAtTheAuthorLeavesAHeader) {
+  Type("puz.txt");
+  Key(kEnter);
+  const int64_t author = Mark();
+  Key(kEsc);
+  RunCreator();
+  EXPECT_EQ(SeenText(author, 25, 10, 33), "Enter or edit the Author's name. ");
+  EXPECT_EQ(SeenText(author, 23, 16, 36), "Press F10 to continue or Esc to quit");
+  EXPECT_EQ(SeenText(author, 15, 13, 16), "Author's Name : ");
+  EXPECT_EQ(SeenAttrs(author, 31, 13, 26), Attr(kBlackOnCyan, 26));
+  EXPECT_EQ(Seen(author).CursorColumn(), 32);
+  EXPECT_EQ(ReadFileBytes("puz.oqs"), oq::testing::Bytes(kWorkSize, 0));
+  EXPECT_FALSE(std::filesystem::exists("puz.txt"));
+
+  // Opened again: the author's field is empty.
+  Type("puz");
+  Key(kEnter);
+  const int64_t again = Mark();
+  Key(kEsc);
+  RunCreator();
+  EXPECT_EQ(SeenText(again, 32, 13, 25), std::string(25, ' '));
+}
+
+TEST_F(CreatorFlowTest, NamesThatWouldLeaveTheFolderOrBeCutAreAskedAgain) {
+  struct Refused {
+    const char* typed;
+    const char* reason;
+  };
+  const Refused refused[] = {
+      {"../x", "A name may not contain \"/\"."},
+      {"TWELVELETTER", "At most 11 characters before \".oqs\"."},
+      {"*.oqs", "A name may not contain * or ?."},
+      {".oqs", "The name needs letters before the dot."},
+  };
+  std::vector<int64_t> asked;
+  for (const Refused& r : refused) {
+    Type(r.typed);
+    Key(kEnter);
+    asked.push_back(Mark());
+  }
+  Type("ELEVENCHARS.x");
+  Key(kEnter);
+  Key(kEsc);
+  RunCreator();
+  for (std::size_t i = 0; i < asked.size(); ++i) {
+    SCOPED_TRACE(refused[i].typed);
+    EXPECT_EQ(SeenText(asked[i], 21, 12, 39), tui::PadCenter(refused[i].reason, 39, ' '));
+    EXPECT_EQ(SeenText(asked[i], 40, 11, 19), std::string(19, ' '));
+  }
+  EXPECT_TRUE(std::filesystem::exists("ELEVENCHARS.oqs"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(CreatorFlowTest, BlankAuthorIsRefusedAndTheNameReachesTheDisk) {
+  Type("PUZ");
+  Key(kEnter);
+  Key(kF10);
+  const int64_t message = Mark();
+  Key('Z');
+  Field("  Jo Quill  ");
+  const int64_t list = Mark();
+  Key('Q');
+  RunCreator();
+  EXPECT_EQ(SeenText(message, 3, 21, 76), tui::PadCenter(kMessageBlankLine, 76, ' '));
+  EXPECT_EQ(SeenText(list, 20, 11, 40), tui::PadCenter("  Jo Quill", 40, ' '));
+  EXPECT_EQ(puzzle::CurrentAuthorName(), "  Jo Quill");
+  // Nothing was added: Quit removed the working file again.
+  EXPECT_FALSE(std::filesystem::exists("PUZ.oqs"));
+}
+
+TEST_F(CreatorFlowTest, TwoAddsAppendInOrderAndTheCountShowsAtOnce) {
+  Type("PUZ");
+  Key(kEnter);
+  Field("Jo Quill");
+  const int64_t none = Mark();
+  Key('A');
+  TypeAcrostic(kStitch);
+  const int64_t one = Mark();
+  Key('a');
+  TypeAcrostic(kLetters);
+  const int64_t two = Mark();
+  Key('Q');
+
+  std::string wait;
+  BuildFileSteps steps = DefaultBuildFileSteps();
+  auto write = steps.write;
+  steps.write = [&](platform::RecordFile& file, const uint8_t* record, platform::IoSite site) {
+    if (wait.empty()) wait = console.Screen().RowBytes(11, 18, 61);
+    write(file, record, site);
+  };
+  CurrentBuildFileSteps() = steps;
+  RunCreator();
+
+  EXPECT_EQ(SeenText(none, 26, 13, 27), "and contains 0 Acrostic(s).");
+  EXPECT_EQ(SeenText(one, 26, 13, 27), "and contains 1 Acrostic(s).");
+  EXPECT_EQ(SeenText(two, 26, 13, 27), "and contains 2 Acrostic(s).");
+  EXPECT_EQ(SeenText(one, 16, 24, 5), " Add ");
+  EXPECT_EQ(SeenAttrs(one, 16, 24, 5), Attr(0x4F, 5));
+  EXPECT_EQ(wait, "Creating the Oquilane file ...  Please wait.");
+
+  std::vector<WorkRecord> records = WorkRecords("PUZ.oqs");
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].acrostic.description.str(), "Jo Quill");
+  EXPECT_EQ(records[1].acrostic.description.str(), "An old saying");
+  EXPECT_EQ(records[2].acrostic.description.str(), "Four of each");
+  EXPECT_EQ(ReadFileBytes("PUZ.OQL").size(), 3 * kPuzzleSize);
+}
+
+// Esc in any field of Add, or Abandon, writes nothing.
+TEST_F(CreatorFlowTest, CancelledAddLeavesTheFileAsItWas) {
+  struct Cancel {
+    const char* where;
+    std::function<void()> keys;
+  };
+  const std::vector<Cancel> cancels = {
+      {"quotation line 1", [this] { Type("A stitch"); Key(kEsc); }},
+      {"quotation line 2", [this] { Type("A stitch in time"); Key(kEnter); Key(kEsc); }},
+      {"description",
+       [this] {
+         Field(kStitch.quoteLine1);
+         Type("An old");
+         Key(kEsc);
+       }},
+      {"hidden phrase",
+       [this] {
+         Field(kStitch.quoteLine1);
+         Field(kStitch.description);
+         Key(' ');
+         Type("prov");
+         Key(kEsc);
+       }},
+      {"completion sentence",
+       [this] {
+         Field(kStitch.quoteLine1);
+         Field(kStitch.description);
+         Key(' ');
+         Type(kStitch.phrase);
+         Key(kEnter);
+         Type("form a");
+         Key(kEsc);
+       }},
+      {"Abandon",
+       [this] {
+         Field(kStitch.quoteLine1);
+         Field(kStitch.description);
+         Key(' ');
+         Type(kStitch.phrase);
+         Key(kEnter);
+         Field(kStitch.sentence);
+         Key('A');
+       }},
+  };
+  MakeFiles({kLetters});
+  const auto before = ReadFileBytes("PUZ.oqs");
+  for (const Cancel& c : cancels) {
+    SCOPED_TRACE(c.where);
+    OpenPuz();
+    Key('A');
+    c.keys();
+    const int64_t back = Mark();
+    Key('Q');
+    RunCreator();
+    EXPECT_EQ(SeenText(back, 26, 13, 27), "and contains 1 Acrostic(s).");
+    EXPECT_EQ(ReadFileBytes("PUZ.oqs"), before);
+  }
+}
+
+TEST_F(CreatorFlowTest, ViewWithNothingStoredShowsTheMessageAndSwallowsTheKey) {
+  MakeFiles({kStitch});
+  Type("NEW");
+  Key(kEnter);
+  Field("Jo Quill");
+  Key('V');
+  const int64_t message = Mark();
+  Pause(3000);
+  const int64_t after = Mark();
+  Key('V');
+  Pause(500);
+  Key('A');  // ends the second message and must not start an Add
+  Pause(1000);
+  const int64_t list = Mark();
+  Key('Q');
+  RunCreator();
+  EXPECT_EQ(SeenText(message, 23, 22, 33), " No Acrostics have been entered. ");
+  EXPECT_EQ(SeenAttrs(message, 23, 22, 33), Attr(kYellowOnRed, 33));
+  EXPECT_EQ(SeenText(after, 23, 22, 35), std::string(35, ' '));
+  EXPECT_EQ(SeenText(list, 23, 22, 35), std::string(35, ' '));
+  EXPECT_EQ(SeenText(list, 36, 24, 6), " View ");
+  EXPECT_EQ(SeenAttrs(list, 36, 24, 6), Attr(0x4F, 6));
+  // The other file was not touched; the new one held nothing and is gone.
+  EXPECT_TRUE(std::filesystem::exists("PUZ.oqs"));
+  EXPECT_FALSE(std::filesystem::exists("NEW.oqs"));
+}
+
+TEST_F(CreatorFlowTest, ViewShowsTheAcrosticAndDeleteMarksItOnTheDisk) {
+  MakeFiles({kStitch, kLetters, kWorld});
+  OpenPuz();
+  Key('V');
+  const int64_t list = Mark();
+  Key(kDown);
+  Key(kEnter);
+  const int64_t shown = Mark();
+  Key('D');
+  const int64_t marked = Mark();
+  Key('Q');
+  const int64_t back = Mark();
+  Key('V');
+  const int64_t listAgain = Mark();
+  EXPECT_FALSE(RunUntilIdle(RunCreator));
+
+  EXPECT_TRUE(SeenHas(list, "An old saying"));
+  EXPECT_TRUE(SeenHas(list, "Four of each"));
+  EXPECT_TRUE(SeenHas(list, "Life as a play"));
+  EXPECT_TRUE(SeenHas(shown, " This ACROSTIC was created by Jo Quill "));
+  EXPECT_TRUE(SeenHas(shown, "Four of each"));
+  EXPECT_TRUE(SeenHas(shown, "run through the alphabet."));
+  EXPECT_EQ(SeenText(shown, 16, 24, 6), " Edit ");
+  EXPECT_EQ(SeenText(shown, 36, 24, 8), " Delete ");
+  EXPECT_EQ(SeenText(shown, 2, 23, 3), std::string(3, '\xB2'));
+  EXPECT_EQ(SeenText(marked, 2, 23, 3), "DEL");
+  EXPECT_EQ(SeenAttrs(marked, 2, 23, 3), Attr(kYellowOnRed, 3));
+  // Still listed and counted until Quit.
+  EXPECT_EQ(SeenText(back, 26, 13, 27), "and contains 3 Acrostic(s).");
+  EXPECT_TRUE(SeenHas(listAgain, "Four of each"));
+  std::vector<WorkRecord> records = WorkRecords("PUZ.oqs");
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[2].deleted, 1);
+  EXPECT_EQ(records[1].deleted, 0);
+}
+
+TEST_F(CreatorFlowTest, DeleteTwiceLeavesTheAcrosticLive) {
+  MakeFiles({kStitch, kLetters});
+  const auto before = ReadFileBytes("PUZ.oqs");
+  OpenPuz();
+  Key('V');
+  Key(kEnter);
+  Key('D');
+  Key('D');
+  const int64_t unmarked = Mark();
+  Key('Q');
+  Key('Q');
+  RunCreator();
+  EXPECT_EQ(SeenText(unmarked, 2, 23, 3), std::string(3, '\xB2'));
+  EXPECT_EQ(SeenAttrs(unmarked, 2, 23, 3), Attr(0x01, 3));
+  EXPECT_EQ(ReadFileBytes("PUZ.oqs"), before);
+}
+
+TEST_F(CreatorFlowTest, QuitDropsTheDeletedMiddleAcrostic) {
+  MakeFiles({kStitch, kLetters, kWorld});
+  const std::vector<WorkRecord> before = WorkRecords("PUZ.oqs");
+  OpenPuz();
+  Key('V');
+  Key(kDown);
+  Key(kEnter);
+  Key('D');
+  Key('Q');
+  Key('Q');
+  RunCreator();
+  const std::vector<WorkRecord> after = WorkRecords("PUZ.oqs");
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after[1], before[1]);
+  EXPECT_EQ(after[2], before[3]);
+  EXPECT_EQ(ReadFileBytes("PUZ.OQL").size(), 3 * kPuzzleSize);
+  EXPECT_FALSE(std::filesystem::exists("PUZ.TMP"));
+}
+
+TEST_F(CreatorFlowTest, QuitWithEveryAcrosticDeletedRemovesBothFiles) {
+  MakeFiles({kStitch, kLetters});
+  OpenPuz();
+  for (int n = 1; n <= 2; ++n) {
+    Key('V');
+    if (n == 2) Key(kDown);
+    Key(kEnter);
+    Key('D');
+    Key('Q');
+  }
+  Key('Q');
+  RunCreator();
+  EXPECT_FALSE(std::filesystem::exists("PUZ.oqs"));
+  EXPECT_FALSE(std::filesystem::exists("PUZ.OQL"));
+}
+
+TEST_F(CreatorFlowTest, QuitOnANewFileWithNothingAddedRemovesThePuzzleFileOfTheName) {
+  MakeFiles({kStitch});
+  std::filesystem::remove("PUZ.oqs");
+  Type("PUZ");
+  Key(kEnter);
+  Field("Jo Quill");
+  Key('Q');
+  RunCreator();
+  EXPECT_FALSE(std::filesystem::exists("PUZ.oqs"));
+  EXPECT_FALSE(std::filesystem::exists("PUZ.OQL"));
+}
+
+TEST_F(CreatorFlowTest, SavedEditKeepsTheRecordNumber) {
+  MakeFiles({kStitch, kLetters});
+  const std::vector<WorkRecord> before = WorkRecords("PUZ.oqs");
+  OpenPuz();
+  Key('V');
+  Key(kEnter);
+  Key('E');
+  const int64_t quotation = Mark();
+  Key(kF10);
+  const int64_t description = Mark();
+  Key(kF10);
+  Key(' ');
+  const int64_t phrase = Mark();
+  Type("PROVERBS");
+  Key(kEnter);
+  const int64_t sentence = Mark();
+  Field("spell a new ending.");
+  Key('S');
+  const int64_t view = Mark();
+  Key('Q');
+  Key('Q');
+  RunCreator();
+
+  EXPECT_EQ(SeenText(quotation, 19, 10, 31), "A STITCH IN TIME SAVES NINE MEN");
+  EXPECT_EQ(SeenText(description, 19, 14, 13), "An old saying");
+  EXPECT_EQ(SeenText(phrase, 20, 15, 38), std::string(38, ' '));
+  EXPECT_EQ(SeenText(sentence, 12, 21, 50), std::string(50, ' '));
+  EXPECT_EQ(SeenText(view, 16, 24, 6), " Edit ");
+  EXPECT_TRUE(SeenHas(view, "spell a new ending."));
+
+  const std::vector<WorkRecord> after = WorkRecords("PUZ.oqs");
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after[1].acrostic.completionSentence.str(), "spell a new ending.");
+  EXPECT_EQ(after[1].acrostic.description, before[1].acrostic.description);
+  EXPECT_EQ(after[2], before[2]);
+}
+
+TEST_F(CreatorFlowTest, CancelledEditRestoresTheRecordAndEndsTheView) {
+  MakeFiles({kStitch});
+  const auto before = ReadFileBytes("PUZ.oqs");
+  OpenPuz();
+  Key('V');
+  Key(kEnter);
+  Key('E');
+  Key(kF10);
+  Key(kF10);
+  Key(' ');
+  Key(kEsc);
+  const int64_t list = Mark();
+  Key('Q');
+  RunCreator();
+  EXPECT_EQ(SeenText(list, 26, 13, 27), "and contains 1 Acrostic(s).");
+  EXPECT_EQ(SeenText(list, 16, 24, 5), " Add ");
+  EXPECT_EQ(ReadFileBytes("PUZ.oqs"), before);
+}
+
+TEST_F(CreatorFlowTest, AFullFileRefusesTheNextAdd) {
+  MakeFiles({kStitch});
+  oq::testing::Bytes bytes = ReadFileBytes("PUZ.oqs");
+  const oq::testing::Bytes one(bytes.begin() + kWorkSize, bytes.end());
+  for (int i = 1; i < kMaxWorkAcrostics; ++i) bytes.insert(bytes.end(), one.begin(), one.end());
+  oq::testing::WriteFileBytes("PUZ.oqs", bytes);
+  OpenPuz();
+  Key('A');
+  const int64_t refused = Mark();
+  Key(' ');
+  EXPECT_FALSE(RunUntilIdle(RunCreator));
+  EXPECT_TRUE(SeenHas(refused, "This file holds 200 Acrostics, the most it can. Quit to build it."));
+  EXPECT_EQ(ReadFileBytes("PUZ.oqs").size(), 201 * kWorkSize);
+}
+
+TEST_F(CreatorFlowTest, DamagedWorkingFileIsNotDrawnAndStillQuits) {
+  MakeFiles({kStitch, kLetters});
+  oq::testing::Bytes bytes = ReadFileBytes("PUZ.oqs");
+  bytes[kWorkSize + 258 + 2] = 9;  // rows of acrostic 1
+  bytes.resize(bytes.size() + 1000, 0xEE);  // and a torn last record
+  oq::testing::WriteFileBytes("PUZ.oqs", bytes);
+  OpenPuz();
+  Key('V');
+  Key(kEnter);
+  const int64_t refused = Mark();
+  Key(' ');
+  Key('V');
+  Key(kDown);
+  Key(kEnter);
+  const int64_t shown = Mark();
+  Key('Q');
+  Key('Q');
+  RunCreator();
+  EXPECT_TRUE(SeenHas(refused, "Acrostic 1 is damaged and cannot be shown."));
+  EXPECT_FALSE(SeenHas(refused, "This ACROSTIC was created by"));
+  EXPECT_TRUE(SeenHas(shown, "Four of each"));
+  EXPECT_EQ(WorkRecords("PUZ.oqs").size(), 3u);
+  EXPECT_EQ(ReadFileBytes("PUZ.OQL").size(), 3 * kPuzzleSize);
+}
+
+// Typed into the creator in one run, an oquilane-make input gives the same
+// two files, byte for byte.
+TEST_F(CreatorFlowTest, TypedInFilesEqualOquilaneMakes) {
+  std::ifstream in(std::string(OQ_SOURCE_DIR) + "/data/classics.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<MakeError> errors;
+  const MakeInput input = ParseMakeInput(text.str(), errors);
+  ASSERT_TRUE(errors.empty());
+  ASSERT_GE(input.acrostics.size(), 10u);
+
+  Type("TYPED");
+  Key(kEnter);
+  Field(input.author);
+  for (const MakeEntry& e : input.acrostics) {
+    Key('A');
+    TypeAcrostic(e);
+  }
+  Key('Q');
+  RunCreator();
+
+  std::filesystem::create_directory("made");
+  std::filesystem::current_path("made");
+  std::ostringstream out, err;
+  ASSERT_EQ(RunMake({std::string(OQ_SOURCE_DIR) + "/data/classics.txt", "TYPED"}, out, err), 0) << err.str();
+  std::filesystem::current_path("..");
+  EXPECT_EQ(ReadFileBytes("TYPED.oqs"), ReadFileBytes("made/TYPED.oqs"));
+  EXPECT_EQ(ReadFileBytes("TYPED.OQL"), ReadFileBytes("made/TYPED.OQL"));
+  EXPECT_EQ(ReadFileBytes("TYPED.OQL").size(), (input.acrostics.size() + 1) * kPuzzleSize);
+}
+
+}  // namespace
+}  // namespace oq::creator
