@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Creates a puzzle in a real terminal and plays it: Create from the main
+# menu, a new working file, the author's name, one acrostic typed through
+# both entry screens and saved, Quit to build the puzzle file; then Play
+# opens that file, shows the author and the acrostic, and Quit ends with 0.
+# Usage: create_test.sh BUILD_DIR
+set -u
+BUILD=$(cd "${1:?usage: create_test.sh BUILD_DIR}" && pwd) || exit 1
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "$0")/lib.sh"
+
+PROGRAM="$BUILD/src/shell/oquilane"
+[[ -x "$PROGRAM" ]] || oq_fail "$PROGRAM is missing"
+
+work=$(mktemp -d /tmp/oq-create-e2e.XXXXXX)
+trap 'oq_cleanup; rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+oq_start "$(printf %q "$PROGRAM") /nl"
+oq_wait_at 14 30 "►F1 Create Oquilane"
+oq_keys F1
+oq_wait_text "or press <ENTER> to Return"
+oq_type "stitch"
+oq_keys Enter
+oq_wait_text "Enter or edit the Author's name."
+oq_type "Jo Quill"
+oq_keys F10
+oq_wait_text "and contains 0 Acrostic(s)."
+oq_keys a
+oq_wait_text "ENTER THE QUOTATION"
+oq_type "A stitch in time saves nine men"
+oq_keys F10
+oq_wait_text "Description :"
+oq_type "An old saying"
+oq_keys F10
+oq_wait_text "Press any key to continue"
+oq_keys Space
+oq_wait_text "Letters left =  8"
+oq_type "proverbs"
+oq_wait_text "Letters left =  0"
+oq_keys Enter
+oq_wait_text "Now complete the sentence"
+oq_type "form a word for old sayings."
+oq_keys F10
+oq_wait_text "This ACROSTIC was created by Jo Quill"
+oq_wait_text "Abandon"
+oq_keys s
+oq_wait_text "and contains 1 Acrostic(s)."
+oq_keys q
+oq_wait_at 14 30 "►F1 Create Oquilane"
+[[ -f stitch.oqs && -f stitch.OQL ]] || oq_fail "the working file and the puzzle file were not both written"
+[[ "$(stat -c %s stitch.OQL)" == 5004 ]] || oq_fail "the puzzle file holds $(stat -c %s stitch.OQL) bytes, not 2 records"
+
+oq_keys F2
+oq_wait_at 6 36 "stitch"
+oq_keys Enter
+oq_wait_text "and contains 1 Acrostic(s)."
+oq_wait_text "Jo Quill"
+oq_keys Space
+oq_wait_text "An old saying"
+oq_keys Enter
+oq_wait_text "F1-Help"
+oq_wait_text "form a word for old sayings."
+oq_keys Escape
+oq_wait_text "Choose an Acrostic"
+oq_keys Escape
+oq_wait_at 15 30 "►F2 Play Oquilane"
+oq_keys F4
+oq_wait_exit 0
+oq_pass "create e2e"
