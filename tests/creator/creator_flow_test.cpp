@@ -14,6 +14,7 @@
 #include "creator/make_tool.h"
 #include "creator/puzzle_build.h"
 #include "creator_fixture.h"
+#include "platform/runtime_error.h"
 #include "puzzle/work_record.h"
 #include "tui/text_helpers.h"
 
@@ -516,6 +517,32 @@ TEST_F(CreatorFlowTest, DamagedWorkingFileIsNotDrawnAndStillQuits) {
   EXPECT_TRUE(SeenHas(shown, "Four of each"));
   EXPECT_EQ(WorkRecords("PUZ.oqs").size(), 3u);
   EXPECT_EQ(ReadFileBytes("PUZ.OQL").size(), 3 * kPuzzleSize);
+}
+
+TEST_F(CreatorFlowTest, AFailedQuitLeavesTheWorkingFileWhole) {
+  MakeFiles({kStitch, kLetters});
+  const auto before = ReadFileBytes("PUZ.oqs");
+  OpenPuz();
+  Key('V');
+  Key(kEnter);
+  Key('D');
+  Key('Q');
+  Key('Q');
+  BuildFileSteps steps = DefaultBuildFileSteps();
+  steps.rename = [](const std::string&, const std::string&, platform::IoSite site) {
+    platform::RaiseIoError(5, site);
+  };
+  CurrentBuildFileSteps() = steps;
+  EXPECT_THROW(RunCreator(), platform::IoError);
+  puzzle::CloseWorkFile();
+  // Only the mark reached the file; the compaction's copy never took its place.
+  std::vector<WorkRecord> records = WorkRecords("PUZ.oqs");
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[1].deleted, 1);
+  records[1].deleted = 0;
+  std::vector<WorkRecord> original;
+  for (std::size_t at = 0; at < before.size(); at += kWorkSize) original.push_back(puzzle::DecodeWork(before.data() + at));
+  EXPECT_EQ(records, original);
 }
 
 // Typed into the creator in one run, an oquilane-make input gives the same
