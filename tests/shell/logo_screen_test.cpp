@@ -168,6 +168,8 @@ struct TimingCase {
   std::size_t keysLeft;
 };
 
+void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
+
 class LogoTimingTest : public LogoScreenTest, public ::testing::WithParamInterface<TimingCase> {};
 
 // The box stays 9.9 s and the finished name 2.9 s; the animation between
