@@ -34,8 +34,8 @@ void ShowLogoBox();
 void PlayNameAnimation();
 
 // Writes the glyph's rows with their spaces from column x, row y down, on
-// blue: kind 1 yellow, 2 blinking yellow, 3 blue (which erases it on the blue
-// screen), 4 white; then pauses 300 ms.
+// blue: kind 2 blinking yellow, 3 blue (which erases it on the blue screen),
+// 4 white, 1 or any other yellow; then pauses 300 ms.
 void DrawGlyph(int x, int y, const std::string& glyph, int kind);
 // Blanks the 7 columns from x on rows 6 to 13 in blue, then pauses 200 ms.
 void EraseJumbleStrip(int x);
