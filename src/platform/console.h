@@ -61,9 +61,11 @@ class Console {
   // Speaker: a tone of hz for ms, including the wait.
   virtual void Tone(int hz, int ms) = 0;
 
-  // Printer channel "LPT1": open, ready, and raw output.
+  // Printer channel "LPT1": ready, and one job of raw output. PrinterWrite
+  // answers whether the printer took the job; a refused job is as good as a
+  // printer that is not ready.
   virtual bool PrinterReady() = 0;
-  virtual void PrinterWrite(const std::string& bytes) = 0;
+  virtual bool PrinterWrite(const std::string& bytes) = 0;
 
   // Pushes the changed cells and the cursor to the display.
   virtual void Present() = 0;

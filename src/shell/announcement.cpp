@@ -55,12 +55,9 @@ void DrawPage() {
 
 void PrintRequestForm() {
   auto& console = platform::TheConsole();
-  if (!console.PrinterReady()) {
-    int width = static_cast<int>(sizeof(kNotReady) - 1) + 2;
-    tui::PopupMessage((80 - width) / 2 + 1, 16, 15, 4, 2, kNotReady);
-    return;
-  }
-  console.PrinterWrite(kRequestForm);
+  if (console.PrinterReady() && console.PrinterWrite(kRequestForm)) return;
+  int width = static_cast<int>(sizeof(kNotReady) - 1) + 2;
+  tui::PopupMessage((80 - width) / 2 + 1, 16, 15, 4, 2, kNotReady);
 }
 
 }  // namespace

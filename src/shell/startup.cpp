@@ -4,6 +4,7 @@
 #include "shell/startup.h"
 
 #include "platform/text_output.h"
+#include "shell/logo_screen.h"
 #include "shell/main_menu.h"
 #include "tui/common.h"
 #include "tui/cursor.h"
@@ -13,7 +14,7 @@
 
 namespace oq::shell {
 
-std::function<void()> logoScreen = [] {};
+std::function<void()> logoScreen = LogoScreen;
 
 int StartUp(const std::vector<std::string>& args, const ProgramMenu& menu) {
   // The run time's own screen support: whole-screen text window, light grey.

@@ -18,8 +18,8 @@ struct MainMenuItem {
 using ProgramMenu = std::vector<MainMenuItem>;
 
 // The logo screen shown between start-up and the main menu, with the cursor
-// off around it. Until the logo screen exists this does nothing; tests put
-// their own here to see whether the step ran.
+// off around it: LogoScreen (logo_screen.h) unless a test puts its own here
+// to see whether the step ran.
 extern std::function<void()> logoScreen;
 
 // The whole run on the installed console: initialisation in order, the logo

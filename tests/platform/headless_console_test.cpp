@@ -133,10 +133,14 @@ TEST(HeadlessConsoleTest, RecordsTonesPrinterAndPresents) {
   EXPECT_EQ(console.Tones()[0].at, 10);
   EXPECT_EQ(console.NowMs(), 210);
 
+  // Only a job the printer took is recorded.
   EXPECT_FALSE(console.PrinterReady());
+  EXPECT_FALSE(console.PrinterWrite("lost"));
   console.SetPrinterReady(true);
   EXPECT_TRUE(console.PrinterReady());
-  console.PrinterWrite("form\r\n");
+  EXPECT_TRUE(console.PrinterWrite("form\r\n"));
+  console.SetPrinterRefuses(true);
+  EXPECT_FALSE(console.PrinterWrite("refused"));
   EXPECT_EQ(console.Printed(), "form\r\n");
 
   int pushed = console.Presents();

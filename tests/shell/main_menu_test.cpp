@@ -184,22 +184,29 @@ TEST_F(MainMenuTest, AnnouncementWaitsForAKeyAndTheMenuComesBack) {
 }
 
 TEST_F(MainMenuTest, AnnouncementPrintsTheRequestForm) {
-  // Not ready: the popup, nothing printed, and the page is back for another try.
-  std::string popupText;
-  tui::keyProc = [&](uint8_t&) {
-    if (popupText.empty() && console_.CharAt(28, 16) == 0xC9) popupText = console_.Bytes(29, 17, 24);
-  };
-  Keys({'p', ' ', 'x'});
-  RunAnnouncement();
-  tui::keyProc = [](uint8_t&) {};
-  EXPECT_EQ(popupText, "the printer is not ready");
-  EXPECT_EQ(console_.Printed(), "");
-  EXPECT_EQ(console_.Bytes(4, 4, 28), "Other programs from MEROVANE");
-  EXPECT_TRUE(console_.ScriptEmpty());
+  // No printer, or one that refuses the job: the popup, nothing printed, and
+  // the page is back for another try.
+  for (bool ready : {false, true}) {
+    SCOPED_TRACE(ready ? "refused" : "not ready");
+    console_.SetPrinterReady(ready);
+    console_.SetPrinterRefuses(ready);
+    std::string popupText;
+    tui::keyProc = [&](uint8_t&) {
+      if (popupText.empty() && console_.CharAt(28, 16) == 0xC9) popupText = console_.Bytes(29, 17, 24);
+    };
+    Keys({'p', ' ', 'x'});
+    RunAnnouncement();
+    tui::keyProc = [](uint8_t&) {};
+    EXPECT_EQ(popupText, "the printer is not ready");
+    EXPECT_EQ(console_.Printed(), "");
+    EXPECT_EQ(console_.Bytes(4, 4, 28), "Other programs from MEROVANE");
+    EXPECT_TRUE(console_.ScriptEmpty());
+  }
 
   // Ready: the form goes out in raw bytes, a page of CR LF lines ending in a
   // form feed, and the next key leaves.
   console_.SetPrinterReady(true);
+  console_.SetPrinterRefuses(false);
   Keys({'P', tui::kKeyEnter});
   RunAnnouncement();
   const std::string& form = console_.Printed();

@@ -21,13 +21,14 @@ using platform::HeadlessConsole;
 class StartUpTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    realLogo_ = logoScreen;
     logoScreen = [this] {
       ++logoRuns_;
       shapeDuringLogo_ = console_.Screen().Shape();
       thresholdDuringLogo_ = tui::mouseXThreshold;
     };
   }
-  void TearDown() override { logoScreen = [] {}; }
+  void TearDown() override { logoScreen = realLogo_; }
 
   void Quit(int64_t at) { console_.Scan(tui::kKeyF3 - 128, at); }
 
@@ -36,6 +37,7 @@ class StartUpTest : public ::testing::Test {
   }
 
   HeadlessConsole console_;
+  std::function<void()> realLogo_;
   int logoRuns_ = 0;
   CursorShape shapeDuringLogo_ = CursorShape::Normal;
   int thresholdDuringLogo_ = 0;

@@ -125,6 +125,12 @@ void HeadlessConsole::Tone(int hz, int ms) {
   Delay(ms);
 }
 
+bool HeadlessConsole::PrinterWrite(const std::string& bytes) {
+  if (!printerReady_ || printerRefuses_) return false;
+  printed_ += bytes;
+  return true;
+}
+
 void HeadlessConsole::Present() {
   ++presentCalls_;
   if (screen_.AnyDirty() || screen_.CursorDirty()) {

@@ -65,13 +65,16 @@ class HeadlessConsole : public Console {
   int64_t NowMs() override { return now_; }
   void Tone(int hz, int ms) override;
   bool PrinterReady() override { return printerReady_; }
-  void PrinterWrite(const std::string& bytes) override { printed_ += bytes; }
+  bool PrinterWrite(const std::string& bytes) override;
   void Present() override;
 
   // Records.
   const std::vector<ToneRecord>& Tones() const { return tones_; }
   const std::string& Printed() const { return printed_; }
   void SetPrinterReady(bool ready) { printerReady_ = ready; }
+  // A ready printer that refuses every job, as a spooler may; nothing of a
+  // refused job is recorded.
+  void SetPrinterRefuses(bool refuses) { printerRefuses_ = refuses; }
   // Presents that had changed cells or cursor to push, and all calls.
   int Presents() const { return presents_; }
   int PresentCalls() const { return presentCalls_; }
@@ -114,6 +117,7 @@ class HeadlessConsole : public Console {
   int64_t now_ = 0;
   bool mousePresent_ = false;
   bool printerReady_ = false;
+  bool printerRefuses_ = false;
   std::vector<ToneRecord> tones_;
   std::string printed_;
   int presents_ = 0;

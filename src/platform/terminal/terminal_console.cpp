@@ -604,8 +604,8 @@ void TerminalConsole::Tone(int hz, int ms) {
   Delay(ms);
 }
 
-bool TerminalConsole::PrinterReady() { return false; }
-void TerminalConsole::PrinterWrite(const std::string&) {}
+bool TerminalConsole::PrinterReady() { return spooler_.Ready(); }
+bool TerminalConsole::PrinterWrite(const std::string& bytes) { return spooler_.Print(bytes); }
 
 void TerminalConsole::Present() { impl_->Present(); }
 

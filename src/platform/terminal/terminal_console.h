@@ -7,8 +7,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/console.h"
+#include "platform/print_spooler.h"
 
 namespace oq::platform {
 
@@ -38,15 +40,17 @@ class TerminalConsole : public Console {
   void Delay(int ms) override;
   int64_t NowMs() override;
   void Tone(int hz, int ms) override;
-  // There is no "LPT1" on Linux: the printer is never ready and output to it
-  // is discarded.
+  // "LPT1" is the system's print spooler (print_spooler.h); a test can put
+  // in its own.
   bool PrinterReady() override;
-  void PrinterWrite(const std::string& bytes) override;
+  bool PrinterWrite(const std::string& bytes) override;
+  void SetPrintSpooler(PrintSpooler spooler) { spooler_ = std::move(spooler); }
   void Present() override;
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  PrintSpooler spooler_;
 };
 
 // Thrown out of a wait when SIGINT, SIGTERM or SIGHUP arrived, so that main()

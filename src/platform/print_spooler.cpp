@@ -1,0 +1,139 @@
+// Finding the spooler and handing it one job. The job goes through an
+// anonymous memory file rather than a pipe: the child reads it at its own
+// pace, and a child that ends without reading cannot raise SIGPIPE here.
+#include "platform/print_spooler.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <utility>
+
+extern char** environ;
+
+namespace oq::platform {
+
+namespace {
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// The job as a file open for reading from its start, or -1.
+int JobFile(const std::string& bytes) {
+  int fd = memfd_create("oquilane-print-job", MFD_CLOEXEC);
+  if (fd < 0) return -1;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      close(fd);
+      return -1;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (lseek(fd, 0, SEEK_SET) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Starts path with argv, the job on standard input, standard output and
+// errors on /dev/null, no other descriptor of ours, and the signals as a
+// fresh program has them; waits for it to end.
+bool RunJob(const std::string& path, const SpoolerCommand& command, int job) {
+  std::vector<char*> argv;
+  for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_adddup2(&files, job, 0);
+  posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&files, 1, 2);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+  posix_spawn_file_actions_addclosefrom_np(&files, 3);
+#endif
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t none, defaults;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGTSTP, SIGWINCH, SIGCHLD})
+    sigaddset(&defaults, sig);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+  pid_t pid = -1;
+  int failed = posix_spawn(&pid, path.c_str(), &files, &attr, argv.data(), environ);
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&files);
+  if (failed != 0) return false;
+
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+std::vector<SpoolerCommand> DefaultSpoolerCommands() {
+  return {
+      {"lp", "-s", "-t", "Oquilane request form"},
+      {"lpr", "-T", "Oquilane request form"},
+  };
+}
+
+std::string FindProgram(const std::string& program) {
+  if (program.empty()) return "";
+  if (program.find('/') != std::string::npos) return IsExecutableFile(program) ? program : "";
+  const char* env = std::getenv("PATH");
+  std::string path = env ? env : "/usr/local/bin:/usr/bin:/bin";
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = path.find(':', start);
+    std::string dir = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!dir.empty() && dir[0] == '/') {
+      std::string candidate = dir + (dir.back() == '/' ? "" : "/") + program;
+      if (IsExecutableFile(candidate)) return candidate;
+    }
+    if (end == std::string::npos) return "";
+    start = end + 1;
+  }
+}
+
+PrintSpooler::PrintSpooler(std::vector<SpoolerCommand> commands) : commands_(std::move(commands)) {}
+
+bool PrintSpooler::Ready() const {
+  for (const SpoolerCommand& command : commands_)
+    if (!command.empty() && !FindProgram(command[0]).empty()) return true;
+  return false;
+}
+
+bool PrintSpooler::Print(const std::string& bytes) const {
+  for (const SpoolerCommand& command : commands_) {
+    if (command.empty()) continue;
+    std::string path = FindProgram(command[0]);
+    if (path.empty()) continue;
+    int job = JobFile(bytes);
+    if (job < 0) return false;
+    bool taken = RunJob(path, command, job);
+    close(job);
+    return taken;
+  }
+  return false;
+}
+
+}  // namespace oq::platform
