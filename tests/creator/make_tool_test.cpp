@@ -189,6 +189,8 @@ struct BadInput {
   std::string errors;  // the whole of standard error
 };
 
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
+
 class MakeToolRefuses : public MakeTool, public ::testing::WithParamInterface<BadInput> {};
 
 TEST_P(MakeToolRefuses, WithMessageAndWritesNothing) {
