@@ -132,10 +132,9 @@ bool ReadInput(const std::string& path, std::string& text, std::ostream& err) {
   ::close(fd);
   if (tooLarge) {
     // A program or a disk image is far more likely than 4 MiB of text, and
-    // the message should say so.
+    // the message should say so, as it would for a smaller one.
     const std::string notText = NotTextProblem(text);
-    err << kMakeProgram << ": " << shown << ": "
-        << (notText.empty() ? "too large for an input file (more than 4 MiB)" : notText) << "\n";
+    err << shown << ": " << (notText.empty() ? "too large for an input file (more than 4 MiB)" : notText) << "\n";
     return false;
   }
   return true;

@@ -475,7 +475,7 @@ TEST_F(MakeTool, WhatIsNoTextGetsOneMessage) {
   EXPECT_EQ(Err(), "puz.oqs: " + notText);
   // This very program, larger than any input may be.
   EXPECT_EQ(Run({"/proc/self/exe", "other"}), 1);
-  EXPECT_EQ(Err(), "oquilane-make: /proc/self/exe: " + notText);
+  EXPECT_EQ(Err(), "/proc/self/exe: " + notText);
 
   const struct {
     const char* what;
@@ -487,7 +487,7 @@ TEST_F(MakeTool, WhatIsNoTextGetsOneMessage) {
       {"Latin-1", "author: Jo\n\nquotation: caf\xE9 au lait\n\xE9t\xE9\n",
        "in.txt:3: not UTF-8 text (Latin-1 or Windows-1252, perhaps); save the file as UTF-8\n"},
       {"too large", std::string(4 * 1024 * 1024 + 1, '#'),
-       "oquilane-make: in.txt: too large for an input file (more than 4 MiB)\n"},
+       "in.txt: too large for an input file (more than 4 MiB)\n"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Make(c.bytes), 1) << c.what;
