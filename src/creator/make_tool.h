@@ -1,10 +1,8 @@
 // oquilane-make: builds a working file and its puzzle file from a text file
-// instead of the entry screens. Everything an author could type is checked
-// first; then the creator's own Add and Quit steps run on the program-wide
-// WorkRecord buffer and working file (puzzle/work_file.h, puzzle_build.h), so
-// the files are the ones the creator writes for the same entries. The input
-// format is make_input.h's; each command has a file of its own
-// (make_commands.h).
+// (make_input.h) instead of the entry screens, through the creator's own Add
+// and Quit steps on the program-wide WorkRecord buffer and working file, so
+// the files are the ones the creator writes for the same entries. Each
+// command has a file of its own (make_commands.h).
 #pragma once
 
 #include <iosfwd>
