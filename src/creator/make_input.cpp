@@ -28,18 +28,25 @@ int32_t NextCodePoint(const std::string& s, std::size_t& pos) {
     ++pos;
     return first;
   }
-  std::size_t length = 0;
-  int32_t cp = 0, least = 0;
-  if (first >= 0xC2 && first <= 0xDF) {
-    length = 2, cp = first & 0x1F, least = 0x80;
-  } else if (first >= 0xE0 && first <= 0xEF) {
-    length = 3, cp = first & 0x0F, least = 0x800;
-  } else if (first >= 0xF0 && first <= 0xF4) {
-    length = 4, cp = first & 0x07, least = 0x10000;
-  } else {
+  // The length, the bits of the first byte and the least code point that
+  // needs this length.
+  struct Form {
+    unsigned char from, to;
+    std::size_t length;
+    int32_t mask, least;
+  };
+  static const Form kForms[] = {
+      {0xC2, 0xDF, 2, 0x1F, 0x80}, {0xE0, 0xEF, 3, 0x0F, 0x800}, {0xF0, 0xF4, 4, 0x07, 0x10000}};
+  const Form* form = nullptr;
+  for (const Form& f : kForms)
+    if (first >= f.from && first <= f.to) form = &f;
+  if (!form) {
     ++pos;
     return kNotUtf8;
   }
+  const std::size_t length = form->length;
+  const int32_t least = form->least;
+  int32_t cp = first & form->mask;
   if (s.size() - pos < length) {
     ++pos;
     return kNotUtf8;
