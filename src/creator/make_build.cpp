@@ -256,13 +256,15 @@ int RunBuild(const MakeArgs& args, std::ostream& out, std::ostream& err) {
       positional.push_back(a);
     }
   }
-  if (positional.size() != 2)
-    return WrongArguments(positional.size() < 2 ? "INPUT and NAME are both needed" : "more than INPUT and NAME", err);
+  if (positional.size() != 2) {
+    const char* problem = positional.size() < 2 ? "INPUT and NAME are both needed" : "more than INPUT and NAME";
+    return WrongArguments(problem, err);
+  }
   const std::string& name = positional[1];
-  if (!PlainName(name))
-    return WrongArguments(Printable(name) +
-                              ": NAME must be a plain file name in the current directory (no \"/\", \"*\" or \"?\")",
-                          err);
+  if (!PlainName(name)) {
+    const std::string rule = "NAME must be a plain file name in the current directory (no \"/\", \"*\" or \"?\")";
+    return WrongArguments(Printable(name) + ": " + rule, err);
+  }
   return Build(force, positional[0], name, out, err);
 }
 

@@ -407,7 +407,8 @@ MakeInput ParseMakeInput(const std::string& text, MakeErrors& errors) {
   std::size_t first = 0;
   if (!blocks.empty() && ParseAuthorBlock(blocks[0], input, errors)) first = 1;
   if (input.authorLine == 0)
-    errors.Add(blocks.empty() ? 1 : blocks[0].firstLine, "missing author: the first block must hold the author's name");
+    errors.Add(blocks.empty() ? 1 : blocks[0].firstLine,
+               "missing author: the first block must hold the author's name");
 
   int count = 0;
   for (std::size_t b = first; b < blocks.size(); ++b) {

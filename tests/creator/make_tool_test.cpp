@@ -423,7 +423,8 @@ TEST_F(MakeTool, ExitStatusSaysWhatWentWrong) {
 
 TEST_F(MakeTool, HelpStatesTheExitStatusesAndTheRefusedCharacters) {
   ASSERT_EQ(Run({"--help"}), 0);
-  for (const char* part : {"usage: oquilane-make [--force] INPUT NAME\n       oquilane-make --layout QUOTATION...\n",
+  for (const char* part : {"usage: oquilane-make [--force] INPUT NAME\n"
+                           "       oquilane-make --layout QUOTATION...\n",
                            "author:", "  0  the files were written", "  1  INPUT was refused",
                            "  2  wrong arguments", "Commas, digits", "write numbers in words"})
     EXPECT_NE(Out().find(part), std::string::npos) << part;
@@ -483,7 +484,8 @@ TEST_F(MakeTool, WhatIsNoTextGetsOneMessage) {
     std::string errors;
   } cases[] = {
       {"NUL bytes", std::string("author: Jo\n\0\0\0\n", 15) + std::string(5000, 'x'), "in.txt: " + notText},
-      {"UTF-16", std::string("\xFF\xFE" "a\0u\0t\0h\0", 10), "in.txt: UTF-16 text; save it as UTF-8 and try again\n"},
+      {"UTF-16", std::string("\xFF\xFE" "a\0u\0t\0h\0", 10),
+       "in.txt: UTF-16 text; save it as UTF-8 and try again\n"},
       {"Latin-1", "author: Jo\n\nquotation: caf\xE9 au lait\n\xE9t\xE9\n",
        "in.txt:3: not UTF-8 text (Latin-1 or Windows-1252, perhaps); save the file as UTF-8\n"},
       {"too large", std::string(4 * 1024 * 1024 + 1, '#'),
