@@ -15,4 +15,17 @@ fi
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$build" "${flags[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+status=0
+ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=$?
+# CTest lists a skipped test without the reason the test gave; print it.
+awk '
+  / Test: / { name = $3 }
+  /: Skipped$/ { skipping = 1; reason = ""; next }
+  skipping && /^\[  SKIPPED \]/ { print "  " name ": " reason; skipping = 0; next }
+  skipping { reason = reason (reason == "" ? "" : " ") $0 }
+' "$build/Testing/Temporary/LastTest.log" | sort >"$build/skipped.txt"
+if [ -s "$build/skipped.txt" ]; then
+  echo "Skipped, with the reason each test gave:"
+  cat "$build/skipped.txt"
+fi
+exit "$status"

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 #include "platform/mouse_driver.h"
@@ -25,6 +26,9 @@ struct KeyStroke {
   uint8_t scan = 0;
   bool operator==(const KeyStroke& o) const { return ch == o.ch && scan == o.scan; }
 };
+
+// {char 'a'} or {scan 59}, for test failures.
+std::ostream& operator<<(std::ostream& os, const KeyStroke& key);
 
 inline KeyStroke CharKey(uint8_t ch) { return KeyStroke{ch, 0}; }
 inline KeyStroke ExtendedKey(uint8_t scan) { return KeyStroke{0, scan}; }

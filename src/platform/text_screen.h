@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 namespace oq::platform {
@@ -27,6 +28,9 @@ struct ScreenCell {
   bool operator==(const ScreenCell& o) const { return ch == o.ch && attr == o.attr; }
   bool operator!=(const ScreenCell& o) const { return !(*this == o); }
 };
+// {'A' 0x1E} or {219 0x70}: the character as itself when it is printable
+// ASCII, for test failures.
+std::ostream& operator<<(std::ostream& os, const ScreenCell& cell);
 
 class TextScreen {
  public:

@@ -1,6 +1,8 @@
 // The word list and the animated fill of auto mode.
 #include "player/auto_mode.h"
 
+#include <ostream>
+
 #include "platform/console.h"
 #include "player/board_display.h"
 #include "player/letter_moves.h"
@@ -10,6 +12,10 @@
 #include "tui/screen_writer.h"
 
 namespace oq::player {
+
+std::ostream& operator<<(std::ostream& os, const WordEntry& entry) {
+  return os << "{length " << entry.length << " from column " << entry.startColumn << " row " << entry.row << '}';
+}
 
 namespace {
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <vector>
 
 #include "puzzle/acrostic_record.h"
@@ -19,6 +20,7 @@ struct WordEntry {
     return length == o.length && startColumn == o.startColumn && row == o.row;
   }
 };
+std::ostream& operator<<(std::ostream& os, const WordEntry& entry);  // for test failures
 
 constexpr std::size_t kMaxWordEntries = 40;
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <vector>
 
 #include "player/play_state.h"
@@ -40,6 +41,7 @@ struct Redraw {
     return kind == o.kind && column == o.column && (kind == kColumn || row == o.row);
   }
 };
+std::ostream& operator<<(std::ostream& os, const Redraw& redraw);  // for test failures
 
 struct MoveEffect {
   bool beep = false;  // a refusal of practice mode: beep before redrawing

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 #include "puzzle/record_format.h"
@@ -76,6 +77,19 @@ struct AcrosticRecord {
            fillerCount == o.fillerCount && fillerRow == o.fillerRow;
   }
 };
+
+// Readable forms for test failures and debugging (record_print.cpp): texts
+// quoted, with the bytes kept past the length shown when any is non-zero;
+// bytes outside printable ASCII as \xNN; a record row by row, leaving out
+// rows and fields that hold only zeros.
+void PrintFixedText(std::ostream& os, uint8_t length, const uint8_t* bytes, std::size_t capacity);
+template <std::size_t N>
+std::ostream& operator<<(std::ostream& os, const FixedText<N>& text) {
+  PrintFixedText(os, text.length, text.bytes.data(), N);
+  return os;
+}
+std::ostream& operator<<(std::ostream& os, const Cell& cell);
+std::ostream& operator<<(std::ostream& os, const AcrosticRecord& record);
 
 // `columns` and `rows` cut to what the cell arrays hold (0..38 and 0..4), so
 // that a damaged record can never send a loop outside them. Records that

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 
 #include "puzzle/acrostic_record.h"
 
@@ -23,6 +24,9 @@ struct WorkRecord {
            acrostic == o.acrostic && hiddenPhrase == o.hiddenPhrase && deleted == o.deleted;
   }
 };
+
+// Readable form for test failures (record_print.cpp).
+std::ostream& operator<<(std::ostream& os, const WorkRecord& record);
 
 using WorkBytes = std::array<uint8_t, format::kWorkSize>;
 

@@ -1,10 +1,13 @@
 // oquilane-make in a fresh directory per test: the files of a valid input
 // against records composed step by step with the creator's routines, every
-// kind of refused input (its message, and that nothing was written), the
-// guard on existing files, and --layout.
+// kind of refused input (its message, and that nothing was written), files
+// that are no input at all, the guard on existing files, the exit statuses
+// and --layout.
 #include "creator/make_tool.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -94,6 +97,7 @@ WorkRecord Composed(const std::string& line1, const std::string& line2, const st
 TEST_F(MakeTool, ValidInputGivesTheCreatorsFiles) {
   ASSERT_EQ(Make(kValidInput), 0) << Err();
   EXPECT_EQ(Err(), "");
+  EXPECT_EQ(Out(), "wrote puz.oqs and puz.OQL: 2 acrostics by Jo Quill\n");
   EXPECT_EQ(Listing(), (std::vector<std::string>{"in.txt", "puz.OQL", "puz.oqs"}));
 
   WorkRecord headerRecord;
@@ -165,6 +169,7 @@ TEST_F(MakeTool, GridWithoutBlanksTakesAnEmptyPhrase) {
                  "sentence: s\n"),
             0)
       << Err();
+  EXPECT_EQ(Out(), "wrote puz.oqs and puz.OQL: 1 acrostic by Jo\n");
   const WorkRecord w = puzzle::DecodeWork(ReadBytes("puz.oqs").data() + kWork);
   EXPECT_EQ(BlankCount(w), 0);
   EXPECT_EQ(w.hiddenPhrase.length, 0);
@@ -188,6 +193,8 @@ struct BadInput {
   std::string input;
   std::string errors;  // the whole of standard error
 };
+
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 
 class MakeToolRefuses : public MakeTool, public ::testing::WithParamInterface<BadInput> {};
 
@@ -256,10 +263,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "\ndescription: d\nphrase: p\nsentence: s\n",
                  "in.txt:3: quotation: too long to split at a space into two lines of at most 50 characters\n"},
         BadInput{"RefusedCharacter",
-                 kAuthor + "quotation: A stitch in time saves nine men\ndescription: 50% off\nphrase: "
-                           "proverbs\nsentence: s\tt\n",
-                 "in.txt:4: description: character '5' is not accepted (only space ! ' - . ? A-Z a-z)\n"
-                 "in.txt:6: sentence: character \\x09 is not accepted (only space ! ' - . ? A-Z a-z)\n"},
+                 kAuthor + "quotation: A stitch in time saves nine men\ndescription: Fifty, off\nphrase: "
+                           "proverbs\nsentence: it\u2019s\tt\n",
+                 "in.txt:4: description: character ',' (U+002C) is not accepted (only space ! ' - . ? A-Z "
+                 "a-z)\n"
+                 "in.txt:6: sentence: character '\u2019' (U+2019) is not accepted: use ' instead\n"},
         BadInput{"SecondAuthorInAnAcrostic", kAuthor + kGood + "author: Other\n",
                  "in.txt:7: a second author: the author is given once, in the first block\n"},
         BadInput{"AuthorTwice", "author: Jo\nauthor: Al\n" + Acrostics(1),
@@ -371,7 +379,7 @@ TEST_F(MakeTool, NameIsPlainAndItsExtensionReplaced) {
   const std::string input = std::string("author: Jo\n\n") + kGood;
   WriteBytes("in.txt", Bytes(input.begin(), input.end()));
   for (const char* name : {"sub/puz", "", ".oqs", "p*z", "p?z", "   "}) {
-    EXPECT_EQ(Run({"in.txt", name}), 1) << name;
+    EXPECT_EQ(Run({"in.txt", name}), 2) << name;
     EXPECT_NE(Err().find("NAME must be a plain file name"), std::string::npos) << name;
     EXPECT_EQ(Listing(), (std::vector<std::string>{"in.txt"})) << name;
   }
@@ -379,20 +387,145 @@ TEST_F(MakeTool, NameIsPlainAndItsExtensionReplaced) {
   EXPECT_EQ(Listing(), (std::vector<std::string>{"book.OQL", "book.oqs", "in.txt"}));
 }
 
-TEST_F(MakeTool, UsageAndUnreadableInput) {
-  EXPECT_EQ(Run({}), 2);
-  EXPECT_EQ(Run({"in.txt"}), 2);
-  EXPECT_EQ(Run({"--frobnicate", "in.txt", "puz"}), 2);
-  EXPECT_NE(Err().find("unknown option --frobnicate"), std::string::npos);
-  EXPECT_EQ(Run({"--layout"}), 2);
-  EXPECT_EQ(Run({"missing.txt", "puz"}), 1);
-  EXPECT_EQ(Err(), "oquilane-make: cannot read missing.txt: No such file or directory\n");
-  EXPECT_EQ(Run({".", "puz"}), 1);
-  EXPECT_EQ(Err(), "oquilane-make: cannot read .: Is a directory\n");
-  EXPECT_EQ(Run({"--help"}), 0);
-  EXPECT_NE(Out().find("author:"), std::string::npos);
-  EXPECT_EQ(Run({"--version"}), 0);
-  EXPECT_EQ(Listing(), std::vector<std::string>{});
+// 2 for wrong arguments, 1 for an input that cannot be read or is refused,
+// 0 for what was asked; each with its message.
+TEST_F(MakeTool, ExitStatusSaysWhatWentWrong) {
+  WriteBytes("in.txt", Bytes{'x'});
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string message;  // a part of standard error, or of standard output when `out`
+    bool out = false;
+  } cases[] = {
+      {{}, 2, "usage: oquilane-make [--force] INPUT NAME\n"},
+      {{"in.txt"}, 2, "oquilane-make: INPUT and NAME are both needed\nusage:"},
+      {{"in.txt", "puz", "more"}, 2, "more than INPUT and NAME"},
+      {{"--frobnicate", "in.txt", "puz"}, 2, "unknown option --frobnicate"},
+      {{"in.txt", "sub/puz"}, 2, "NAME must be a plain file name"},
+      {{"--layout"}, 2, "--layout needs at least one QUOTATION"},
+      {{"--help", "me"}, 2, "--help takes no arguments"},
+      {{"missing.txt", "puz"}, 1, "oquilane-make: cannot read missing.txt: No such file or directory\n"},
+      {{".", "puz"}, 1, "oquilane-make: cannot read .: Is a directory\n"},
+      {{"in.txt", "puz"}, 1, "in.txt:1: expected \"key: value\"\n"},
+      {{"--layout", "too short"}, 1, "refused: The Quotation is too short.", true},
+      {{"--help"}, 0, "Exit status:", true},
+      {{"-h"}, 0, "Exit status:", true},
+      {{"--version"}, 0, "oquilane-make (Oquilane) ", true},
+  };
+  for (const auto& c : cases) {
+    const std::string what = ::testing::PrintToString(c.args);
+    EXPECT_EQ(Run(c.args), c.status) << what;
+    const std::string shown = c.out ? Out() : Err();
+    EXPECT_NE(shown.find(c.message), std::string::npos) << what << "\n" << shown;
+  }
+  EXPECT_EQ(Listing(), std::vector<std::string>{"in.txt"});
+}
+
+TEST_F(MakeTool, HelpStatesTheExitStatusesAndTheRefusedCharacters) {
+  ASSERT_EQ(Run({"--help"}), 0);
+  for (const char* part : {"usage: oquilane-make [--force] INPUT NAME\n"
+                           "       oquilane-make --layout QUOTATION...\n",
+                           "author:", "  0  the files were written", "  1  INPUT was refused",
+                           "  2  wrong arguments", "Commas, digits", "write numbers in words"})
+    EXPECT_NE(Out().find(part), std::string::npos) << part;
+}
+
+// Each refused character by itself and its code point, never as raw bytes,
+// with a stand-in where one is obvious.
+TEST(MakeInputCharacters, AreNamedWithTheirCodePointAndAStandIn) {
+  const std::string kOnly = " (only space ! ' - . ? A-Z a-z)";
+  const struct {
+    std::string value;
+    std::string problem;
+  } cases[] = {
+      {"It's a pity - isn't it?", ""},
+      {"it\u2019s", "character '\u2019' (U+2019) is not accepted: use ' instead"},
+      {"\u2018quoted", "character '\u2018' (U+2018) is not accepted: use ' instead"},
+      {"\u201Cquoted\u201D", "character '\u201C' (U+201C) is not accepted: use ' instead"},
+      {"\"quoted\"", "character '\"' (U+0022) is not accepted: use ' instead"},
+      {"now \u2013 then", "character '\u2013' (U+2013) is not accepted: use - instead"},
+      {"now\u2014then", "character '\u2014' (U+2014) is not accepted: use - instead"},
+      {"and so\u2026", "character '\u2026' (U+2026) is not accepted: use ... instead"},
+      {"caf\u00E9", "character '\u00E9' (U+00E9) is not accepted: use e instead"},
+      {"\u00C6sop", "character '\u00C6' (U+00C6) is not accepted: use AE instead"},
+      {"two\u00D7three", "character '\u00D7' (U+00D7) is not accepted" + kOnly},
+      {"10 men", "character '1' (U+0031) is not accepted: write numbers in words"},
+      {"one, two", "character ',' (U+002C) is not accepted" + kOnly},
+      {"\u20AC", "character '\u20AC' (U+20AC) is not accepted" + kOnly},
+      {"\U0001F600", "character '\U0001F600' (U+1F600) is not accepted" + kOnly},
+      {"a\tb", "character U+0009 (tab) is not accepted: use a space instead"},
+      {"a\u00A0b", "character U+00A0 (no-break space) is not accepted: use a space instead"},
+      {"a\x1B[2Jb", "character U+001B (control character) is not accepted" + kOnly},
+      {"a\u0085b", "character U+0085 (control character) is not accepted" + kOnly},
+      {"caf\xE9", "byte \\xE9 is not UTF-8 text"},
+      {"\xC0\xA7", "byte \\xC0 is not UTF-8 text"},  // an overlong apostrophe
+  };
+  for (const auto& c : cases) EXPECT_EQ(CharacterProblem(c.value), c.problem) << Printable(c.value);
+}
+
+// A file that is no input at all gets one message, not one per line.
+TEST_F(MakeTool, WhatIsNoTextGetsOneMessage) {
+  ASSERT_EQ(Make(std::string("author: Jo\n\n") + "quotation: A stitch in time saves nine men\n"
+                 "description: An old saying\nphrase: proverbs\nsentence: form a word.\n"),
+            0)
+      << Err();
+  const std::string notText = "not a text file; INPUT is the text that the puzzle is made from (see --help)\n";
+  EXPECT_EQ(Run({"puz.OQL", "other"}), 1);
+  EXPECT_EQ(Err(), "puz.OQL: " + notText);
+  EXPECT_EQ(Run({"puz.oqs", "other"}), 1);
+  EXPECT_EQ(Err(), "puz.oqs: " + notText);
+  // This very program, larger than any input may be.
+  EXPECT_EQ(Run({"/proc/self/exe", "other"}), 1);
+  EXPECT_EQ(Err(), "/proc/self/exe: " + notText);
+
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string errors;
+  } cases[] = {
+      {"NUL bytes", std::string("author: Jo\n\0\0\0\n", 15) + std::string(5000, 'x'), "in.txt: " + notText},
+      {"UTF-16", std::string("\xFF\xFE" "a\0u\0t\0h\0", 10),
+       "in.txt: UTF-16 text; save it as UTF-8 and try again\n"},
+      {"Latin-1", "author: Jo\n\nquotation: caf\xE9 au lait\n\xE9t\xE9\n",
+       "in.txt:3: not UTF-8 text (Latin-1 or Windows-1252, perhaps); save the file as UTF-8\n"},
+      {"too large", std::string(4 * 1024 * 1024 + 1, '#'),
+       "in.txt: too large for an input file (more than 4 MiB)\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Make(c.bytes), 1) << c.what;
+    EXPECT_EQ(Err(), c.errors) << c.what;
+  }
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"in.txt", "puz.OQL", "puz.oqs"}));
+}
+
+// A FIFO would block in open until something writes to it, and a terminal or
+// another device is no file of text: both are refused at once.
+TEST_F(MakeTool, FifoAndDeviceAreRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo("in.fifo", 0600), 0);
+  ::alarm(20);  // a hang ends the test program instead of the whole run
+  EXPECT_EQ(Run({"in.fifo", "puz"}), 1);
+  EXPECT_EQ(Err(), "oquilane-make: cannot read in.fifo: a FIFO, not a text file\n");
+  EXPECT_EQ(Run({"/dev/null", "puz"}), 1);
+  EXPECT_EQ(Err(), "oquilane-make: cannot read /dev/null: a device, not a text file\n");
+  ::alarm(0);
+  EXPECT_EQ(Listing(), std::vector<std::string>{"in.fifo"});
+}
+
+// At most 20 messages, the earliest lines first even when a later check
+// finds them, then how many more there were.
+TEST_F(MakeTool, TwentyMessagesAndACountOfTheRest) {
+  std::string input = "author: Jo\n\nquotation: A stitch in time saves nine men\ndescription: d\nphrase: short\n"
+                      "sentence: s\n";
+  for (int i = 0; i < 25; ++i) input += "\n" + std::string(kGood) + "clue: x\n";
+  ASSERT_EQ(Make(input), 1);
+  std::string expected =
+      "in.txt:5: phrase: the hidden phrase has 5 letters but the grid has 8 blank squares\n";
+  for (int i = 0; i < 19; ++i)
+    expected += "in.txt:" + std::to_string(12 + 6 * i) +
+                ": unknown key \"clue\" (expected quotation, line1, line2, description, phrase or sentence)\n";
+  expected += "in.txt: 6 more problems not shown\n";
+  EXPECT_EQ(Err(), expected);
+  EXPECT_EQ(Listing(), std::vector<std::string>{"in.txt"});
 }
 
 TEST_F(MakeTool, LayoutShowsEachQuotation) {

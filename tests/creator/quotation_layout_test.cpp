@@ -42,6 +42,8 @@ struct LayoutCase {
   int blanks;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
 class LayoutExamples : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(LayoutExamples, GivesCodeLinesAndBlankCount) {

@@ -3,7 +3,8 @@
 # Each oq_start runs one command in a private tmux server (its own socket, no
 # config) in an 80 x 25 pane with TERM=$OQ_TERM (tmux-256color unless set)
 # and LC_ALL=C.UTF-8; the pane stays after the command ends so that its exit
-# status can be read.
+# status can be read. The sockets live in a directory of the script's own,
+# which goes, with every server still listening there, when the script ends.
 # Every wait polls with a time-out (OQ_TIMEOUT seconds, default 10); nothing
 # sleeps for a fixed time. The server is killed when the script exits.
 #
@@ -20,12 +21,37 @@ export LC_ALL=C.UTF-8  # ${line:col:len} counts characters, not bytes
 OQ_TIMEOUT=${OQ_TIMEOUT:-10}
 OQ_TERM=${OQ_TERM:-tmux-256color}
 OQ_RUN=0
-OQ_SOCK="oq-e2e-$$-0"
+OQ_SOCK=oq-0
+OQ_SOCK_DIR=$(mktemp -d "${TMPDIR:-/tmp}/oq-e2e-tmux.XXXXXX") || exit 1
 
-oq_tmux() { tmux -L "$OQ_SOCK" -f /dev/null "$@"; }
+oq_tmux() { tmux -S "$OQ_SOCK_DIR/$OQ_SOCK" -f /dev/null "$@"; }
 
-oq_cleanup() { oq_tmux kill-server >/dev/null 2>&1; }
+# Ends the server of the last oq_start and waits until it is gone (2 s at
+# most), so that no server outlives its test.
+oq_stop_server() {
+  local pid i
+  pid=$(oq_tmux display-message -p '#{pid}' 2>/dev/null) || return 0
+  oq_tmux kill-server >/dev/null 2>&1
+  for ((i = 0; i < 20; i++)); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+}
+
+# Every server of this script, then the socket directory.
+oq_cleanup() {
+  local sock
+  for sock in "$OQ_SOCK_DIR"/*; do
+    [[ -S "$sock" ]] || continue
+    OQ_SOCK=${sock##*/} oq_stop_server
+  done
+  rm -rf "$OQ_SOCK_DIR"
+}
 trap oq_cleanup EXIT
+# A test killed from outside (a CTest time-out, Ctrl-C) still cleans up.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # Prints the message and the screen as it is, and ends the script.
 oq_fail() {
@@ -38,9 +64,9 @@ oq_fail() {
 # oq_start COMMAND [COLUMNS ROWS]: a fresh server for every command, since a
 # server just told to end may still answer and swallow the new pane's status.
 oq_start() {
-  oq_cleanup
+  oq_stop_server
   OQ_RUN=$((OQ_RUN + 1))
-  OQ_SOCK="oq-e2e-$$-$OQ_RUN"
+  OQ_SOCK="oq-$OQ_RUN"
   oq_tmux start-server \; set-option -g remain-on-exit on \; \
     new-session -d -s oq -x "${2:-80}" -y "${3:-25}" "env TERM=$OQ_TERM LC_ALL=C.UTF-8 $1" ||
     oq_fail "cannot start: $1"

@@ -125,7 +125,8 @@ TEST_F(FilesTest, FailuresCarryTheRunTimesNumbers) {
 }
 
 TEST_F(FilesTest, ReadOnlyFileIsAccessDenied) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write anything";
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "run as root, which may write even a read-only file; run as another user to test it";
   Touch("RO.OQL");
   ::chmod("RO.OQL", 0444);
   RecordFile f(1);

@@ -409,8 +409,10 @@ TEST(TerminalConsoleLive, FatalSignalsResetTheTerminalFirst) {
       {"bad pointer",
        [] {
          // Not null: the undefined-behaviour sanitizer would stop a null
-         // store itself, before any signal.
-         volatile int* p = reinterpret_cast<volatile int*>(uintptr_t{16});
+         // store itself, before any signal. The address goes through a
+         // volatile so that the compiler cannot see the bad store coming.
+         volatile uintptr_t address = 16;
+         volatile int* p = reinterpret_cast<volatile int*>(address);
          *p = 1;
        },
        SIGSEGV},

@@ -170,5 +170,36 @@ TEST(WorkCodecTest, RoundTripsAnyRecord) {
   }
 }
 
+// A failed comparison of records must show what differs, not 2502 bytes.
+TEST(RecordPrintTest, RecordsPrintTheirTextsAndCellsRowByRow) {
+  EXPECT_EQ(::testing::PrintToString(Cell{25, 13, 'B', 219, -3, 1}),
+            "{at 25,13 answer 'B' shown 219 origin -3 highlight 1}");
+
+  FixedText<8> stale;
+  stale.assign("ABCDE");
+  stale.assign("AB");  // "CDE" stays behind the length
+  EXPECT_EQ(::testing::PrintToString(stale), "\"AB\" then \"CDE\"");
+
+  AcrosticRecord r;
+  r.columns = 2;
+  r.rows = 1;
+  r.description = "CLUE";
+  r.cell(1, 1) = Cell{21, 5, 'A', ' ', 0, 0};
+  r.cell(2, 1) = Cell{23, 5, 219, 219, 0, 0};
+  r.cell(2, 5) = Cell{23, 13, 'X', 'X', 2, 1};
+  EXPECT_EQ(::testing::PrintToString(r),
+            "{columns 2, rows 1, description \"CLUE\", completionSentence \"\", fillerCount 0\n"
+            "  row 1: answer \"A\\xDB\" shown \" \\xDB\" at 21,5 23,5\n"
+            "  row 5: answer \"\\x00X\" shown \"\\x00X\" origin 0 2 highlight 01 at 0,0 23,13}");
+
+  WorkRecord w;
+  w.acrostic = r;
+  w.hiddenPhrase = "HI";
+  const std::string printed = ::testing::PrintToString(w);
+  EXPECT_NE(printed.find("hiddenPhrase \"HI\""), std::string::npos) << printed;
+  EXPECT_NE(printed.find("row 5: answer"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("-byte object"), std::string::npos) << printed;
+}
+
 }  // namespace
 }  // namespace oq::puzzle

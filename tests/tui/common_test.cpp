@@ -160,6 +160,8 @@ struct WaitCase {
   int64_t expectEnd;
 };
 
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
+
 class WaitTest : public CommonTest, public ::testing::WithParamInterface<WaitCase> {};
 
 TEST_P(WaitTest, EndsOnTimeKeyOrRightButton) {

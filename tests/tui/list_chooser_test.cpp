@@ -77,6 +77,8 @@ struct PagingCase {
   int result;
 };
 
+void PrintTo(const PagingCase& c, std::ostream* os) { *os << c.name; }
+
 class ListPagingTest : public ListChooserTest, public ::testing::WithParamInterface<PagingCase> {};
 
 constexpr uint8_t kHome = 71, kUp = 72, kPgUp = 73, kEnd = 79, kDown = 80, kPgDn = 81;
