@@ -278,13 +278,15 @@ TEST(TerminalConsoleLive, MouseReportsFeedTheDriverOnly) {
   };
   struct {
     const char* term;
-    const char* press;  // left button at column 11, row 6
+    const char* locate;  // a move to column 40, row 13
+    const char* press;   // left button at column 11, row 6
     const char* release;
     const char* move;   // to column 31, row 21
     const char* moveBack;  // to column 21, row 11
   } terms[] = {
-      {"tmux-256color", "\033[M +&", "\033[M#+&", "\033[MC?5", "\033[MC5+"},
-      {"xterm-256color", "\033[<0;11;6M", "\033[<0;11;6m", "\033[<35;31;21M", "\033[<35;21;11M"},
+      {"tmux-256color", "\033[MCH-", "\033[M +&", "\033[M#+&", "\033[MC?5", "\033[MC5+"},
+      {"xterm-256color", "\033[<35;40;13M", "\033[<0;11;6M", "\033[<0;11;6m", "\033[<35;31;21M",
+       "\033[<35;21;11M"},
   };
   for (const auto& t : terms) {
     PtyChild child(t.term, body);
@@ -301,6 +303,10 @@ TEST(TerminalConsoleLive, MouseReportsFeedTheDriverOnly) {
       EXPECT_EQ(out.find("1006"), std::string::npos) << "SGR asked for where curses decodes X10";
     }
 
+    // The first report only finds the pointer; with it on the rest cell,
+    // the readings below are the real positions.
+    child.Type(t.locate);
+    EXPECT_EQ(child.NextReport(), "at 40,13 buttons 0") << t.term;
     child.Type(t.press);
     EXPECT_EQ(child.NextReport(), "at 11,6 buttons 1") << t.term;
     child.Type(t.release);
@@ -319,6 +325,38 @@ TEST(TerminalConsoleLive, MouseReportsFeedTheDriverOnly) {
     child.Type("q");
     EXPECT_EQ(child.Wait(), 0) << t.term;
     EXPECT_NE(child.Output().find("\033[?1003l"), std::string::npos) << t.term;
+  }
+}
+
+// Wherever the real pointer rests when the program starts, its first report
+// moves nothing: a nudge of it is one cell from there, not a jump from the
+// centre of the screen.
+TEST(TerminalConsoleLive, FirstMouseReportOnlyFindsThePointer) {
+  auto body = [](TerminalConsole& console) {
+    console.Mouse().Place(40, 13);
+    for (int i = 0; i < 2; ++i) {
+      console.WaitForInput();
+      MouseReading r = console.Mouse().Read();
+      Report("at " + std::to_string(r.column) + "," + std::to_string(r.row));
+    }
+    return 0;
+  };
+  struct {
+    const char* term;
+    const char* rest;   // the pointer at column 60, row 20
+    const char* nudge;  // and then at column 60, row 22
+  } terms[] = {
+      {"tmux-256color", "\033[MC\\4", "\033[MC\\6"},
+      {"xterm-256color", "\033[<35;60;20M", "\033[<35;60;22M"},
+  };
+  for (const auto& t : terms) {
+    PtyChild child(t.term, body);
+    ASSERT_EQ(child.NextReport(), "ready") << t.term;
+    child.Type(t.rest);
+    EXPECT_EQ(child.NextReport(), "at 40,13") << t.term;
+    child.Type(t.nudge);
+    EXPECT_EQ(child.NextReport(), "at 40,15") << t.term;
+    EXPECT_EQ(child.Wait(), 0) << t.term;
   }
 }
 

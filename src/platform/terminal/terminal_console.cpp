@@ -125,6 +125,7 @@ struct TerminalConsole::Impl {
   int shownShape = -1;  // CursorShape last sent, -1 none
   int requestCols = -1, requestLines = -1;  // size the enlarge request shows
   bool mouseSeen = false;
+  terminal::LastReport lastReport;
 
   KeyDecoder decoder;
   std::vector<KeyStroke> decoded;
@@ -203,6 +204,7 @@ bool TerminalConsole::Impl::Start(std::string* whyNot) {
   erase();
   screen.MarkAllDirty();
   shownShape = -1;
+  lastReport = {};
   return true;
 }
 
@@ -413,6 +415,7 @@ void TerminalConsole::Impl::RepaintEverything() {
   screen.MarkAllDirty();
   shownShape = -1;
   requestCols = requestLines = -1;
+  lastReport = {};  // the pointer went on meanwhile
 }
 
 // --- input ------------------------------------------------------------------
@@ -448,9 +451,15 @@ void TerminalConsole::Impl::Take(int result, wint_t ch) {
       std::vector<MEVENT> events;
       MEVENT ev;
       while (getmouse(&ev) == OK) events.push_back(ev);
-      if (TooSmall()) return;
+      if (TooSmall()) {
+        lastReport = {};
+        return;
+      }
       for (auto it = events.rbegin(); it != events.rend(); ++it) {
+        int64_t now = MonotonicMs();
+        if (terminal::PointerCameBack(lastReport, it->x, it->y, now)) mouse.ForgetPointer();
         terminal::ApplyMouseEvent(it->x, it->y, static_cast<uint64_t>(it->bstate), mouse);
+        lastReport = {true, it->x, it->y, now};
         mouseSeen = true;
       }
       return;
