@@ -201,7 +201,7 @@ int EchoKeys(TerminalConsole& console) {
 // The same byte sequences give the same PC keys whichever of these entries
 // the terminal claims, also where the entry lacks them and the fallback
 // sequences step in (screen-256color has no modified keys; xterm-256color
-// does not know \e[1~).
+// does not know \e[1~; only xterm-256color names keypad keys, by place).
 TEST(TerminalConsoleLive, KeySequencesArriveAsPcKeys) {
   struct {
     const char* bytes;
@@ -229,6 +229,19 @@ TEST(TerminalConsoleLive, KeySequencesArriveAsPcKeys) {
       {"\r", "13/0"},            // Enter
       {"\t", "9/0"},             // Tab
       {"\xc3\xa9", "130/0"},     // é
+      {"\033OM", "13/0"},       // keypad Enter
+      {"\033Op", "48/0"},       // keypad 0 ... 9, with Num Lock
+      {"\033Oq", "49/0"},
+      {"\033Os", "51/0"},
+      {"\033Ou", "53/0"},
+      {"\033Ow", "55/0"},
+      {"\033Ox", "56/0"},
+      {"\033Oy", "57/0"},
+      {"\033Oj", "42/0"},       // keypad *
+      {"\033Ok", "43/0"},       // keypad +
+      {"\033Om", "45/0"},       // keypad -
+      {"\033On", "46/0"},       // keypad .
+      {"\033Oo", "47/0"},       // keypad /
       {"\033[99;9zx", "120/0"},  // an unknown sequence vanishes, the x stays
   };
   for (const char* term : {"tmux-256color", "xterm-256color", "screen-256color"}) {

@@ -227,7 +227,12 @@ void TerminalConsole::Impl::DisableMouse() {
 void TerminalConsole::Impl::RegisterFallbacks() {
   int code = kFirstPrivateKey;
   for (const auto& f : terminal::FallbackSequences()) {
-    if (key_defined(f.sequence.c_str()) != 0) continue;  // known, or clashes with a known prefix
+    int known = key_defined(f.sequence.c_str());
+    if (known < 0) continue;  // clashes with a known prefix
+    if (known > 0) {
+      if (!f.replaces) continue;
+      define_key(f.sequence.c_str(), 0);  // forgets curses' own name for it
+    }
     if (define_key(f.sequence.c_str(), code) == OK) privateNames[code++] = f.name;
   }
 }
