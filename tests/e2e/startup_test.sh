@@ -3,7 +3,9 @@
 # with /nl into the menu and ends with exit code 0 after Quit, under
 # tmux-256color and xterm-256color, with keys that have no code leaving no
 # trace; a file error gives the runtime error report and its exit code;
-# SIGTERM ends it with 143; SIGTSTP and fg suspend and resume it; a
+# SIGTERM ends it with 143, and SIGQUIT, SIGPIPE and the other signals that
+# end a program likewise with 128 + their number; SIGTSTP and fg suspend and
+# resume it; a
 # terminal below 80 x 25 gets a request to enlarge it and the screen once it
 # is large enough; without a terminal it refuses with exit code 1. After each
 # end the terminal is as the shell needs it: no mouse reporting, off the
@@ -86,6 +88,20 @@ oq_wait_text "AFTER-143"
 oq_expect_terminal_restored "after SIGTERM"
 shell_usable "after SIGTERM"
 oq_wait_exit 143
+
+# --- Other signals that end a program ---------------------------------------
+# Each of them ends it in order as SIGTERM does, with 128 + its number.
+for sig in QUIT USR1 USR2 ALRM VTALRM PROF XCPU XFSZ PIPE; do
+  rm -f pid
+  oq_start "bash $work/run.sh $PROG"
+  oq_wait_text "$MENU_TITLE"
+  kill -"$sig" "$(cat pid)" || oq_fail "cannot signal $(cat pid) with $sig"
+  code=$((128 + $(kill -l "$sig")))
+  oq_wait_text "AFTER-$code"
+  oq_expect_terminal_restored "after SIG$sig"
+  shell_usable "after SIG$sig"
+  oq_wait_exit "$code"
+done
 
 # --- Suspend and resume ----------------------------------------------------
 # Under an interactive shell with job control: SIGTSTP gives the terminal back

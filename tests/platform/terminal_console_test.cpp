@@ -55,6 +55,8 @@ class PtyChild {
     std::fflush(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
+      rlimit noCore{0, 0};  // a signal that dumps core by default must leave none behind
+      setrlimit(RLIMIT_CORE, &noCore);
       close(fds[0]);
       g_report = fds[1];
       setsid();
@@ -411,9 +413,9 @@ TEST(TerminalConsoleLive, CursorShapesInTheTerminalsOwnTerms) {
   }
 }
 
-// SIGINT, SIGTERM and SIGHUP end the wait with TerminalQuit; once restored
-// the terminal is back in line mode, off the alternate screen, without mouse
-// reporting, with the user's cursor.
+// Every signal whose default ends the process ends the wait with
+// TerminalQuit; once restored the terminal is back in line mode, off the
+// alternate screen, without mouse reporting, with the user's cursor.
 TEST(TerminalConsoleLive, QuitSignalsEndTheWaitAndRestoreTheTerminal) {
   auto body = [](TerminalConsole& console) {
     console.Screen().Put(1, 1, 'A', 0x1F);
@@ -428,7 +430,8 @@ TEST(TerminalConsoleLive, QuitSignalsEndTheWaitAndRestoreTheTerminal) {
       return QuitExitCode(quit);
     }
   };
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                  SIGXFSZ, SIGPIPE, SIGRTMIN + 1}) {
     PtyChild child("tmux-256color", body);
     ASSERT_EQ(child.NextReport(), "ready");
     child.Settle(100);  // in the wait, the screen drawn
@@ -446,6 +449,32 @@ TEST(TerminalConsoleLive, QuitSignalsEndTheWaitAndRestoreTheTerminal) {
     EXPECT_NE(out.find("\033[?1049l"), std::string::npos) << sig;
     EXPECT_TRUE(child.LineModesRestored()) << sig;
   }
+}
+
+// A program that is not coming back to a wait cannot heed a signal: a second
+// one then resets the terminal at once and ends the process as its default
+// would.
+TEST(TerminalConsoleLive, SecondSignalWhileBusyResetsAndEnds) {
+  PtyChild child("tmux-256color", [](TerminalConsole& console) {
+    console.Present();
+    Report("busy");
+    for (int i = 0; i < 500; ++i) usleep(10000);  // five seconds without a wait
+    return 0;
+  });
+  ASSERT_EQ(child.NextReport(), "ready");
+  ASSERT_EQ(child.NextReport(), "busy");
+  kill(child.Pid(), SIGUSR1);
+  child.Settle(50);
+  kill(child.Pid(), SIGUSR2);
+  int status = child.Wait();
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGUSR2);
+  const std::string& out = child.Output();
+  size_t entered = out.find("\033[?1049h");
+  ASSERT_NE(entered, std::string::npos);
+  EXPECT_NE(out.find("\033[?1003l", entered), std::string::npos);
+  EXPECT_NE(out.find("\033[?1049l", entered), std::string::npos);
+  EXPECT_TRUE(child.LineModesRestored());
 }
 
 // A crash still gives the terminal back, then the signal takes its course
