@@ -580,7 +580,9 @@ TEST(TerminalConsoleLive, SmallTerminalWaitsUntilEnlarged) {
   ASSERT_EQ(child.NextReport(), "ready");
   child.Settle(100);
   std::string small = child.TakeOutput();
-  EXPECT_NE(small.find("Please enlarge the terminal to at least 80 x 25 (now 60x20)."), std::string::npos);
+  // Word-wrapped to the width, the way out included.
+  EXPECT_NE(small.find("Please enlarge the terminal to at least 80 x 25 (now 60x20),"), std::string::npos);
+  EXPECT_NE(small.find("or press Ctrl-C to quit."), std::string::npos);
   EXPECT_EQ(small.find('Z'), std::string::npos);
   child.Type("a");
   child.Settle(50);

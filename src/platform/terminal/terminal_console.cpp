@@ -16,6 +16,7 @@
 #include <linux/kd.h>
 #include <poll.h>
 #include <signal.h>
+#include <sstream>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
@@ -125,6 +126,7 @@ struct TerminalConsole::Impl {
   int shownShape = -1;  // CursorShape last sent, -1 none
   int requestCols = -1, requestLines = -1;  // size the enlarge request shows
   bool mouseSeen = false;
+  bool interruptAtRequest = false;  // Ctrl-C typed at the enlarge request
   terminal::LastReport lastReport;
 
   KeyDecoder decoder;
@@ -356,11 +358,24 @@ void TerminalConsole::Impl::ShowSizeRequest() {
   if (requestCols == COLS && requestLines == LINES) return;
   requestCols = COLS;
   requestLines = LINES;
-  char text[96];
-  std::snprintf(text, sizeof text, "Please enlarge the terminal to at least %d x %d (now %dx%d).", kScreenColumns,
-                kScreenRows, COLS, LINES);
+  char text[128];
+  std::snprintf(text, sizeof text,
+                "Please enlarge the terminal to at least %d x %d (now %dx%d), or press Ctrl-C to quit.",
+                kScreenColumns, kScreenRows, COLS, LINES);
   erase();
-  if (LINES > 0 && COLS > 0) mvwaddnstr(stdscr, 0, 0, text, COLS);
+  // Word by word over as many lines as it takes: a narrow terminal must still
+  // show the way out.
+  std::istringstream words(text);
+  std::string word, line;
+  int row = 0;
+  while (words >> word) {
+    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > COLS) {
+      if (row < LINES) mvwaddnstr(stdscr, row++, 0, line.c_str(), COLS);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (row < LINES && COLS > 0) mvwaddnstr(stdscr, row, 0, line.c_str(), COLS);
   wnoutrefresh(stdscr);
   doupdate();
 }
@@ -378,6 +393,10 @@ void TerminalConsole::Impl::WaitUntilLargeEnough() {
     ShowSizeRequest();
     Pump(-1);  // Deliver drops what arrives meanwhile
     CheckSignals();
+    if (interruptAtRequest) {
+      interruptAtRequest = false;
+      throw TerminalQuit{SIGINT};
+    }
   }
   AfterResize();
 }
@@ -434,8 +453,13 @@ std::string TerminalConsole::Impl::NameOf(int code) const {
 
 void TerminalConsole::Impl::Deliver() {
   // While the enlarge request stands, nothing of the program can be seen:
-  // keys typed at it are dropped.
-  if (!TooSmall()) keys.insert(keys.end(), decoded.begin(), decoded.end());
+  // keys typed at it are dropped, all but Ctrl-C, which in raw mode raises no
+  // SIGINT and would otherwise leave no way out but resizing.
+  if (!TooSmall()) {
+    keys.insert(keys.end(), decoded.begin(), decoded.end());
+  } else if (std::find(decoded.begin(), decoded.end(), CharKey(3)) != decoded.end()) {
+    interruptAtRequest = true;
+  }
   decoded.clear();
 }
 

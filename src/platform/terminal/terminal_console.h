@@ -29,7 +29,7 @@ class TerminalConsole : public Console {
   // Every wait below (and KeyWaiting) first presents the screen. While the
   // terminal is smaller than 80 x 25 the waits show a request to enlarge it
   // instead and hold the program there, dropping what is typed, until it is
-  // large enough. A signal whose default would end the process (SIGINT,
+  // large enough; Ctrl-C there ends the program as SIGINT does. A signal whose default would end the process (SIGINT,
   // SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1 and the like) ends a wait with
   // TerminalQuit.
   bool KeyWaiting() override;
