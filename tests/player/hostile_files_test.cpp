@@ -466,8 +466,13 @@ TEST_F(HostileFilesTest, DamagedFieldsAreRefusedOrPlayedSafely) {
 
   oneCell = false;
 
-  // A placed letter's origin must name a pool row in use.
-  for (int origin : {-32768, -1, 0, 1, 4, 9, 32767})
+  // A placed letter's origin must name a pool row in use, or be 0: a letter
+  // from no pool cell, which a hint may place.
+  add("placed letter from no pool cell", [](AcrosticRecord& r) {
+        r.cell(1, 1).shown = 'Q';
+        r.cell(1, 1).origin = 0;
+      }, Expect::kPlayable);
+  for (int origin : {-32768, -1, 1, 4, 9, 32767})
     add("placed letter from row " + std::to_string(origin), [origin](AcrosticRecord& r) {
           r.cell(1, 1).shown = 'Q';
           r.cell(1, 1).origin = static_cast<int16_t>(origin);
