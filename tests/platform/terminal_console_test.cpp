@@ -44,8 +44,9 @@ std::string KeyText(KeyStroke k) { return std::to_string(k.ch) + "/" + std::to_s
 class PtyChild {
  public:
   // Runs `body` in a child whose terminal is a fresh pty of cols x rows with
-  // the given TERM; the child exits with what body returns.
-  PtyChild(const char* term, std::function<int(TerminalConsole&)> body, int cols = 80, int rows = 25) {
+  // the given TERM and LC_ALL; the child exits with what body returns.
+  PtyChild(const char* term, std::function<int(TerminalConsole&)> body, int cols = 80, int rows = 25,
+           const char* locale = "C.UTF-8") {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
     Resize(cols, rows);
@@ -67,7 +68,7 @@ class PtyChild {
       if (s > 2) close(s);
       close(master_);
       setenv("TERM", term, 1);
-      setenv("LC_ALL", "C.UTF-8", 1);
+      setenv("LC_ALL", locale, 1);
       int code = 99;
       {
         TerminalConsole console;
@@ -519,6 +520,51 @@ TEST(TerminalConsoleLive, FatalSignalsResetTheTerminalFirst) {
     EXPECT_NE(out.find("\033[?1003l", entered), std::string::npos) << c.what;
     EXPECT_TRUE(child.LineModesRestored()) << c.what;
   }
+}
+
+// Where the locale is not UTF-8 the glyphs come from the terminal's line-
+// drawing set; xterm's has no block, and a block must not turn into "#".
+TEST(TerminalConsoleLive, BlocksWithoutUnicodeOrALineDrawingBlock) {
+  auto body = [](TerminalConsole& console) {
+    TextScreen& s = console.Screen();
+    s.Put(10, 5, 0xC4, 0x07);  // a line, from the alternate set
+    s.Put(11, 5, 0xDB, 0x07);  // a block, light grey on black
+    s.Put(12, 5, 0xDF, 0x07);  // an upper half block
+    console.Present();
+    Report("drawn");
+    console.ReadKey();
+    return 0;
+  };
+  PtyChild child("xterm-256color", body, 80, 25, "C");
+  ASSERT_EQ(child.NextReport(), "ready");
+  ASSERT_EQ(child.NextReport(), "drawn");
+  child.Settle(50);
+  std::string out = child.TakeOutput();
+  child.Type("x");
+  EXPECT_EQ(child.Wait(), 0);
+  std::string shown;
+  for (char c : out) shown += c == 27 ? std::string("\\e") : std::string(1, c);
+  // What lands in the cells, escape sequences left out.
+  std::string text;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i] != 27) {
+      text += out[i];
+    } else if (i + 1 < out.size() && out[i + 1] == '[') {
+      for (i += 2; i < out.size() && !(out[i] >= 0x40 && out[i] <= 0x7E); ++i) {
+      }
+    } else if (i + 1 < out.size() && (out[i + 1] == '(' || out[i + 1] == ')')) {
+      i += 2;
+    } else {
+      ++i;
+    }
+  }
+  EXPECT_NE(text.find("q  "), std::string::npos) << shown;
+  EXPECT_EQ(out.find('#'), std::string::npos) << shown;
+  size_t lines = out.find("\033(0");
+  size_t reverse = out.find(";7m");
+  ASSERT_NE(lines, std::string::npos) << "the line comes from the alternate set: " << shown;
+  ASSERT_NE(reverse, std::string::npos) << "the blocks are reversed spaces: " << shown;
+  EXPECT_LT(lines, reverse) << shown;
 }
 
 // Only changed cells are sent: a full screen is drawn once, a one-cell change

@@ -117,6 +117,7 @@ struct TerminalConsole::Impl {
   SCREEN* term = nullptr;
   bool active = false;
   bool utf8 = false;
+  bool acsBlock = false;  // the alternate set has a full block
   ColourMode colourMode = ColourMode::kNone;
   bool mouseReports = false;  // the terminal reports the mouse
   std::string setShape;       // terminfo Ss, when the entry has it
@@ -196,6 +197,7 @@ bool TerminalConsole::Impl::Start(std::string* whyNot) {
     init_pair(static_cast<short>(p.pair), static_cast<short>(p.foreground), static_cast<short>(p.background));
 
   RegisterFallbacks();
+  acsBlock = terminal::AcsHas(CapOrEmpty("acsc"), '0');
   setShape = CapOrEmpty("Ss");
   int kdMode = 0;
   linuxConsole = ioctl(STDOUT_FILENO, KDGETMODE, &kdMode) == 0;
@@ -305,9 +307,10 @@ void TerminalConsole::Impl::DrawCells() {
         if (utf8) {
           text[0] = static_cast<wchar_t>(Cp437ToUnicode(cell.ch));
         } else {
-          terminal::FallbackGlyph g = terminal::FallbackFor(cell.ch);
+          terminal::FallbackGlyph g = terminal::FallbackFor(cell.ch, acsBlock);
           acs = AcsFor(g.acs);
           text[0] = static_cast<wchar_t>(static_cast<unsigned char>(g.ascii));
+          if (g.inverse) attrs ^= A_REVERSE;
         }
         if (acs) {
           // The alternate-set glyph keeps its own flags; our colours go on top.
