@@ -446,10 +446,56 @@ TEST(TerminalConsoleLive, QuitSignalsEndTheWaitAndRestoreTheTerminal) {
     EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
     const std::string& out = child.Output();
     EXPECT_NE(out.find("\033[?1003l"), std::string::npos) << sig;
-    EXPECT_NE(out.find("\033[0 q"), std::string::npos) << sig;
+    EXPECT_NE(out.find("\033[2 q"), std::string::npos) << sig << ": the entry's cursor reset";
     EXPECT_NE(out.find("\033[?1049l"), std::string::npos) << sig;
     EXPECT_TRUE(child.LineModesRestored()) << sig;
   }
+}
+
+// The user's cursor comes back on exit through the entry's own reset (Se),
+// and only where the entry has none through DECSCUSR 0, which xterm takes
+// for a blinking block whatever the user's cursor was.
+TEST(TerminalConsoleLive, CursorResetOnExitWithAndWithoutSe) {
+  // xterm-256color as it is, and the same entry without Se, compiled here.
+  char dir[] = "/tmp/oq-terminfo-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string d = dir;
+  std::string compile = "infocmp -x xterm-256color | sed -e '1,/^xterm-256color|/s/^xterm-256color|/oq-no-se|/' "
+                        "-e 's/Se=[^,]*, *//' >" + d + "/src && tic -x -o " + d + " " + d + "/src 2>/dev/null";
+  bool compiled = std::system(compile.c_str()) == 0;
+  auto body = [](TerminalConsole& console) {
+    console.Screen().SetShape(CursorShape::Block);
+    console.Present();
+    Report("shown");
+    console.ReadKey();
+    return 0;
+  };
+  struct {
+    const char* term;
+    const char* reset;
+    const char* never;
+  } cases[] = {
+      {"xterm-256color", "\033[2 q", "\033[0 q"},
+      {"oq-no-se", "\033[0 q", "\033[2 q"},
+  };
+  setenv("TERMINFO", dir, 1);
+  for (const auto& c : cases) {
+    if (std::string(c.term) == "oq-no-se" && !compiled) {
+      ADD_FAILURE() << "tic could not compile the entry without Se";
+      continue;
+    }
+    PtyChild child(c.term, body);
+    ASSERT_EQ(child.NextReport(), "ready") << c.term;
+    ASSERT_EQ(child.NextReport(), "shown") << c.term;
+    child.Settle(30);
+    ASSERT_NE(child.TakeOutput().find("\033[1 q"), std::string::npos) << c.term << ": a block was asked for";
+    child.Type("x");
+    EXPECT_EQ(child.Wait(), 0) << c.term;
+    EXPECT_NE(child.Output().find(c.reset), std::string::npos) << c.term;
+    EXPECT_EQ(child.Output().find(c.never), std::string::npos) << c.term;
+  }
+  unsetenv("TERMINFO");
+  std::system(("rm -rf " + d).c_str());
 }
 
 // A program that is not coming back to a wait cannot heed a signal: a second

@@ -42,6 +42,8 @@ constexpr int kFirstPrivateKey = 0xE000;
 
 constexpr char kMouseAnyMotionOn[] = "\033[?1003h";
 constexpr char kMouseAnyMotionOff[] = "\033[?1003l";
+// The terminal's default cursor, for entries that set shapes but name no
+// reset of their own.
 constexpr char kCursorDefault[] = "\033[0 q";
 
 int64_t MonotonicMs() {
@@ -121,6 +123,7 @@ struct TerminalConsole::Impl {
   ColourMode colourMode = ColourMode::kNone;
   bool mouseReports = false;  // the terminal reports the mouse
   std::string setShape;       // terminfo Ss, when the entry has it
+  std::string resetShape;     // what gives the user's cursor back after Ss
   bool shapeSent = false;
   bool linuxConsole = false;
   bool toneSet = false;
@@ -199,6 +202,10 @@ bool TerminalConsole::Impl::Start(std::string* whyNot) {
   RegisterFallbacks();
   acsBlock = terminal::AcsHas(CapOrEmpty("acsc"), '0');
   setShape = CapOrEmpty("Ss");
+  // The entry's own reset (Se) where it has one: xterm takes \e[0 q for a
+  // blinking block, whatever the user's cursor was.
+  resetShape = setShape.empty() ? "" : CapOrEmpty("Se");
+  if (!setShape.empty() && resetShape.empty()) resetShape = kCursorDefault;
   int kdMode = 0;
   linuxConsole = ioctl(STDOUT_FILENO, KDGETMODE, &kdMode) == 0;
   EnableMouse();
@@ -244,7 +251,7 @@ void TerminalConsole::Impl::RegisterFallbacks() {
 std::string TerminalConsole::Impl::FatalResetBytes() const {
   std::string s;
   if (mouseReports) s += std::string(kMouseAnyMotionOff) + "\033[?1006l\033[?1000l";
-  if (!setShape.empty()) s += kCursorDefault;
+  s += resetShape;
   s += CapOrEmpty("sgr0") + CapOrEmpty("cnorm") + CapOrEmpty("rmkx") + CapOrEmpty("rmcup") + "\r\n";
   return s;
 }
@@ -255,7 +262,7 @@ void TerminalConsole::Impl::Restore() {
   terminal::SetFatalResetBytes("");
   DisableMouse();
   if (toneSet) SendRaw("\033[10]\033[11]");
-  if (shapeSent) SendRaw(kCursorDefault);
+  if (shapeSent) SendRaw(resetShape.c_str());
   curs_set(1);
   endwin();
   std::fflush(stdout);
@@ -415,7 +422,7 @@ void TerminalConsole::Impl::CheckSignals() {
 
 void TerminalConsole::Impl::SuspendForStop() {
   DisableMouse();
-  if (shapeSent) SendRaw(kCursorDefault);
+  if (shapeSent) SendRaw(resetShape.c_str());
   endwin();
   std::fflush(stdout);
   terminal::StopProcess();
