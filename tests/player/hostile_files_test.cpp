@@ -455,7 +455,7 @@ TEST_F(HostileFilesTest, DamagedFieldsAreRefusedOrPlayedSafely) {
     for (int ch : {0, 7, 8, 9, 10, 13, 26, 27, 31, 127, 219, 255}) {
       add(std::string(w.name) + " answer " + std::to_string(ch),
           [w, ch](AcrosticRecord& r) { w.cell(r).answer = static_cast<uint8_t>(ch); }, Expect::kEither);
-      // Shown on a grid square means placed, which needs an origin; a pool
+      // Shown on a grid square means placed, here from pool row 5; a pool
       // cell may show anything.
       add(std::string(w.name) + " shows " + std::to_string(ch) + " from pool row 5", [w, ch](AcrosticRecord& r) {
             w.cell(r).shown = static_cast<uint8_t>(ch);
