@@ -6,6 +6,12 @@
 namespace oq::platform {
 
 void MouseDriver::OnMove(int column, int row) {
+  if (!located_) {
+    // The offset takes the whole difference, so the reading stays put.
+    offsetColumn_ += realColumn_ - column;
+    offsetRow_ += realRow_ - row;
+    located_ = true;
+  }
   realColumn_ = column;
   realRow_ = row;
 }
@@ -15,12 +21,18 @@ void MouseDriver::OnButton(MouseButton button, bool down) {
     ++presses_[button];
     latched_[button] = true;
   }
+  if (!down) swallowed_[button] = false;
   down_[button] = down;
 }
 
+void MouseDriver::ForgetPointer() { located_ = false; }
+
 void MouseDriver::Reset() {
-  presses_[0] = presses_[1] = 0;
-  latched_[0] = latched_[1] = false;
+  for (int b = 0; b < 2; ++b) {
+    presses_[b] = 0;
+    latched_[b] = false;
+    swallowed_[b] = down_[b];
+  }
 }
 
 MouseReading MouseDriver::Read() {
@@ -29,7 +41,7 @@ MouseReading MouseDriver::Read() {
   r.column = std::clamp(realColumn_ + offsetColumn_, 1, 80);
   r.row = std::clamp(realRow_ + offsetRow_, 1, 25);
   for (int b = 0; b < 2; ++b) {
-    if (down_[b] || latched_[b]) r.buttons |= 1 << b;
+    if ((down_[b] && !swallowed_[b]) || latched_[b]) r.buttons |= 1 << b;
     latched_[b] = false;
   }
   return r;
@@ -43,6 +55,7 @@ void MouseDriver::Place(int column, int row) {
 bool MouseDriver::PressCount(MouseButton button) {
   bool any = presses_[button] > 0;
   presses_[button] = 0;
+  latched_[button] = false;
   return any;
 }
 

@@ -17,15 +17,25 @@ struct MouseReading {
 
 class MouseDriver {
  public:
-  // Events from the real pointer (absolute cell positions, from 1).
+  // Events from the real pointer (absolute cell positions, from 1, as large
+  // as the real screen is: only differences between them are used).
   void OnMove(int column, int row);
   void OnButton(MouseButton button, bool down);
+  // Where the real pointer is is not known (at start, after the terminal was
+  // someone else's, after the pointer was away): the next report only tells
+  // where it is and moves the reading nowhere.
+  void ForgetPointer();
 
   // Driver services.
-  void Reset();  // clears the press counts and any latched press
+  // Clears the press counts and any latched press. A button held down at a
+  // reset then counts as up until it is released: the press that ended a
+  // wait must not act again on the next screen.
+  void Reset();
   MouseReading Read();
   void Place(int column, int row);
-  // True when the button was pressed since the previous query; clears the count.
+  // True when the button was pressed since the previous query; empties the
+  // count and the latch, so a press made during a button code's pause is
+  // swallowed with it.
   bool PressCount(MouseButton button);
 
  private:
@@ -33,10 +43,12 @@ class MouseDriver {
   int realRow_ = 13;
   int offsetColumn_ = 0;
   int offsetRow_ = 0;
+  bool located_ = true;
   bool down_[2] = {false, false};
   // A press and its release can both arrive before the program looks; the
   // latch makes such a click read as "down" once, as a fast poll would have.
   bool latched_[2] = {false, false};
+  bool swallowed_[2] = {false, false};  // held through a reset
   int presses_[2] = {0, 0};
 };
 

@@ -19,11 +19,19 @@ std::ostream& operator<<(std::ostream& os, const WordEntry& entry) {
 
 namespace {
 
-void Wait(int ms) { platform::TheConsole().Delay(ms); }
-
 bool PassTakes(int pass, int length) { return pass < 5 ? length == pass : length >= 5; }
 
 }  // namespace
+
+AutoPace::AutoPace() : due_(platform::TheConsole().NowMs()) {}
+
+void AutoPace::Wait(int ms) {
+  auto& console = platform::TheConsole();
+  due_ += ms;
+  // Already late: no pause, but the screen is still shown.
+  int64_t left = due_ - console.NowMs();
+  console.Delay(left > 0 ? static_cast<int>(left) : 0);
+}
 
 std::vector<WordEntry> BuildWordList(const puzzle::AcrosticRecord& record) {
   std::vector<WordEntry> list;
@@ -46,7 +54,7 @@ std::vector<WordEntry> BuildWordList(const puzzle::AcrosticRecord& record) {
   return list;
 }
 
-void FillWord(const WordEntry& entry) {
+void FillWord(const WordEntry& entry, AutoPace& pace) {
   puzzle::AcrosticRecord& record = puzzle::WorkingRecord();
   const int r = entry.row;
   for (int i = 1; i <= entry.length; ++i) {
@@ -56,9 +64,9 @@ void FillWord(const WordEntry& entry) {
     square.highlight = 1;
     if (int poolRow = FindInPool(record, c, square.answer)) record.cells[c - 1][poolRow - 1].highlight = 1;
     DrawColumn(c);
-    Wait(kShowPerCharacterMs);
+    pace.Wait(kShowPerCharacterMs);
   }
-  Wait(kPauseBeforeMoveMs);
+  pace.Wait(kPauseBeforeMoveMs);
   for (int i = 1; i <= entry.length; ++i) {
     const int c = entry.startColumn + i - 1;
     if (!IsGridSquare(record, c, r)) continue;
@@ -75,7 +83,7 @@ void FillWord(const WordEntry& entry) {
       pool.highlight = 0;
     }
     DrawColumn(c);
-    Wait(kMovePerCharacterMs);
+    pace.Wait(kMovePerCharacterMs);
   }
 }
 
@@ -87,13 +95,14 @@ void AutoSolve() {
   tui::ShowTextAt(24, 25, 0, 3, "Press any key to exit Auto mode");
 
   const std::vector<WordEntry> words = BuildWordList(puzzle::WorkingRecord());
+  AutoPace pace;
   for (int pass = 1; pass <= 5; ++pass) {
     for (const WordEntry& entry : words) {
       if (entry.length == 0 || !PassTakes(pass, entry.length)) continue;
       // Only the keyboard counts: mouse reports go to the driver, not here.
       if (platform::TheConsole().KeyWaiting()) return;
-      FillWord(entry);
-      Wait(kPauseAfterWordMs);
+      FillWord(entry, pace);
+      pace.Wait(kPauseAfterWordMs);
     }
   }
 }

@@ -34,9 +34,21 @@ constexpr int kPauseAfterWordMs = 500;
 // square of the answers. At most kMaxWordEntries; a sound acrostic needs 34.
 std::vector<WordEntry> BuildWordList(const puzzle::AcrosticRecord& record);
 
+// The time line of one run of auto mode on the console clock. Each wait ends
+// a fixed time after the previous one was due, not after it really ended, so
+// the kernel's late wake-ups do not add up over a long solve.
+class AutoPace {
+ public:
+  AutoPace();  // the time line starts now
+  void Wait(int ms);
+
+ private:
+  int64_t due_;
+};
+
 // Highlights the word's squares and the pool cells its characters come from,
 // then moves the characters up, on the working record and the screen.
-void FillWord(const WordEntry& entry);
+void FillWord(const WordEntry& entry, AutoPace& pace);
 
 // Redraws the board from the start position and fills the words in five
 // passes (lengths 1, 2, 3, 4, then 5 and more), stopping before a word when a

@@ -124,7 +124,7 @@ void RunPlayer() {
   DrawChoosingScreen();
   tui::DrawStatusLine();
   tui::ShowFileInfo(count);
-  tui::GetKey();
+  tui::GetKeyOnce();
 
   int chosen = 0;
   do {

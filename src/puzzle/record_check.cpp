@@ -33,7 +33,12 @@ RecordCheck CheckAcrostic(const AcrosticRecord& record) {
     for (int r = 1; r <= record.rows; ++r) {
       const Cell& square = record.cell(c, r);
       bool placed = square.shown != ' ' && square.shown != kBlankSquare;
-      if (placed && (square.origin < 5 || square.origin > 4 + record.rows))
+      // Origin 0 is a letter from no pool cell, as a hint may place when the
+      // pool lacks it: taking it back leaves it where it is, and the reset
+      // rebuilds the start from the answers. Any other row outside the pools
+      // would send a letter into a cell that is not its pool's.
+      bool fromNoPool = square.origin == 0;
+      if (placed && !fromNoPool && (square.origin < 5 || square.origin > 4 + record.rows))
         return Fault(RecordFault::kBadOrigin, c, r);
     }
   }

@@ -16,7 +16,7 @@ enum class RecordFault {
   kColumns,         // columns is not 1..38
   kTextLength,      // description or completion sentence longer than 50
   kOffScreen,       // a used cell drawn outside columns 1..80, rows 1..25
-  kBadOrigin,       // a placed character whose origin is not a pool row in use
+  kBadOrigin,       // a placed character whose origin is neither 0 nor a pool row in use
 };
 
 struct RecordCheck {

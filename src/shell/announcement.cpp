@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "tui/common.h"
+#include "tui/cursor.h"
 #include "tui/keyboard.h"
 #include "tui/screen_writer.h"
 #include "tui/windows.h"
@@ -64,13 +65,16 @@ void PrintRequestForm() {
 
 void RunAnnouncement() {
   DrawPage();
+  // Nothing is typed here: no cursor, as on the other screens without a field.
+  tui::SetCursorShape('O');
   for (;;) {
-    uint8_t key = tui::GetKey();
+    uint8_t key = tui::GetKeyOnce();
     // A nudge of the mouse is no answer; its buttons are.
     if (key >= tui::kMouseUp && key <= tui::kMouseRight) continue;
-    if (key != 'p' && key != 'P') return;
+    if (key != 'p' && key != 'P') break;
     PrintRequestForm();
   }
+  tui::SetCursorShape('N');
 }
 
 }  // namespace oq::shell

@@ -1,7 +1,8 @@
 // main() of both programs: installs the terminal console and is the one
 // place where the terminal is given back, whatever way the run ends. Exit
 // codes: 0 after Quit, N after "Runtime error N ...", 128 + the signal after
-// SIGINT, SIGTERM or SIGHUP, 1 without a terminal.
+// SIGINT, SIGTERM, SIGHUP or another signal that ends a program, 1 without a
+// terminal.
 #include <cstdio>
 
 #include "platform/console.h"

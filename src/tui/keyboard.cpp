@@ -68,7 +68,8 @@ uint8_t GetKey() {
       platform::MouseReading r = ReadMouse();
       if (r.buttons == 1 || r.buttons == 2) {
         // The pause is what spaces out the codes of a button held down; the
-        // press it counted is this code's, not the next one's.
+        // presses it counted, a fast second click among them, are this
+        // code's, not the next one's.
         int button = r.buttons == 1 ? platform::kLeftButton : platform::kRightButton;
         console.Delay(200);
         MousePressCount(button);
@@ -87,6 +88,12 @@ uint8_t GetKey() {
   uint8_t result = *code;
   if (keyProc) keyProc(result);
   return result;
+}
+
+uint8_t GetKeyOnce() {
+  uint8_t code = GetKey();
+  if (mousePresent) TheConsole().Mouse().Reset();
+  return code;
 }
 
 }  // namespace oq::tui

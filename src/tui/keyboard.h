@@ -69,6 +69,10 @@ std::optional<uint8_t> MapScanCode(uint8_t scan);
 std::optional<uint8_t> JudgeMouse(const platform::MouseReading& reading, int xThreshold);
 
 uint8_t GetKey();
+// GetKey for a wait that any key ends (a message, an information box): a
+// button still held when it returns counts as up until it is released, so the
+// screen that follows does not take the same press as its own.
+uint8_t GetKeyOnce();
 
 // Driver services in the PC's terms (cells counted from 1).
 platform::MouseReading ReadMouse();

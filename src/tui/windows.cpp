@@ -105,7 +105,7 @@ void PopupMessage(int x, int y, int fg, int bg, int style, const std::string& te
   int length = static_cast<int>(t.size());
   OpenWindow(x, y, x + length + 1, y + 2, fg, bg, style);
   ShowTextAt(x + 1, y + 1, fg, bg, t);
-  GetKey();
+  GetKeyOnce();
   CloseWindow();
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Both programs in a real terminal: the main menu appears where it belongs
 # right after start-up with /nl, Down moves the highlight, and the F-key of
-# Quit ends the program with exit code 0.
+# Quit ends the program with exit code 0. The keypad's digits and Enter work
+# under tmux-256color, screen-256color and xterm-256color alike.
 # Usage: main_menu_test.sh BUILD_DIR
 set -u
 BUILD=$(cd "${1:?usage: main_menu_test.sh BUILD_DIR}" && pwd) || exit 1
@@ -39,6 +40,22 @@ check_menu() {  # program first-item last-item quit-key quit-row marker-column
 
 check_menu oquilane "F1 Create Oquilane" "F4 Quit" F4 17 30
 check_menu oquilane-play "F1 Play Oquilane" "F3 Quit" F3 16 31
+
+# The program asks for the keypad's application mode, in which tmux sends
+# the keypad as \eOr (2), \eOM (Enter) and so on: a digit chooses an item,
+# Enter closes the player's message, another digit quits.
+for OQ_TERM in tmux-256color screen-256color xterm-256color; do
+  oq_start "$BUILD/src/shell/oquilane /nl"
+  oq_wait_at 14 30 "►F1"
+  oq_keys KP2
+  oq_wait_text "No Oquilane Files were found."
+  oq_keys KPEnter
+  oq_wait_gone "No Oquilane Files were found."
+  oq_wait_at 15 30 "►F2"
+  oq_keys KP4
+  oq_wait_exit 0
+done
+OQ_TERM=tmux-256color
 
 # The player-only program carries nothing of the creator.
 if command -v nm >/dev/null; then

@@ -3,11 +3,13 @@
 # with /nl into the menu and ends with exit code 0 after Quit, under
 # tmux-256color and xterm-256color, with keys that have no code leaving no
 # trace; a file error gives the runtime error report and its exit code;
-# SIGTERM ends it with 143; SIGTSTP and fg suspend and resume it; a
-# terminal below 80 x 25 gets a request to enlarge it and the screen once it
-# is large enough; without a terminal it refuses with exit code 1. After each
-# end the terminal is as the shell needs it: no mouse reporting, off the
-# alternate screen, and a line typed at the shell is echoed and read.
+# SIGTERM ends it with 143, and SIGQUIT, SIGPIPE and the other signals that
+# end a program likewise with 128 + their number; SIGTSTP and fg suspend and
+# resume it; a terminal below 80 x 25 gets a request to enlarge it and the
+# screen once it is large enough, or ends with 130 at Ctrl-C; without a
+# terminal it refuses with exit code 1. After each end the terminal is as the
+# shell needs it: no mouse reporting, off the alternate screen, and a line
+# typed at the shell is echoed and read.
 # Usage: startup_test.sh BUILD_DIR
 set -u
 BUILD=$(cd "${1:?usage: startup_test.sh BUILD_DIR}" && pwd) || exit 1
@@ -87,6 +89,20 @@ oq_expect_terminal_restored "after SIGTERM"
 shell_usable "after SIGTERM"
 oq_wait_exit 143
 
+# --- Other signals that end a program ---------------------------------------
+# Each of them ends it in order as SIGTERM does, with 128 + its number.
+for sig in QUIT USR1 USR2 ALRM VTALRM PROF XCPU XFSZ PIPE; do
+  rm -f pid
+  oq_start "bash $work/run.sh $PROG"
+  oq_wait_text "$MENU_TITLE"
+  kill -"$sig" "$(cat pid)" || oq_fail "cannot signal $(cat pid) with $sig"
+  code=$((128 + $(kill -l "$sig")))
+  oq_wait_text "AFTER-$code"
+  oq_expect_terminal_restored "after SIG$sig"
+  shell_usable "after SIG$sig"
+  oq_wait_exit "$code"
+done
+
 # --- Suspend and resume ----------------------------------------------------
 # Under an interactive shell with job control: SIGTSTP gives the terminal back
 # to the shell, fg brings the program and its whole screen back.
@@ -129,20 +145,34 @@ shell_usable "after the runtime error report"
 oq_wait_exit 100
 
 # --- A small terminal ------------------------------------------------------
-# The request stands alone; what is typed at it is dropped, so after
-# enlarging the highlight is still on the first item.
+# The request stands alone, its words over as many lines as the width takes;
+# what is typed at it is dropped, so after enlarging the highlight is still
+# on the first item.
 oq_start "$PROG /nl" 60 20
-oq_wait_text "Please enlarge the terminal to at least 80 x 25 (now 60x20)."
+oq_wait_at 1 1 "Please enlarge the terminal to at least 80 x 25 (now 60x20),"
+oq_wait_at 2 1 "or press Ctrl-C to quit."
 oq_lacks_text "$MENU_TITLE" || oq_fail "the menu shows in a terminal too small for it"
 oq_keys Down
 oq_tmux resize-window -t oq -x 70 -y 20
-oq_wait_text "Please enlarge the terminal to at least 80 x 25 (now 70x20)."
+oq_wait_at 1 1 "Please enlarge the terminal to at least 80 x 25 (now 70x20), or press"
 oq_tmux resize-window -t oq -x 80 -y 25
 oq_wait_text "$MENU_TITLE"
 oq_lacks_text "Please enlarge" || oq_fail "the request stayed after enlarging"
 oq_wait_at 14 30 "►F1"
 oq_keys F4
 oq_wait_exit 0
+
+# Raw mode turns Ctrl-C into no signal; at the request it still ends the
+# program as SIGINT would, with the terminal given back.
+rm -f pid
+oq_start "bash $work/run.sh $PROG" 79 24
+oq_wait_at 1 1 "Please enlarge the terminal to at least 80 x 25 (now 79x24), or press Ctrl-C to"
+oq_wait_at 2 1 "quit."
+oq_keys C-c
+oq_wait_text "AFTER-130"
+oq_expect_terminal_restored "after Ctrl-C at the request"
+shell_usable "after Ctrl-C at the request"
+oq_wait_exit 130
 
 # --- No terminal -----------------------------------------------------------
 out=$("$PROG" /nl </dev/null 2>&1)

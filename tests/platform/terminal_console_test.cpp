@@ -44,8 +44,9 @@ std::string KeyText(KeyStroke k) { return std::to_string(k.ch) + "/" + std::to_s
 class PtyChild {
  public:
   // Runs `body` in a child whose terminal is a fresh pty of cols x rows with
-  // the given TERM; the child exits with what body returns.
-  PtyChild(const char* term, std::function<int(TerminalConsole&)> body, int cols = 80, int rows = 25) {
+  // the given TERM and LC_ALL; the child exits with what body returns.
+  PtyChild(const char* term, std::function<int(TerminalConsole&)> body, int cols = 80, int rows = 25,
+           const char* locale = "C.UTF-8") {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
     Resize(cols, rows);
@@ -55,6 +56,8 @@ class PtyChild {
     std::fflush(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
+      rlimit noCore{0, 0};  // a signal that dumps core by default must leave none behind
+      setrlimit(RLIMIT_CORE, &noCore);
       close(fds[0]);
       g_report = fds[1];
       setsid();
@@ -65,7 +68,7 @@ class PtyChild {
       if (s > 2) close(s);
       close(master_);
       setenv("TERM", term, 1);
-      setenv("LC_ALL", "C.UTF-8", 1);
+      setenv("LC_ALL", locale, 1);
       int code = 99;
       {
         TerminalConsole console;
@@ -201,7 +204,7 @@ int EchoKeys(TerminalConsole& console) {
 // The same byte sequences give the same PC keys whichever of these entries
 // the terminal claims, also where the entry lacks them and the fallback
 // sequences step in (screen-256color has no modified keys; xterm-256color
-// does not know \e[1~).
+// does not know \e[1~; only xterm-256color names keypad keys, by place).
 TEST(TerminalConsoleLive, KeySequencesArriveAsPcKeys) {
   struct {
     const char* bytes;
@@ -229,6 +232,19 @@ TEST(TerminalConsoleLive, KeySequencesArriveAsPcKeys) {
       {"\r", "13/0"},            // Enter
       {"\t", "9/0"},             // Tab
       {"\xc3\xa9", "130/0"},     // é
+      {"\033OM", "13/0"},       // keypad Enter
+      {"\033Op", "48/0"},       // keypad 0 ... 9, with Num Lock
+      {"\033Oq", "49/0"},
+      {"\033Os", "51/0"},
+      {"\033Ou", "53/0"},
+      {"\033Ow", "55/0"},
+      {"\033Ox", "56/0"},
+      {"\033Oy", "57/0"},
+      {"\033Oj", "42/0"},       // keypad *
+      {"\033Ok", "43/0"},       // keypad +
+      {"\033Om", "45/0"},       // keypad -
+      {"\033On", "46/0"},       // keypad .
+      {"\033Oo", "47/0"},       // keypad /
       {"\033[99;9zx", "120/0"},  // an unknown sequence vanishes, the x stays
   };
   for (const char* term : {"tmux-256color", "xterm-256color", "screen-256color"}) {
@@ -278,13 +294,15 @@ TEST(TerminalConsoleLive, MouseReportsFeedTheDriverOnly) {
   };
   struct {
     const char* term;
-    const char* press;  // left button at column 11, row 6
+    const char* locate;  // a move to column 40, row 13
+    const char* press;   // left button at column 11, row 6
     const char* release;
     const char* move;   // to column 31, row 21
     const char* moveBack;  // to column 21, row 11
   } terms[] = {
-      {"tmux-256color", "\033[M +&", "\033[M#+&", "\033[MC?5", "\033[MC5+"},
-      {"xterm-256color", "\033[<0;11;6M", "\033[<0;11;6m", "\033[<35;31;21M", "\033[<35;21;11M"},
+      {"tmux-256color", "\033[MCH-", "\033[M +&", "\033[M#+&", "\033[MC?5", "\033[MC5+"},
+      {"xterm-256color", "\033[<35;40;13M", "\033[<0;11;6M", "\033[<0;11;6m", "\033[<35;31;21M",
+       "\033[<35;21;11M"},
   };
   for (const auto& t : terms) {
     PtyChild child(t.term, body);
@@ -301,6 +319,10 @@ TEST(TerminalConsoleLive, MouseReportsFeedTheDriverOnly) {
       EXPECT_EQ(out.find("1006"), std::string::npos) << "SGR asked for where curses decodes X10";
     }
 
+    // The first report only finds the pointer; with it on the rest cell,
+    // the readings below are the real positions.
+    child.Type(t.locate);
+    EXPECT_EQ(child.NextReport(), "at 40,13 buttons 0") << t.term;
     child.Type(t.press);
     EXPECT_EQ(child.NextReport(), "at 11,6 buttons 1") << t.term;
     child.Type(t.release);
@@ -319,6 +341,38 @@ TEST(TerminalConsoleLive, MouseReportsFeedTheDriverOnly) {
     child.Type("q");
     EXPECT_EQ(child.Wait(), 0) << t.term;
     EXPECT_NE(child.Output().find("\033[?1003l"), std::string::npos) << t.term;
+  }
+}
+
+// Wherever the real pointer rests when the program starts, its first report
+// moves nothing: a nudge of it is one cell from there, not a jump from the
+// centre of the screen.
+TEST(TerminalConsoleLive, FirstMouseReportOnlyFindsThePointer) {
+  auto body = [](TerminalConsole& console) {
+    console.Mouse().Place(40, 13);
+    for (int i = 0; i < 2; ++i) {
+      console.WaitForInput();
+      MouseReading r = console.Mouse().Read();
+      Report("at " + std::to_string(r.column) + "," + std::to_string(r.row));
+    }
+    return 0;
+  };
+  struct {
+    const char* term;
+    const char* rest;   // the pointer at column 60, row 20
+    const char* nudge;  // and then at column 60, row 22
+  } terms[] = {
+      {"tmux-256color", "\033[MC\\4", "\033[MC\\6"},
+      {"xterm-256color", "\033[<35;60;20M", "\033[<35;60;22M"},
+  };
+  for (const auto& t : terms) {
+    PtyChild child(t.term, body);
+    ASSERT_EQ(child.NextReport(), "ready") << t.term;
+    child.Type(t.rest);
+    EXPECT_EQ(child.NextReport(), "at 40,13") << t.term;
+    child.Type(t.nudge);
+    EXPECT_EQ(child.NextReport(), "at 40,15") << t.term;
+    EXPECT_EQ(child.Wait(), 0) << t.term;
   }
 }
 
@@ -360,9 +414,9 @@ TEST(TerminalConsoleLive, CursorShapesInTheTerminalsOwnTerms) {
   }
 }
 
-// SIGINT, SIGTERM and SIGHUP end the wait with TerminalQuit; once restored
-// the terminal is back in line mode, off the alternate screen, without mouse
-// reporting, with the user's cursor.
+// Every signal whose default ends the process ends the wait with
+// TerminalQuit; once restored the terminal is back in line mode, off the
+// alternate screen, without mouse reporting, with the user's cursor.
 TEST(TerminalConsoleLive, QuitSignalsEndTheWaitAndRestoreTheTerminal) {
   auto body = [](TerminalConsole& console) {
     console.Screen().Put(1, 1, 'A', 0x1F);
@@ -377,7 +431,8 @@ TEST(TerminalConsoleLive, QuitSignalsEndTheWaitAndRestoreTheTerminal) {
       return QuitExitCode(quit);
     }
   };
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                  SIGXFSZ, SIGPIPE, SIGRTMIN + 1}) {
     PtyChild child("tmux-256color", body);
     ASSERT_EQ(child.NextReport(), "ready");
     child.Settle(100);  // in the wait, the screen drawn
@@ -391,10 +446,82 @@ TEST(TerminalConsoleLive, QuitSignalsEndTheWaitAndRestoreTheTerminal) {
     EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
     const std::string& out = child.Output();
     EXPECT_NE(out.find("\033[?1003l"), std::string::npos) << sig;
-    EXPECT_NE(out.find("\033[0 q"), std::string::npos) << sig;
+    EXPECT_NE(out.find("\033[2 q"), std::string::npos) << sig << ": the entry's cursor reset";
     EXPECT_NE(out.find("\033[?1049l"), std::string::npos) << sig;
     EXPECT_TRUE(child.LineModesRestored()) << sig;
   }
+}
+
+// The user's cursor comes back on exit through the entry's own reset (Se),
+// and only where the entry has none through DECSCUSR 0, which xterm takes
+// for a blinking block whatever the user's cursor was.
+TEST(TerminalConsoleLive, CursorResetOnExitWithAndWithoutSe) {
+  // xterm-256color as it is, and the same entry without Se, compiled here.
+  char dir[] = "/tmp/oq-terminfo-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string d = dir;
+  std::string compile = "infocmp -x xterm-256color | sed -e '1,/^xterm-256color|/s/^xterm-256color|/oq-no-se|/' "
+                        "-e 's/Se=[^,]*, *//' >" + d + "/src && tic -x -o " + d + " " + d + "/src 2>/dev/null";
+  bool compiled = std::system(compile.c_str()) == 0;
+  auto body = [](TerminalConsole& console) {
+    console.Screen().SetShape(CursorShape::Block);
+    console.Present();
+    Report("shown");
+    console.ReadKey();
+    return 0;
+  };
+  struct {
+    const char* term;
+    const char* reset;
+    const char* never;
+  } cases[] = {
+      {"xterm-256color", "\033[2 q", "\033[0 q"},
+      {"oq-no-se", "\033[0 q", "\033[2 q"},
+  };
+  setenv("TERMINFO", dir, 1);
+  for (const auto& c : cases) {
+    if (std::string(c.term) == "oq-no-se" && !compiled) {
+      ADD_FAILURE() << "tic could not compile the entry without Se";
+      continue;
+    }
+    PtyChild child(c.term, body);
+    ASSERT_EQ(child.NextReport(), "ready") << c.term;
+    ASSERT_EQ(child.NextReport(), "shown") << c.term;
+    child.Settle(30);
+    ASSERT_NE(child.TakeOutput().find("\033[1 q"), std::string::npos) << c.term << ": a block was asked for";
+    child.Type("x");
+    EXPECT_EQ(child.Wait(), 0) << c.term;
+    EXPECT_NE(child.Output().find(c.reset), std::string::npos) << c.term;
+    EXPECT_EQ(child.Output().find(c.never), std::string::npos) << c.term;
+  }
+  unsetenv("TERMINFO");
+  std::system(("rm -rf " + d).c_str());
+}
+
+// A program that is not coming back to a wait cannot heed a signal: a second
+// one then resets the terminal at once and ends the process as its default
+// would.
+TEST(TerminalConsoleLive, SecondSignalWhileBusyResetsAndEnds) {
+  PtyChild child("tmux-256color", [](TerminalConsole& console) {
+    console.Present();
+    Report("busy");
+    for (int i = 0; i < 500; ++i) usleep(10000);  // five seconds without a wait
+    return 0;
+  });
+  ASSERT_EQ(child.NextReport(), "ready");
+  ASSERT_EQ(child.NextReport(), "busy");
+  kill(child.Pid(), SIGUSR1);
+  child.Settle(50);
+  kill(child.Pid(), SIGUSR2);
+  int status = child.Wait();
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGUSR2);
+  const std::string& out = child.Output();
+  size_t entered = out.find("\033[?1049h");
+  ASSERT_NE(entered, std::string::npos);
+  EXPECT_NE(out.find("\033[?1003l", entered), std::string::npos);
+  EXPECT_NE(out.find("\033[?1049l", entered), std::string::npos);
+  EXPECT_TRUE(child.LineModesRestored());
 }
 
 // A crash still gives the terminal back, then the signal takes its course
@@ -441,6 +568,51 @@ TEST(TerminalConsoleLive, FatalSignalsResetTheTerminalFirst) {
     EXPECT_NE(out.find("\033[?1003l", entered), std::string::npos) << c.what;
     EXPECT_TRUE(child.LineModesRestored()) << c.what;
   }
+}
+
+// Where the locale is not UTF-8 the glyphs come from the terminal's line-
+// drawing set; xterm's has no block, and a block must not turn into "#".
+TEST(TerminalConsoleLive, BlocksWithoutUnicodeOrALineDrawingBlock) {
+  auto body = [](TerminalConsole& console) {
+    TextScreen& s = console.Screen();
+    s.Put(10, 5, 0xC4, 0x07);  // a line, from the alternate set
+    s.Put(11, 5, 0xDB, 0x07);  // a block, light grey on black
+    s.Put(12, 5, 0xDF, 0x07);  // an upper half block
+    console.Present();
+    Report("drawn");
+    console.ReadKey();
+    return 0;
+  };
+  PtyChild child("xterm-256color", body, 80, 25, "C");
+  ASSERT_EQ(child.NextReport(), "ready");
+  ASSERT_EQ(child.NextReport(), "drawn");
+  child.Settle(50);
+  std::string out = child.TakeOutput();
+  child.Type("x");
+  EXPECT_EQ(child.Wait(), 0);
+  std::string shown;
+  for (char c : out) shown += c == 27 ? std::string("\\e") : std::string(1, c);
+  // What lands in the cells, escape sequences left out.
+  std::string text;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i] != 27) {
+      text += out[i];
+    } else if (i + 1 < out.size() && out[i + 1] == '[') {
+      for (i += 2; i < out.size() && !(out[i] >= 0x40 && out[i] <= 0x7E); ++i) {
+      }
+    } else if (i + 1 < out.size() && (out[i + 1] == '(' || out[i + 1] == ')')) {
+      i += 2;
+    } else {
+      ++i;
+    }
+  }
+  EXPECT_NE(text.find("q  "), std::string::npos) << shown;
+  EXPECT_EQ(out.find('#'), std::string::npos) << shown;
+  size_t lines = out.find("\033(0");
+  size_t reverse = out.find(";7m");
+  ASSERT_NE(lines, std::string::npos) << "the line comes from the alternate set: " << shown;
+  ASSERT_NE(reverse, std::string::npos) << "the blocks are reversed spaces: " << shown;
+  EXPECT_LT(lines, reverse) << shown;
 }
 
 // Only changed cells are sent: a full screen is drawn once, a one-cell change
@@ -502,7 +674,9 @@ TEST(TerminalConsoleLive, SmallTerminalWaitsUntilEnlarged) {
   ASSERT_EQ(child.NextReport(), "ready");
   child.Settle(100);
   std::string small = child.TakeOutput();
-  EXPECT_NE(small.find("Please enlarge the terminal to at least 80 x 25 (now 60x20)."), std::string::npos);
+  // Word-wrapped to the width, the way out included.
+  EXPECT_NE(small.find("Please enlarge the terminal to at least 80 x 25 (now 60x20),"), std::string::npos);
+  EXPECT_NE(small.find("or press Ctrl-C to quit."), std::string::npos);
   EXPECT_EQ(small.find('Z'), std::string::npos);
   child.Type("a");
   child.Settle(50);

@@ -233,5 +233,25 @@ TEST(TerminalKeys, FallbackSequencesDecodeToTheirKeys) {
   EXPECT_EQ(nameOf("\033[Z"), "KEY_BTAB");
 }
 
+// The keypad in application mode gives what a PC keypad with Num Lock gives,
+// by sequence, whatever name an entry has for the key.
+TEST(TerminalKeys, KeypadSequencesGiveTheirCharacters) {
+  struct {
+    const char* sequence;
+    int ch;
+  } cases[] = {
+      {"\033OM", 13},  {"\033Op", '0'}, {"\033Oq", '1'}, {"\033Ou", '5'}, {"\033Ow", '7'}, {"\033Oy", '9'},
+      {"\033Oj", '*'}, {"\033Ok", '+'}, {"\033Om", '-'}, {"\033On", '.'}, {"\033Oo", '/'},
+  };
+  for (const auto& c : cases) {
+    const KeySequence* found = nullptr;
+    for (const KeySequence& f : FallbackSequences())
+      if (f.sequence == c.sequence) found = &f;
+    ASSERT_NE(found, nullptr) << c.sequence + 1;
+    EXPECT_TRUE(found->replaces) << c.sequence + 1 << ": curses' own name for it may be another key's";
+    EXPECT_EQ(KeyForName(found->name), Ch(c.ch)) << c.sequence + 1;
+  }
+}
+
 }  // namespace
 }  // namespace oq::platform::terminal

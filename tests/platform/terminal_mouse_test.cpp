@@ -1,5 +1,6 @@
 // curses mouse events into the mouse driver: positions from 0 become cells
-// from 1, presses and clicks count as presses, other buttons are ignored.
+// from 1, presses and clicks count as presses, other buttons are ignored; and
+// which reports say where the pointer is rather than how it moved.
 #include <gtest/gtest.h>
 
 #include <curses.h>
@@ -64,6 +65,38 @@ TEST(TerminalMouse, ReleaseEndsTheHold) {
   ApplyMouseEvent(41, 12, BUTTON1_CLICKED, driver);
   EXPECT_EQ(driver.Read().buttons, 1);
   EXPECT_EQ(driver.Read().buttons, 0);
+}
+
+// In a terminal larger than 80 x 25 the pointer can sit right of column 80
+// or below row 25; moving it there must still move the joystick.
+TEST(TerminalMouse, MovesBeyondTheScreenStillCount) {
+  MouseDriver driver;
+  ApplyMouseEvent(99, 29, REPORT_MOUSE_POSITION, driver);
+  driver.Place(40, 13);
+  ApplyMouseEvent(102, 31, REPORT_MOUSE_POSITION, driver);
+  MouseReading r = driver.Read();
+  EXPECT_EQ(r.column, 43);
+  EXPECT_EQ(r.row, 15);
+}
+
+TEST(TerminalMouse, WhenAReportOnlySaysWhereThePointerIs) {
+  const LastReport at10x5{true, 10, 5, 1000};
+  struct {
+    const char* what;
+    LastReport last;
+    int x, y;
+    int64_t now;
+    bool cameBack;
+  } cases[] = {
+      {"the first report of all", LastReport{}, 10, 5, 0, true},
+      {"a step after a long rest", at10x5, 11, 6, 60000, false},
+      {"a fast move", at10x5, 16, 5, 1010, false},
+      {"far, just before the silence counts", at10x5, 10, 2, 1000 + kPointerAwayMs - 1, false},
+      {"far after a silence: back from outside", at10x5, 10, 2, 1000 + kPointerAwayMs, true},
+      {"far the other way", at10x5, 70, 20, 5000, true},
+      {"a click where it rested", at10x5, 10, 5, 9000, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PointerCameBack(c.last, c.x, c.y, c.now), c.cameBack) << c.what;
 }
 
 }  // namespace

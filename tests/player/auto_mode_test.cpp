@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,31 @@ TEST_F(AutoModeTest, FillsShortestWordsFirstAtItsPace) {
   EXPECT_EQ(ScreenAttr(1, 5), 0x4E);
   EXPECT_EQ(console.Attrs(28, 25, 5), std::string(5, '\x4E'));
   EXPECT_EQ(console.Bytes(33, 25, 10), "  F6-Cheat");  // the key line is back
+}
+
+// Every real sleep ends a little late; over a whole solve that must not add
+// up. Each square still takes its character on time, give or take one late
+// wake-up, and the solve ends when it was meant to.
+TEST_F(AutoModeTest, LateWakeUpsDoNotAddUp) {
+  OpenFileOf({WordsAcrostic()});
+  Key(tui::kKeyF7);
+  Key(tui::kKeyEsc, 60000);
+  WatchFills();
+  console.lateMs = 3;
+  PlayAcrostic(1);
+  console.onDelay = nullptr;
+  console.lateMs = 0;
+
+  const std::vector<Fill> expected = ExpectedFills(kFillOrder, 0);
+  ASSERT_EQ(fills_.size(), expected.size());
+  for (std::size_t i = 0; i < fills_.size(); ++i) {
+    EXPECT_EQ(fills_[i].column, expected[i].column) << i;
+    EXPECT_EQ(fills_[i].row, expected[i].row) << i;
+    EXPECT_GE(fills_[i].at, expected[i].at) << i;
+    EXPECT_LE(fills_[i].at, expected[i].at + 3) << i << ": late by " << fills_[i].at - expected[i].at;
+  }
+  const int64_t end = lastDelayEnd_ + 3;  // the last wait, woken late as well
+  EXPECT_LE(std::abs(end - 43600), 20) << "designed to end at 43600, ended at " << end;
 }
 
 TEST_F(AutoModeTest, KeyDuringLongWordStopsAfterItAndIsThrownAway) {

@@ -455,7 +455,7 @@ TEST_F(HostileFilesTest, DamagedFieldsAreRefusedOrPlayedSafely) {
     for (int ch : {0, 7, 8, 9, 10, 13, 26, 27, 31, 127, 219, 255}) {
       add(std::string(w.name) + " answer " + std::to_string(ch),
           [w, ch](AcrosticRecord& r) { w.cell(r).answer = static_cast<uint8_t>(ch); }, Expect::kEither);
-      // Shown on a grid square means placed, which needs an origin; a pool
+      // Shown on a grid square means placed, here from pool row 5; a pool
       // cell may show anything.
       add(std::string(w.name) + " shows " + std::to_string(ch) + " from pool row 5", [w, ch](AcrosticRecord& r) {
             w.cell(r).shown = static_cast<uint8_t>(ch);
@@ -466,8 +466,13 @@ TEST_F(HostileFilesTest, DamagedFieldsAreRefusedOrPlayedSafely) {
 
   oneCell = false;
 
-  // A placed letter's origin must name a pool row in use.
-  for (int origin : {-32768, -1, 0, 1, 4, 9, 32767})
+  // A placed letter's origin must name a pool row in use, or be 0: a letter
+  // from no pool cell, which a hint may place.
+  add("placed letter from no pool cell", [](AcrosticRecord& r) {
+        r.cell(1, 1).shown = 'Q';
+        r.cell(1, 1).origin = 0;
+      }, Expect::kPlayable);
+  for (int origin : {-32768, -1, 1, 4, 9, 32767})
     add("placed letter from row " + std::to_string(origin), [origin](AcrosticRecord& r) {
           r.cell(1, 1).shown = 'Q';
           r.cell(1, 1).origin = static_cast<int16_t>(origin);

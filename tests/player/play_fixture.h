@@ -29,13 +29,15 @@ namespace oq::player::testing {
 using Bytes = std::vector<uint8_t>;
 
 // The headless console, with a hook called at the start of every delay
-// (virtual time, the length asked for) before the clock moves on.
+// (virtual time, the length asked for) before the clock moves on, and
+// delays that can be made to end late, as a real sleep does.
 class WatchedConsole : public platform::HeadlessConsole {
  public:
   std::function<void(int64_t now, int ms)> onDelay;
+  int lateMs = 0;
   void Delay(int ms) override {
     if (onDelay) onDelay(NowMs(), ms);
-    HeadlessConsole::Delay(ms);
+    HeadlessConsole::Delay(ms + lateMs);
   }
 };
 

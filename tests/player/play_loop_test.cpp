@@ -208,6 +208,21 @@ TEST_F(PlayLoopTest, HelpWindowAndItsTimeOut) {
   }
 }
 
+// An ordinary right click on the help: the button is still down when the
+// help closes, and must not go on to leave the board and lose the moves.
+TEST_F(PlayLoopTest, RightClickThatClosesTheHelpStaysOnTheBoard) {
+  OpenFileOf({ThreeRowAcrostic()});
+  WithMouse();
+  Keys({kDown, kDown, kSpace, kUp, kUp, kUp, kUp, kUp, kSpace, tui::kKeyF1});
+  console.MouseButton(platform::kRightButton, true, 300);
+  console.MouseButton(platform::kRightButton, false, 600);
+  Key(tui::kKeyF9, 800);
+  Key(kEsc, 900);
+  PlayAcrostic(1);
+  EXPECT_TRUE(console.ScriptEmpty());
+  EXPECT_EQ(RecordIn(FileBytes(), 1).cell(1, 1).shown, 'A') << "the move was saved by the F9 after the help";
+}
+
 TEST_F(PlayLoopTest, ResetWhileHoldingInPracticeMode) {
   OpenFileOf({ThreeRowAcrostic()});
   const testing::Bytes before = FileBytes();

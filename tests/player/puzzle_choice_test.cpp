@@ -204,6 +204,24 @@ TEST_F(PuzzleChoiceTest, HeaderOnlyFileListsNothingAndEnterPlaysNothing) {
   EXPECT_EQ(seen.size(), 5u);
 }
 
+// The click that closes the information box is still held when the list of
+// acrostics opens; it must not choose the first one as well.
+TEST_F(PuzzleChoiceTest, ClickThatClosesTheInformationBoxChoosesNothing) {
+  WriteBytes("SET.OQL", PuzzleOf("ANNE AUTHOR", {"CLUE ONE", "CLUE TWO"}));
+  console.SetMousePresent(true);
+  auto watch = tui::keyProc;  // InitKeysAndMouse puts back a hook that does nothing
+  tui::InitKeysAndMouse();
+  tui::keyProc = watch;
+  Press(13);  // the only file
+  console.MouseButton(platform::kLeftButton, true, 300);
+  console.MouseButton(platform::kLeftButton, false, 700);
+  console.Char(27, 900);
+  RunPlayer();
+  EXPECT_EQ(seen.size(), 3u) << "file list, information box, acrostic list: nothing was played";
+  EXPECT_EQ(SeenAt(2, 32, 3, 18), "Choose an Acrostic");
+  EXPECT_TRUE(console.ScriptEmpty());
+}
+
 TEST_F(PuzzleChoiceTest, DamagedRecordIsRefusedAndTheListComesBack) {
   AcrosticRecord bad = Clued("CLUE TWO");
   bad.rows = 9;

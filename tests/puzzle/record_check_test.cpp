@@ -24,6 +24,9 @@ TEST(RecordCheckTest, SoundRecordsPass) {
   played.cell(1, 1).origin = 5;
   played.cell(4, 3).shown = 'Q';
   played.cell(4, 3).origin = 7;
+  // A hint may fill a square when the pool lacks its letter: origin 0.
+  played.cell(3, 2).shown = 'E';
+  played.cell(3, 2).origin = 0;
   // Left-overs outside the used area are nobody's business.
   played.cell(1, 4) = Cell{0, 0, 'X', 'X', 99, 0};
   played.cell(5, 1) = Cell{200, 200, 'X', 'X', -1, 0};
@@ -53,8 +56,11 @@ TEST(RecordCheckTest, DamagedRecordsFailWithTheirFault) {
        RecordFault::kOffScreen, 3, 5},
       {"grid square at row 0", [](AcrosticRecord& r) { r.cell(1, 3).screenRow = 0; },
        RecordFault::kOffScreen, 1, 3},
-      {"placed letter without origin",
-       [](AcrosticRecord& r) { r.cell(1, 2).shown = 'D'; },
+      {"origin below the grid",
+       [](AcrosticRecord& r) {
+         r.cell(1, 2).shown = 'D';
+         r.cell(1, 2).origin = -1;
+       },
        RecordFault::kBadOrigin, 1, 2},
       {"origin in the grid",
        [](AcrosticRecord& r) {

@@ -166,8 +166,13 @@ TEST_F(MainMenuTest, KeysTypedAheadAreDiscarded) {
 }
 
 TEST_F(MainMenuTest, AnnouncementWaitsForAKeyAndTheMenuComesBack) {
+  platform::CursorShape shapeWhileShown = platform::CursorShape::Normal;
+  tui::keyProc = [&](uint8_t&) { shapeWhileShown = console_.Shape(); };
   Keys({'x'});
   RunAnnouncement();
+  tui::keyProc = [](uint8_t&) {};
+  EXPECT_EQ(shapeWhileShown, platform::CursorShape::Hidden) << "no cursor on a page without a field";
+  EXPECT_EQ(console_.Shape(), platform::CursorShape::Normal);
   EXPECT_TRUE(console_.ScriptEmpty());
   EXPECT_EQ(console_.CharAt(1, 1), 0xC9);
   EXPECT_EQ(console_.Bytes(4, 4, 28), "Other programs from MEROVANE");

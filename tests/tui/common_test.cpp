@@ -211,6 +211,21 @@ INSTANTIATE_TEST_SUITE_P(
         WaitCase{"KeyWithMouse", 2000, true, WaitCase::kKey, 800, 800}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The right button that ends the wait is usually still down when the wait is
+// over: it must not act a second time on the screen underneath.
+TEST_F(CommonTest, TheButtonThatEndedTheWaitDoesNotActAgain) {
+  WithMouse();
+  console.MouseButton(kRightButton, true, 700);
+  console.Char('n', 1000);
+  console.MouseButton(kRightButton, false, 1300);
+  console.Click(kRightButton, 1500);
+  WaitKeyOrTimeout(2000);
+  EXPECT_EQ(console.NowMs(), 700);
+  EXPECT_EQ(GetKey(), 'n');
+  EXPECT_EQ(GetKey(), kMouseRightButton) << "pressed anew";
+  EXPECT_EQ(console.NowMs(), 1700);
+}
+
 TEST_F(CommonTest, FlushKeyboardDropsTypeAhead) {
   console.Text("abc");
   console.Char('z', 1000);

@@ -214,6 +214,33 @@ TEST_F(GetKeyTest, ButtonCodesPauseAndEmptyThePressCounts) {
   EXPECT_EQ(GetKey(), 'k') << "the emptied presses give no second code";
 }
 
+TEST_F(GetKeyTest, SecondClickWithinThePauseIsSwallowed) {
+  WithMouse();
+  for (auto button : {kLeftButton, kRightButton}) {
+    SCOPED_TRACE(button);
+    const int64_t t = console.NowMs();
+    console.Click(button, t);
+    console.Click(button, t + 120);  // a fast double click
+    console.Char('k', t + 500);
+    EXPECT_EQ(GetKey(), button == kLeftButton ? kMouseLeftButton : kMouseRightButton);
+    EXPECT_EQ(GetKey(), 'k');
+  }
+}
+
+// A wait that any key ends: a button still held after it counts as up for
+// the next screen until it is let go and pressed again.
+TEST_F(GetKeyTest, GetKeyOnceLeavesNoHeldButtonBehind) {
+  WithMouse();
+  console.MouseButton(kRightButton, true);
+  console.MouseButton(kRightButton, false, 900);
+  console.Char('k', 1000);
+  console.Click(kRightButton, 1100);
+  EXPECT_EQ(GetKeyOnce(), kMouseRightButton);
+  EXPECT_EQ(console.NowMs(), 200);
+  EXPECT_EQ(GetKey(), 'k') << "the hold that ended the wait acted again";
+  EXPECT_EQ(GetKey(), kMouseRightButton) << "a new press counts";
+}
+
 TEST_F(GetKeyTest, HeldButtonRepeatsAtLeast200MsApart) {
   WithMouse();
   console.MouseButton(kLeftButton, true);

@@ -16,6 +16,7 @@
 #include <linux/kd.h>
 #include <poll.h>
 #include <signal.h>
+#include <sstream>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
@@ -41,6 +42,8 @@ constexpr int kFirstPrivateKey = 0xE000;
 
 constexpr char kMouseAnyMotionOn[] = "\033[?1003h";
 constexpr char kMouseAnyMotionOff[] = "\033[?1003l";
+// The terminal's default cursor, for entries that set shapes but name no
+// reset of their own.
 constexpr char kCursorDefault[] = "\033[0 q";
 
 int64_t MonotonicMs() {
@@ -116,15 +119,19 @@ struct TerminalConsole::Impl {
   SCREEN* term = nullptr;
   bool active = false;
   bool utf8 = false;
+  bool acsBlock = false;  // the alternate set has a full block
   ColourMode colourMode = ColourMode::kNone;
   bool mouseReports = false;  // the terminal reports the mouse
   std::string setShape;       // terminfo Ss, when the entry has it
+  std::string resetShape;     // what gives the user's cursor back after Ss
   bool shapeSent = false;
   bool linuxConsole = false;
   bool toneSet = false;
   int shownShape = -1;  // CursorShape last sent, -1 none
   int requestCols = -1, requestLines = -1;  // size the enlarge request shows
   bool mouseSeen = false;
+  bool interruptAtRequest = false;  // Ctrl-C typed at the enlarge request
+  terminal::LastReport lastReport;
 
   KeyDecoder decoder;
   std::vector<KeyStroke> decoded;
@@ -193,7 +200,12 @@ bool TerminalConsole::Impl::Start(std::string* whyNot) {
     init_pair(static_cast<short>(p.pair), static_cast<short>(p.foreground), static_cast<short>(p.background));
 
   RegisterFallbacks();
+  acsBlock = terminal::AcsHas(CapOrEmpty("acsc"), '0');
   setShape = CapOrEmpty("Ss");
+  // The entry's own reset (Se) where it has one: xterm takes \e[0 q for a
+  // blinking block, whatever the user's cursor was.
+  resetShape = setShape.empty() ? "" : CapOrEmpty("Se");
+  if (!setShape.empty() && resetShape.empty()) resetShape = kCursorDefault;
   int kdMode = 0;
   linuxConsole = ioctl(STDOUT_FILENO, KDGETMODE, &kdMode) == 0;
   EnableMouse();
@@ -203,6 +215,7 @@ bool TerminalConsole::Impl::Start(std::string* whyNot) {
   erase();
   screen.MarkAllDirty();
   shownShape = -1;
+  lastReport = {};
   return true;
 }
 
@@ -225,7 +238,12 @@ void TerminalConsole::Impl::DisableMouse() {
 void TerminalConsole::Impl::RegisterFallbacks() {
   int code = kFirstPrivateKey;
   for (const auto& f : terminal::FallbackSequences()) {
-    if (key_defined(f.sequence.c_str()) != 0) continue;  // known, or clashes with a known prefix
+    int known = key_defined(f.sequence.c_str());
+    if (known < 0) continue;  // clashes with a known prefix
+    if (known > 0) {
+      if (!f.replaces) continue;
+      define_key(f.sequence.c_str(), 0);  // forgets curses' own name for it
+    }
     if (define_key(f.sequence.c_str(), code) == OK) privateNames[code++] = f.name;
   }
 }
@@ -233,7 +251,7 @@ void TerminalConsole::Impl::RegisterFallbacks() {
 std::string TerminalConsole::Impl::FatalResetBytes() const {
   std::string s;
   if (mouseReports) s += std::string(kMouseAnyMotionOff) + "\033[?1006l\033[?1000l";
-  if (!setShape.empty()) s += kCursorDefault;
+  s += resetShape;
   s += CapOrEmpty("sgr0") + CapOrEmpty("cnorm") + CapOrEmpty("rmkx") + CapOrEmpty("rmcup") + "\r\n";
   return s;
 }
@@ -244,7 +262,7 @@ void TerminalConsole::Impl::Restore() {
   terminal::SetFatalResetBytes("");
   DisableMouse();
   if (toneSet) SendRaw("\033[10]\033[11]");
-  if (shapeSent) SendRaw(kCursorDefault);
+  if (shapeSent) SendRaw(resetShape.c_str());
   curs_set(1);
   endwin();
   std::fflush(stdout);
@@ -296,9 +314,10 @@ void TerminalConsole::Impl::DrawCells() {
         if (utf8) {
           text[0] = static_cast<wchar_t>(Cp437ToUnicode(cell.ch));
         } else {
-          terminal::FallbackGlyph g = terminal::FallbackFor(cell.ch);
+          terminal::FallbackGlyph g = terminal::FallbackFor(cell.ch, acsBlock);
           acs = AcsFor(g.acs);
           text[0] = static_cast<wchar_t>(static_cast<unsigned char>(g.ascii));
+          if (g.inverse) attrs ^= A_REVERSE;
         }
         if (acs) {
           // The alternate-set glyph keeps its own flags; our colours go on top.
@@ -349,11 +368,24 @@ void TerminalConsole::Impl::ShowSizeRequest() {
   if (requestCols == COLS && requestLines == LINES) return;
   requestCols = COLS;
   requestLines = LINES;
-  char text[96];
-  std::snprintf(text, sizeof text, "Please enlarge the terminal to at least %d x %d (now %dx%d).", kScreenColumns,
-                kScreenRows, COLS, LINES);
+  char text[128];
+  std::snprintf(text, sizeof text,
+                "Please enlarge the terminal to at least %d x %d (now %dx%d), or press Ctrl-C to quit.",
+                kScreenColumns, kScreenRows, COLS, LINES);
   erase();
-  if (LINES > 0 && COLS > 0) mvwaddnstr(stdscr, 0, 0, text, COLS);
+  // Word by word over as many lines as it takes: a narrow terminal must still
+  // show the way out.
+  std::istringstream words(text);
+  std::string word, line;
+  int row = 0;
+  while (words >> word) {
+    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > COLS) {
+      if (row < LINES) mvwaddnstr(stdscr, row++, 0, line.c_str(), COLS);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (row < LINES && COLS > 0) mvwaddnstr(stdscr, row, 0, line.c_str(), COLS);
   wnoutrefresh(stdscr);
   doupdate();
 }
@@ -371,6 +403,10 @@ void TerminalConsole::Impl::WaitUntilLargeEnough() {
     ShowSizeRequest();
     Pump(-1);  // Deliver drops what arrives meanwhile
     CheckSignals();
+    if (interruptAtRequest) {
+      interruptAtRequest = false;
+      throw TerminalQuit{SIGINT};
+    }
   }
   AfterResize();
 }
@@ -386,7 +422,7 @@ void TerminalConsole::Impl::CheckSignals() {
 
 void TerminalConsole::Impl::SuspendForStop() {
   DisableMouse();
-  if (shapeSent) SendRaw(kCursorDefault);
+  if (shapeSent) SendRaw(resetShape.c_str());
   endwin();
   std::fflush(stdout);
   terminal::StopProcess();
@@ -413,6 +449,7 @@ void TerminalConsole::Impl::RepaintEverything() {
   screen.MarkAllDirty();
   shownShape = -1;
   requestCols = requestLines = -1;
+  lastReport = {};  // the pointer went on meanwhile
 }
 
 // --- input ------------------------------------------------------------------
@@ -426,8 +463,13 @@ std::string TerminalConsole::Impl::NameOf(int code) const {
 
 void TerminalConsole::Impl::Deliver() {
   // While the enlarge request stands, nothing of the program can be seen:
-  // keys typed at it are dropped.
-  if (!TooSmall()) keys.insert(keys.end(), decoded.begin(), decoded.end());
+  // keys typed at it are dropped, all but Ctrl-C, which in raw mode raises no
+  // SIGINT and would otherwise leave no way out but resizing.
+  if (!TooSmall()) {
+    keys.insert(keys.end(), decoded.begin(), decoded.end());
+  } else if (std::find(decoded.begin(), decoded.end(), CharKey(3)) != decoded.end()) {
+    interruptAtRequest = true;
+  }
   decoded.clear();
 }
 
@@ -448,9 +490,15 @@ void TerminalConsole::Impl::Take(int result, wint_t ch) {
       std::vector<MEVENT> events;
       MEVENT ev;
       while (getmouse(&ev) == OK) events.push_back(ev);
-      if (TooSmall()) return;
+      if (TooSmall()) {
+        lastReport = {};
+        return;
+      }
       for (auto it = events.rbegin(); it != events.rend(); ++it) {
+        int64_t now = MonotonicMs();
+        if (terminal::PointerCameBack(lastReport, it->x, it->y, now)) mouse.ForgetPointer();
         terminal::ApplyMouseEvent(it->x, it->y, static_cast<uint64_t>(it->bstate), mouse);
+        lastReport = {true, it->x, it->y, now};
         mouseSeen = true;
       }
       return;

@@ -31,7 +31,9 @@ class TerminalConsole : public Console {
   // Every wait below (and KeyWaiting) first presents the screen. While the
   // terminal is smaller than 80 x 25 the waits show a request to enlarge it
   // instead and hold the program there, dropping what is typed, until it is
-  // large enough. SIGINT, SIGTERM and SIGHUP end a wait with TerminalQuit.
+  // large enough; Ctrl-C there ends the program as SIGINT does. A signal whose default would end the process (SIGINT,
+  // SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1 and the like) ends a wait with
+  // TerminalQuit.
   bool KeyWaiting() override;
   KeyStroke ReadKey() override;
   void FlushKeys() override;
@@ -53,8 +55,8 @@ class TerminalConsole : public Console {
   PrintSpooler spooler_;
 };
 
-// Thrown out of a wait when SIGINT, SIGTERM or SIGHUP arrived, so that main()
-// restores the terminal and exits.
+// Thrown out of a wait when such a signal arrived, so that main() restores
+// the terminal and exits.
 struct TerminalQuit {
   int signal;
 };

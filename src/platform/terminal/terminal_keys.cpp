@@ -48,6 +48,20 @@ constexpr Alias kAliases[] = {
     {"KEY_A1", 71}, {"KEY_A3", 73}, {"KEY_C1", 79}, {"KEY_C3", 81}, {"KEY_FIND", 71}, {"KEY_SELECT", 79},
 };
 
+// The keypad in application mode, which keypad(TRUE) switches on: DEC's SS3
+// forms, giving what a PC keypad with Num Lock gives (its Enter is 13).
+struct KeypadKey {
+  char final;  // of \eO<final>
+  char ch;
+  const char* name;
+};
+constexpr KeypadKey kKeypad[] = {
+    {'M', 13, "KP_ENTER"}, {'j', '*', "KP_*"}, {'k', '+', "KP_+"}, {'l', ',', "KP_,"}, {'m', '-', "KP_-"},
+    {'n', '.', "KP_."},    {'o', '/', "KP_/"}, {'p', '0', "KP_0"}, {'q', '1', "KP_1"}, {'r', '2', "KP_2"},
+    {'s', '3', "KP_3"},    {'t', '4', "KP_4"}, {'u', '5', "KP_5"}, {'v', '6', "KP_6"}, {'w', '7', "KP_7"},
+    {'x', '8', "KP_8"},    {'y', '9', "KP_9"}, {'X', '=', "KP_="},
+};
+
 // Scan codes of F1..F12 in the PC's four groups (F11 and F12 came later and
 // were numbered apart).
 uint8_t FunctionScan(int n, int group) {
@@ -204,6 +218,7 @@ std::vector<KeySequence> BuildFallbacks() {
       if (block(m) + i + 5 <= 63) add("\033[" + n + ";" + std::to_string(m) + "~", fname(block(m) + i + 5));
   }
   add("\033[Z", "KEY_BTAB");
+  for (const KeypadKey& k : kKeypad) seqs.push_back({std::string("\033O") + k.final, k.name, true});
   return seqs;
 }
 
@@ -215,6 +230,8 @@ std::optional<KeyStroke> KeyForName(const std::string& name) {
   if (const NavKey* k = FindNavKey(name, &modifier)) return NavKeyWith(*k, modifier);
   for (const Alias& a : kAliases)
     if (name == a.name) return ExtendedKey(a.scan);
+  for (const KeypadKey& k : kKeypad)
+    if (name == k.name) return CharKey(static_cast<uint8_t>(k.ch));
   if (name == "KEY_BTAB") return ExtendedKey(15);
   if (name == "KEY_BACKSPACE") return CharKey(8);
   if (name == "KEY_ENTER") return CharKey(13);

@@ -54,9 +54,13 @@ std::optional<KeyStroke> AltKeyForChar(char32_t ch);
 // no modified keys; xterm-256color inside tmux gets Home as \e[1~). The
 // console registers each one that curses does not know yet under a private
 // code and reports it by this name, which KeyForName understands.
+// The keypad's sequences replace what curses knows of them: an entry names
+// its keypad keys by place (ka1, the top left), and the same place is sent
+// as \eOw by one terminal and as \eOq by another.
 struct KeySequence {
   std::string sequence;
   std::string name;
+  bool replaces = false;
 };
 const std::vector<KeySequence>& FallbackSequences();
 

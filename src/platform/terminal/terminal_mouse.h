@@ -10,8 +10,23 @@
 namespace oq::platform::terminal {
 
 // x and y are curses' cell position, counted from 0; bstate its event mask.
-// Positions beyond the 80 x 25 screen are held at its edge, as a PC driver
-// holds the pointer inside the screen.
+// Positions beyond 80 x 25 are passed on as they are: the driver uses only
+// differences, so a pointer in a larger terminal still moves.
 void ApplyMouseEvent(int x, int y, uint64_t bstate, MouseDriver& driver);
+
+// The last report taken in; `any` is false at start and whenever the terminal
+// was someone else's or the reports were dropped.
+struct LastReport {
+  bool any = false;
+  int x = 0, y = 0;
+  int64_t atMs = 0;
+};
+
+// A terminal reports the pointer only while it is over the window (under
+// tmux, over the pane). A report far from the last one after a silence is
+// the pointer coming back in somewhere else, and the first report of all
+// tells only where the pointer is: neither is a move.
+constexpr int kPointerAwayMs = 250;
+bool PointerCameBack(const LastReport& last, int x, int y, int64_t nowMs);
 
 }  // namespace oq::platform::terminal

@@ -23,8 +23,23 @@ bool g_haveSavedModes = false;
 char g_reset[256];
 volatile sig_atomic_t g_resetLength = 0;
 
-constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Every signal whose default would end the program: it ends in order
+// instead, through TerminalQuit, with the terminal given back. The real-time
+// signals, whose numbers are known only at run time, are of this kind too.
+constexpr int kQuitSignals[] = {
+    SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+// Faults: the program cannot go on, so the handler resets the terminal itself.
+constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP};
 constexpr int kMaxSignal = 65;
 struct sigaction g_previous[kMaxSignal];
 bool g_installed[kMaxSignal] = {};
@@ -41,7 +56,27 @@ void Wake() {
   errno = saved;
 }
 
+// One write() of the reset string and the saved line modes: all a handler
+// may do for the terminal.
+void ResetTerminalNow() {
+  if (g_resetLength > 0) {
+    ssize_t r = write(STDOUT_FILENO, g_reset, static_cast<size_t>(g_resetLength));
+    (void)r;
+  }
+  if (g_haveSavedModes) tcsetattr(STDIN_FILENO, TCSANOW, &g_savedModes);
+}
+
 void OnQuit(int sig) {
+  if (g_quit != 0) {
+    // The first one has not been heeded: the program is not coming back to
+    // a wait. This one takes its course at once, after the reset.
+    int saved = errno;
+    ResetTerminalNow();
+    sigaction(sig, &g_previous[sig], nullptr);
+    raise(sig);  // delivered when the handler returns
+    errno = saved;
+    return;
+  }
   g_quit = sig;
   Wake();
 }
@@ -64,11 +99,7 @@ void OnWinch(int sig, siginfo_t* info, void* context) {
 }
 
 void OnFatal(int sig, siginfo_t* info, void*) {
-  if (g_resetLength > 0) {
-    ssize_t r = write(STDOUT_FILENO, g_reset, static_cast<size_t>(g_resetLength));
-    (void)r;
-  }
-  if (g_haveSavedModes) tcsetattr(STDIN_FILENO, TCSANOW, &g_savedModes);
+  ResetTerminalNow();
   // Hand the signal to whoever had it before us (the default action, or a
   // sanitizer's report). A fault repeats by itself when we return; a signal
   // that was sent must be sent again.
@@ -105,6 +136,7 @@ void InstallSignalHandlers() {
   g_haveSavedModes = tcgetattr(STDIN_FILENO, &g_savedModes) == 0;
   g_quit = g_stop = g_cont = 0;
   for (int sig : kQuitSignals) Install(sig, OnQuit, nullptr);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < kMaxSignal; ++sig) Install(sig, OnQuit, nullptr);
   Install(SIGTSTP, OnStop, nullptr);
   Install(SIGCONT, OnContinue, nullptr);
   for (int sig : kFatalSignals) Install(sig, nullptr, OnFatal);

@@ -10,8 +10,12 @@
 namespace oq::platform::terminal {
 
 // Before curses starts: saves the terminal modes and installs the handlers
-// for SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT and the fatal signals.
-// Signals the caller's parent set to be ignored stay ignored.
+// for every signal whose default ends the process (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT, SIGPIPE, SIGUSR1 and the like, noted as a quit; the faults, reset
+// at once), and for SIGTSTP and SIGCONT. A quit signal that comes while an
+// earlier one is still unheeded resets the terminal at once and ends the
+// process as its default would. Signals the caller's parent set to be
+// ignored stay ignored.
 void InstallSignalHandlers();
 // After curses has set its own SIGWINCH handler: wraps it so that a resize
 // wakes the console too.

@@ -64,8 +64,9 @@ std::vector<PairColours> PairsToInit(ColourMode mode) {
   return pairs;
 }
 
-FallbackGlyph FallbackFor(uint8_t ch) {
+FallbackGlyph FallbackFor(uint8_t ch, bool terminalHasBlock) {
   using G = AcsGlyph;
+  if (!terminalHasBlock && ch >= 0xDB && ch <= 0xDF) return {G::kNone, ' ', true};
   switch (ch) {
     case 0xB3: case 0xBA: return {G::kVline, '|'};
     case 0xC4: case 0xCD: return {G::kHline, '-'};
@@ -99,6 +100,12 @@ FallbackGlyph FallbackFor(uint8_t ch) {
   }
   if (ch >= 32 && ch < 127) return {G::kNone, static_cast<char>(ch)};
   return {G::kNone, '?'};
+}
+
+bool AcsHas(const std::string& acsc, char vt100) {
+  for (std::size_t i = 0; i + 1 < acsc.size(); i += 2)
+    if (acsc[i] == vt100) return true;
+  return false;
 }
 
 }  // namespace oq::platform::terminal

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace oq::platform::terminal {
@@ -46,8 +47,17 @@ enum class AcsGlyph : uint8_t {
 };
 struct FallbackGlyph {
   AcsGlyph acs;
-  char ascii;  // used when acs is kNone, and where the terminal lacks the glyph
+  char ascii;            // used when acs is kNone, and where the terminal lacks the glyph
+  bool inverse = false;  // a space with the cell's colours swapped: solid foreground
 };
-FallbackGlyph FallbackFor(uint8_t cp437);
+// terminalHasBlock: whether the terminal's alternate set has a full block.
+// Where it has none, curses would print "#" for it, and the board's blank
+// squares and every shadow would read as a grey "#": the full block is then
+// a space in reverse video, and so are the half blocks, whose bars and
+// shadows are nearer to a solid cell than to none.
+FallbackGlyph FallbackFor(uint8_t cp437, bool terminalHasBlock);
+// Whether terminfo's acsc string (pairs of a vt100 line-drawing letter and
+// the terminal's own character for it) offers the letter; "0" is the block.
+bool AcsHas(const std::string& acsc, char vt100);
 
 }  // namespace oq::platform::terminal
