@@ -16,6 +16,7 @@
 
 #include "creator/column_pools.h"
 #include "creator/entry_rules.h"
+#include "creator/make_print.h"
 #include "creator/puzzle_build.h"
 #include "creator/quotation_layout.h"
 #include "creator/random_generator.h"
@@ -297,6 +298,7 @@ void DiscardOutputs(const OutputNames& names, bool workExisted, bool puzzleExist
 std::string UsageText() {
   return std::string("usage: ") + kProgram + " [--force] INPUT NAME\n" +
          "       " + kProgram + " --layout QUOTATION...\n" +
+         "       " + PrintUsageLine() + "\n" +
          "       " + kProgram + " --help | --version\n";
 }
 
@@ -587,7 +589,8 @@ std::string MakeHelpText() {
     << "--layout prints, for each QUOTATION, the cleaned quotation in upper case and\n"
     << "either its rows, columns, blank squares and laid-out lines between | marks,\n"
     << "or \"refused:\" and the creator's message; each block ends with an empty line.\n"
-    << "The exit status is 0 when every quotation was laid out, else 1.\n";
+    << "The exit status is 0 when every quotation was laid out, else 1.\n"
+    << PrintHelpText();
   return s.str();
 }
 
@@ -611,6 +614,7 @@ int RunMake(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     return RunLayout(std::vector<std::string>(args.begin() + 1, args.end()), out);
   }
+  if (args[0] == "--print" || args[0] == "--solution") return RunPrint(args, out, err);
 
   bool force = false;
   std::vector<std::string> positional;
