@@ -25,6 +25,7 @@ using oq::testing::Bytes;
 
 std::string Golden(const std::string& name) {
   std::ifstream in(std::string(OQ_SOURCE_DIR) + "/tests/creator/golden/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << "no golden file " << name;
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
