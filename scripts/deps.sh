@@ -3,7 +3,9 @@
 # As root it installs what is missing; otherwise it prints the one apt-get line
 # that is needed and fails.
 set -euo pipefail
-packages=(cmake make g++ libncurses-dev libgtest-dev tmux)
+# groff-base checks the man pages; dpkg-dev's dpkg-shlibdeps gives the Debian
+# package its Depends.
+packages=(cmake make g++ libncurses-dev libgtest-dev tmux groff-base dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)

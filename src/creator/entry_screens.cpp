@@ -148,8 +148,8 @@ void EnterCompletionSentence(uint8_t& key) {
                   "Now complete the sentence to help the player recognize the above phrase.");
   for (;;) {
     // Drawn on every pass: the message area may have covered these rows.
-    tui::ShowTextAt(12, 2 * r + d, kWhite, kBlue, "Complete the Acrostic by choosing letters from the columns");
-    tui::ShowTextAt(12, 2 * r + d + 1, kWhite, kBlue, "directly underneath. The letters which are left over will ");
+    tui::ShowTextAt(12, 2 * r + d, kWhite, kBlue, tui::kCompletionLine1);
+    tui::ShowTextAt(12, 2 * r + d + 1, kWhite, kBlue, tui::kCompletionLine2);
     std::string field = tui::RepeatChar(' ', kLineWidth);
     tui::ShowTextAt(12, 2 * r + d + 2, kBlack, kCyan, field);
     tui::SetTextColors(kBlack, kCyan);

@@ -27,11 +27,13 @@ struct MakeCommand {
   const char* usage;      // its line of the usage, after the program's name
   std::string (*help)();  // its paragraphs of --help, or nullptr
   MakeCommandRun run;     // given the arguments after the option (all of them for the build)
+  bool wholeArgs = false; // run is given the option too, for a command whose alias means something
 };
 
 // Each command's row, from the command's own file.
 MakeCommand BuildCommand();   // make_build.cpp
 MakeCommand LayoutCommand();  // make_layout.cpp
+MakeCommand PrintCommand();   // make_print.cpp
 
 // Every command, in the order of the usage lines (make_options.cpp).
 const std::vector<MakeCommand>& MakeCommands();

@@ -44,6 +44,7 @@ const std::vector<MakeCommand>& MakeCommands() {
   static const std::vector<MakeCommand> commands = {
       BuildCommand(),
       LayoutCommand(),
+      PrintCommand(),
       {"--help", "-h", "--help", nullptr, RunHelp},
       {"--version", "", "--version", nullptr, RunVersion},
   };

@@ -60,7 +60,7 @@ int RunMake(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (*command.option == '\0') {
       build = &command;
     } else if (args[0] == command.option || (*command.alias != '\0' && args[0] == command.alias)) {
-      return command.run(MakeArgs(args.begin() + 1, args.end()), out, err);
+      return command.run(MakeArgs(args.begin() + (command.wholeArgs ? 0 : 1), args.end()), out, err);
     }
   }
   return build->run(args, out, err);

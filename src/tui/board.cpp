@@ -50,6 +50,9 @@ void DrawBoardCell(const puzzle::Cell& cell) {
 
 }  // namespace
 
+const char kCompletionLine1[] = "Complete the Acrostic by choosing letters from the columns";
+const char kCompletionLine2[] = "directly underneath. The letters which are left over will ";
+
 void DrawAuthorFrame() {
   DrawTitleFrame(" This ACROSTIC was created by " + puzzle::CurrentAuthorName() + " ", 2, 2);
 }
@@ -97,8 +100,8 @@ void DrawCompletionText() {
   const puzzle::AcrosticRecord& record = puzzle::WorkingRecord();
   const int rows = puzzle::UsedRows(record);
   const int first = 4 * rows + (rows == 3 ? 6 : 5);
-  ShowTextAt(12, first, 15, 1, "Complete the Acrostic by choosing letters from the columns");
-  ShowTextAt(12, first + 1, 15, 1, "directly underneath. The letters which are left over will ");
+  ShowTextAt(12, first, 15, 1, kCompletionLine1);
+  ShowTextAt(12, first + 1, 15, 1, kCompletionLine2);
   ShowTextAt(12, first + 2, 15, 1, record.completionSentence.str());
 }
 

@@ -26,5 +26,7 @@ void DrawGrid();
 void DrawPools();
 // The three lines under the pools: two fixed ones and the completion sentence.
 void DrawCompletionText();
+extern const char kCompletionLine1[];
+extern const char kCompletionLine2[];
 
 }  // namespace oq::tui
