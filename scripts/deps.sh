@@ -3,7 +3,7 @@
 # As root it installs what is missing; otherwise it prints the one apt-get line
 # that is needed and fails.
 set -euo pipefail
-packages=(cmake make g++ libncurses-dev libgtest-dev tmux)
+packages=(cmake make g++ libncurses-dev libgtest-dev tmux wamerican)
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)

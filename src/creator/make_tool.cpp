@@ -16,6 +16,7 @@
 
 #include "creator/column_pools.h"
 #include "creator/entry_rules.h"
+#include "creator/make_check.h"
 #include "creator/puzzle_build.h"
 #include "creator/quotation_layout.h"
 #include "creator/random_generator.h"
@@ -297,6 +298,7 @@ void DiscardOutputs(const OutputNames& names, bool workExisted, bool puzzleExist
 std::string UsageText() {
   return std::string("usage: ") + kProgram + " [--force] INPUT NAME\n" +
          "       " + kProgram + " --layout QUOTATION...\n" +
+         "       " + kProgram + " --check [--words FILE] [--limit N] [--time-limit SECONDS] INPUT|PUZZLE.OQL\n" +
          "       " + kProgram + " --help | --version\n";
 }
 
@@ -604,6 +606,7 @@ int RunMake(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     out << kProgram << " (Oquilane) " << kVersion << "\n";
     return 0;
   }
+  if (args[0] == "--check") return RunCheck(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
   if (args[0] == "--layout") {
     if (args.size() < 2) {
       Usage(err);
