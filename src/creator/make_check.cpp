@@ -303,7 +303,8 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (item.grid)
       for (std::string& w : QuotationWords(*item.grid)) quotationWords.push_back(std::move(w));
   const WordTrie trie(std::move(listWords), quotationWords);
-  out << "words: " << Printable(listPath) << " (" << trie.ListWordCount() << " words)\n";
+  out << "words: " << Printable(listPath) << " (" << trie.ListWordCount()
+      << (trie.ListWordCount() == 1 ? " word)\n" : " words)\n");
 
   int unique = 0, notUnique = 0, undecided = 0, failed = 0;
   for (const CheckItem& item : items) {
