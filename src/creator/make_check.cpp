@@ -245,6 +245,8 @@ int Report(const CheckItem& item, const WordTrie& trie, const CheckOptions& opti
   const char* readings = found == 1 ? " other reading" : " other readings";
   if (result.complete)
     out << "  not unique: " << found << readings << "\n";
+  else if (found > shown && shown == 1)
+    out << "  not unique: more than 1 other reading; the first:\n";
   else if (found > shown)
     out << "  not unique: more than " << shown << " other readings; the first " << shown << ":\n";
   else

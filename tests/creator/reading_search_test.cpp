@@ -13,6 +13,7 @@
 #include "creator/entry_rules.h"
 #include "creator/random_generator.h"
 #include "support/seeded_random.h"
+#include "trapped_grid.h"
 
 namespace oq::creator {
 namespace {
@@ -134,40 +135,17 @@ TEST(ReadingSearch, PunctuationAtWordEndsHyphensAndApostrophes) {
   }
 }
 
-// Three rows whose last column only the quotation's words can end: every
-// other choice in the columns before dies there, so the search walks about
-// 2 x 3^(n - 1) paths to find that the quotation is the only reading.
-ReadingGrid TrappedGrid(int n, std::vector<std::string>& list) {
-  const std::string row1 = std::string(static_cast<std::size_t>(n), 'B') + "X";
-  const std::string row2 = " " + std::string(static_cast<std::size_t>(n - 1), 'A') + "Y";
-  std::string row3;
-  for (int i = 0; i < n; ++i) row3 += i % 2 ? 'B' : 'A';
-  row3 += ' ';
-  // Every string of A and B of length n, and each with an A after it: any
-  // prefix of the first n columns lives on in every row, to the right length.
-  list.clear();
-  for (int bits = 0; bits < (1 << n); ++bits) {
-    std::string w;
-    for (int i = 0; i < n; ++i) w += (bits >> i) & 1 ? 'B' : 'A';
-    list.push_back(w);
-    list.push_back(w + "A");
-  }
-  return GridOf({row1, row2, row3}, "QZ");
-}
-
 TEST(ReadingSearch, ATrappedGridIsDecidedGivenTheTime) {
-  std::vector<std::string> list;
-  const ReadingGrid grid = TrappedGrid(9, list);
-  const ReadingResult result = Search(grid, list);
+  const ReadingGrid grid = GridOf(oq::testing::TrappedRows(9), "QZ");
+  const ReadingResult result = Search(grid, oq::testing::TrappedWords(9));
   EXPECT_EQ(result.verdict, ReadingVerdict::kUnique);
   EXPECT_TRUE(result.complete);
   EXPECT_GT(result.steps, 2 * 6561u);
 }
 
 TEST(ReadingSearch, TheDeadlineIsAskedAndHonoured) {
-  std::vector<std::string> list;
-  const ReadingGrid grid = TrappedGrid(14, list);
-  const WordTrie trie = TrieFor(grid, list);
+  const ReadingGrid grid = GridOf(oq::testing::TrappedRows(14), "QZ");
+  const WordTrie trie = TrieFor(grid, oq::testing::TrappedWords(14));
   int asked = 0;
   ReadingLimits limits;
   limits.expired = [&asked] { return ++asked == 3; };
