@@ -95,7 +95,8 @@ bool ReadWholeFile(const std::string& path, std::size_t maxBytes, const char* wh
 // 0 = parsed; otherwise the usage status, with the message written.
 int ParseOptions(const std::vector<std::string>& args, CheckOptions& options, std::ostream& err) {
   auto refuse = [&err](const std::string& message) {
-    err << kProgram << ": --check: " << message << "\n";
+    err << kProgram << ": --check: " << message << "\n"
+        << "Try '" << kProgram << " --check --help' for more information.\n";
     return kCheckUsage;
   };
   std::vector<std::string> files;
@@ -129,7 +130,7 @@ int ParseOptions(const std::vector<std::string>& args, CheckOptions& options, st
       files.push_back(a);
     }
   }
-  if (files.size() != 1) return refuse("give one INPUT or PUZZLE.OQL to check");
+  if (files.size() != 1) return refuse("give one FILE to check, an input file or a puzzle file");
   options.file = files[0];
   return 0;
 }
@@ -333,20 +334,21 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
 std::string CheckHelpText() {
   std::ostringstream s;
-  s << "usage: " << kProgram << " --check [--words FILE] [--limit N] [--time-limit SECONDS] INPUT|PUZZLE.OQL\n"
+  s << "usage: " << kProgram << " --check [--words FILE] [--limit N] [--time-limit S] FILE\n"
     << "\n"
-    << "Tells, for each acrostic of an input file (as the build reads it) or of a\n"
+    << "Tells, for each acrostic of FILE, an input file as the build reads it or a\n"
     << "puzzle file (a name ending in .OQL), whether its quotation is the only way\n"
     << "to fill its grid from the pools. A reading puts into every letter square a\n"
     << "character of its column's pool, each used at most once, so that every word\n"
-    << "of every row is in the word list; punctuation at a word's ends does not\n"
-    << "count, a hyphen joins two words and an apostrophe inside a word stays.\n"
-    << "The quotations' own words always count as words. Nothing is written.\n"
+    << "of every row is in the word list: punctuation at a word's ends does not\n"
+    << "count, words joined by a hyphen count one by one, and an apostrophe inside\n"
+    << "a word stays (DON'T). Each quotation's own words always count as words\n"
+    << "for it. Nothing is written.\n"
     << "\n"
     << "  --words FILE        the word list: one word a line, any case, # lines\n"
     << "                      ignored (default " << kDefaultWordList << ")\n"
     << "  --limit N           other readings to show per acrostic (default 5)\n"
-    << "  --time-limit SECONDS  how long to search one acrostic before giving up\n"
+    << "  --time-limit S      seconds to search one acrostic before giving up\n"
     << "                      (default 10)\n"
     << "\n"
     << "Each other reading is shown with the words that differ in [ ]. The exit\n"

@@ -298,7 +298,7 @@ void DiscardOutputs(const OutputNames& names, bool workExisted, bool puzzleExist
 std::string UsageText() {
   return std::string("usage: ") + kProgram + " [--force] INPUT NAME\n" +
          "       " + kProgram + " --layout QUOTATION...\n" +
-         "       " + kProgram + " --check [--words FILE] [--limit N] [--time-limit SECONDS] INPUT|PUZZLE.OQL\n" +
+         "       " + kProgram + " --check [--words FILE] [--limit N] [--time-limit S] FILE\n" +
          "       " + kProgram + " --help | --version\n";
 }
 

@@ -236,6 +236,7 @@ TEST_F(MakeCheck, WrongArguments) {
   for (const auto& args : cases) {
     EXPECT_EQ(Check(args), kCheckUsage) << ::testing::PrintToString(args);
     EXPECT_EQ(Err().rfind("oquilane-make: --check: ", 0), 0u) << Err();
+    EXPECT_NE(Err().find("\nTry 'oquilane-make --check --help' for more information.\n"), std::string::npos);
     EXPECT_EQ(Out(), "");
   }
 }
@@ -250,7 +251,7 @@ TEST_F(MakeCheck, ReachedThroughTheMakersOptions) {
   std::ostringstream help, none;
   EXPECT_EQ(RunMake({"--check", "--help"}, help, none), 0);
   EXPECT_EQ(help.str(), CheckHelpText());
-  EXPECT_NE(MakeHelpText().find(" --check [--words FILE] [--limit N] [--time-limit SECONDS] INPUT|PUZZLE.OQL\n"),
+  EXPECT_NE(MakeHelpText().find(" --check [--words FILE] [--limit N] [--time-limit S] FILE\n"),
             std::string::npos);
 }
 

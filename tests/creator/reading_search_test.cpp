@@ -144,8 +144,8 @@ TEST(ReadingSearch, ATrappedGridIsDecidedGivenTheTime) {
 }
 
 TEST(ReadingSearch, TheDeadlineIsAskedAndHonoured) {
-  const ReadingGrid grid = GridOf(oq::testing::TrappedRows(14), "QZ");
-  const WordTrie trie = TrieFor(grid, oq::testing::TrappedWords(14));
+  const ReadingGrid grid = GridOf(oq::testing::TrappedRows(12), "QZ");
+  const WordTrie trie = TrieFor(grid, oq::testing::TrappedWords(12));
   int asked = 0;
   ReadingLimits limits;
   limits.expired = [&asked] { return ++asked == 3; };
