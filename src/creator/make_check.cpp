@@ -19,6 +19,8 @@
 
 #include "creator/make_tool.h"
 #include "creator/random_generator.h"
+#include "creator/reading_search.h"
+#include "creator/word_list.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/record_format.h"
 

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "creator/reading_search.h"
-
 namespace oq::creator {
 
 // Exit statuses of --check.

@@ -45,7 +45,8 @@ std::vector<std::string> WordsOfToken(const std::string& token) {
 
 std::vector<std::string> ParseWordList(const std::string& text) {
   std::vector<std::string> words;
-  std::size_t pos = 0;
+  // A list saved as "UTF-8 with BOM" would otherwise lose its first word.
+  std::size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   while (pos < text.size()) {
     std::size_t eol = text.find('\n', pos);
     if (eol == std::string::npos) eol = text.size();

@@ -23,7 +23,8 @@ bool IsWordPunctuation(char c);
 std::vector<std::string> WordsOfToken(const std::string& token);
 
 // The words of a word list's text: one entry a line, any case, blanks around
-// it ignored, lines starting with '#' skipped, each line taken as a token.
+// it ignored, lines starting with '#' skipped, each line taken as a token; a
+// byte-order mark in front is skipped.
 std::vector<std::string> ParseWordList(const std::string& text);
 
 // A trie over words of upper-case letters and inner punctuation. Nodes are

@@ -37,8 +37,8 @@ TEST(WordsOfToken, PunctuationHyphensAndApostrophes) {
 
 TEST(WordList, LinesCommentsCaseAndHyphenatedEntries) {
   const std::string text =
+      "\xEF\xBB\xBF" "apple\r\n"
       "# a comment\n"
-      "apple\r\n"
       "  Zebra \t\n"
       "\n"
       "o'clock\n"
