@@ -40,8 +40,14 @@ struct CheckOptions {
   std::string words;  // empty: the default list
   int limit = 5;
   double timeLimit = 10;
-  std::string timeLimitText = "10";
 };
+
+// Seconds as a person writes them: 10, 2.5.
+std::string SecondsText(double seconds) {
+  std::ostringstream s;
+  s << seconds;
+  return s.str();
+}
 
 // One acrostic to check: where it came from and its grid, or why not.
 struct CheckItem {
@@ -125,7 +131,6 @@ int ParseOptions(const std::vector<std::string>& args, CheckOptions& options, st
       if (v.empty() || *end != '\0' || errno != 0 || !std::isfinite(s) || s <= 0 || s > kMaxTimeLimit)
         return refuse("--time-limit takes a number of seconds above 0 and at most 86400");
       options.timeLimit = s;
-      options.timeLimitText = v;
     } else if (a.size() > 1 && a[0] == '-') {
       return refuse("unknown option " + Printable(a));
     } else {
@@ -235,7 +240,7 @@ int Report(const CheckItem& item, const WordTrie& trie, const CheckOptions& opti
       out << "  unique\n";
       return kCheckAllUnique;
     case ReadingVerdict::kUndecided:
-      out << "  undecided after " << options.timeLimitText << " s\n";
+      out << "  undecided after " << SecondsText(options.timeLimit) << " s\n";
       return kCheckUndecided;
     case ReadingVerdict::kNoReading:
       out << "  not checked: the quotation itself does not read with these pools\n";
@@ -254,7 +259,7 @@ int Report(const CheckItem& item, const WordTrie& trie, const CheckOptions& opti
     out << "  not unique: more than " << shown << " other readings; the first " << shown << ":\n";
   else
     out << "  not unique: " << found << readings << " found before the search gave up after "
-        << options.timeLimitText << " s\n";
+        << SecondsText(options.timeLimit) << " s\n";
   for (std::size_t i = 0; i < shown; ++i) out << "    " << ReadingText(result.others[i], grid.quotation) << "\n";
   return kCheckNotUnique;
 }

@@ -141,7 +141,7 @@ TEST_F(MakeCheck, GivesUpAtTheTimeLimit) {
             std::string::npos)
       << Out();
 
-  EXPECT_EQ(Check({"--time-limit", "2.5", "--words", "ab.txt", "in.txt"}), kCheckUndecided);
+  EXPECT_EQ(Check({"--time-limit", "2.50", "--words", "ab.txt", "in.txt"}), kCheckUndecided);
   EXPECT_NE(Out().find("  undecided after 2.5 s\n"), std::string::npos) << Out();
 
   // The first path the search takes through the trap, made to read: one
