@@ -4,8 +4,8 @@
 # that is needed and fails.
 set -euo pipefail
 # groff-base checks the man pages; dpkg-dev's dpkg-shlibdeps gives the Debian
-# package its Depends.
-packages=(cmake make g++ libncurses-dev libgtest-dev tmux groff-base dpkg-dev)
+# package its Depends; wamerican is the word list of oquilane-make --check.
+packages=(cmake make g++ libncurses-dev libgtest-dev tmux groff-base dpkg-dev wamerican)
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)

@@ -83,62 +83,6 @@ void DiscardOutputs(const OutputNames& names, bool workExisted, bool puzzleExist
   if (!puzzleExisted) TryErase(names.puzzle);
 }
 
-// What a file that is not a regular one is, for the message that refuses it.
-const char* KindOfFile(mode_t mode) {
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
-
-// Reads INPUT whole. Anything but a regular file is refused before it is
-// opened, and opened without waiting, so that a FIFO with no writer or a
-// terminal cannot make the program hang; the kind is checked again on the
-// open file in case the name changed hands in between.
-bool ReadInput(const std::string& path, std::string& text, std::ostream& err) {
-  const std::string shown = Printable(path);
-  const auto cannot = [&](const std::string& why) {
-    err << kMakeProgram << ": cannot read " << shown << ": " << why << "\n";
-    return false;
-  };
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return cannot(std::strerror(errno));
-  if (S_ISDIR(st.st_mode)) return cannot(std::strerror(EISDIR));
-  if (!S_ISREG(st.st_mode)) return cannot(std::string(KindOfFile(st.st_mode)) + ", not a text file");
-
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return cannot(std::strerror(errno));
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return cannot("not a regular file");
-  }
-  char chunk[8192];
-  bool tooLarge = false;
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      return cannot(std::strerror(error));
-    }
-    if (n == 0) break;
-    text.append(chunk, static_cast<std::size_t>(n));
-    if (text.size() > kMaxInputBytes) {
-      tooLarge = true;
-      break;
-    }
-  }
-  ::close(fd);
-  if (tooLarge) {
-    // A program or a disk image is far more likely than 4 MiB of text, and
-    // the message should say so, as it would for a smaller one.
-    const std::string notText = NotTextProblem(text);
-    err << shown << ": " << (notText.empty() ? "too large for an input file (more than 4 MiB)" : notText) << "\n";
-    return false;
-  }
-  return true;
-}
 
 // The creator's run from a new working file to Quit: the author's name into
 // the header, one Add per acrostic, then compaction and the build. The names
@@ -290,6 +234,67 @@ std::string BuildHelp() {
 }
 
 }  // namespace
+
+namespace {
+
+// What a file that is not a regular one is, for the message that refuses it.
+const char* KindOfFile(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+}  // namespace
+
+// Reads INPUT whole. Anything but a regular file is refused before it is
+// opened, and opened without waiting, so that a FIFO with no writer or a
+// terminal cannot make the program hang; the kind is checked again on the
+// open file in case the name changed hands in between.
+bool ReadInput(const std::string& path, std::string& text, std::ostream& err) {
+  const std::string shown = Printable(path);
+  const auto cannot = [&](const std::string& why) {
+    err << kMakeProgram << ": cannot read " << shown << ": " << why << "\n";
+    return false;
+  };
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return cannot(std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) return cannot(std::strerror(EISDIR));
+  if (!S_ISREG(st.st_mode)) return cannot(std::string(KindOfFile(st.st_mode)) + ", not a text file");
+
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return cannot(std::strerror(errno));
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return cannot("not a regular file");
+  }
+  char chunk[8192];
+  bool tooLarge = false;
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      return cannot(std::strerror(error));
+    }
+    if (n == 0) break;
+    text.append(chunk, static_cast<std::size_t>(n));
+    if (text.size() > kMaxInputBytes) {
+      tooLarge = true;
+      break;
+    }
+  }
+  ::close(fd);
+  if (tooLarge) {
+    // A program or a disk image is far more likely than 4 MiB of text, and
+    // the message should say so, as it would for a smaller one.
+    const std::string notText = NotTextProblem(text);
+    err << shown << ": " << (notText.empty() ? "too large for an input file (more than 4 MiB)" : notText) << "\n";
+    return false;
+  }
+  return true;
+}
 
 MakeCommand BuildCommand() { return {"", "", "[--force] INPUT NAME", BuildHelp, RunBuild}; }
 

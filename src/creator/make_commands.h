@@ -34,9 +34,15 @@ struct MakeCommand {
 MakeCommand BuildCommand();   // make_build.cpp
 MakeCommand LayoutCommand();  // make_layout.cpp
 MakeCommand PrintCommand();   // make_print.cpp
+MakeCommand CheckCommand();   // make_check.cpp
 
 // Every command, in the order of the usage lines (make_options.cpp).
 const std::vector<MakeCommand>& MakeCommands();
+
+// Reads a regular file whole (at most 4 MiB), refusing anything else before
+// it is opened, so that a FIFO or a device cannot make the program wait;
+// false with the message written (make_build.cpp).
+bool ReadInput(const std::string& path, std::string& text, std::ostream& err);
 
 // The usage lines, for --help and after a wrong argument.
 std::string UsageText();

@@ -45,6 +45,7 @@ const std::vector<MakeCommand>& MakeCommands() {
       BuildCommand(),
       LayoutCommand(),
       PrintCommand(),
+      CheckCommand(),
       {"--help", "-h", "--help", nullptr, RunHelp},
       {"--version", "", "--version", nullptr, RunVersion},
   };

@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""Times `oquilane-make --check` against its targets, one core, fresh process
+per run:
+
+  - the sample input and the sample puzzle file with the Debian word list,
+    list loading included: under 0.2 s;
+  - the sample with no list but the quotations' own words, where most
+    searches run to their end;
+  - a crafted 4 x 30 puzzle file that no prefix pruning decides (every
+    string of A to D is a word up to its last column; the Debian list is
+    loaded too), which must be given up as undecided within the time limit;
+  - memory: under 64 MB in every case.
+
+Needs a build (bash scripts/test.sh, or cmake with the oq_sample_data
+target). Prints one line per case and exits 1 when a target is missed.
+"""
+import argparse
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+RECORD = 2502
+
+
+def cell(column, row, answer, shown):
+    return struct.pack("<BBBBhB", column, row, answer, shown, 0, 0)
+
+
+def text(value, capacity):
+    data = value.encode("ascii")
+    return bytes([len(data)]) + data + bytes(capacity - len(data))
+
+
+def acrostic_record(rows, pools, description, sentence, phrase):
+    """One record as the creator writes it, from grid rows and column pools."""
+    columns = len(rows[0])
+    left = (80 - 2 * columns) // 2
+    cells = bytearray()
+    for k in range(38):
+        for r in range(8):
+            if k >= columns or (r % 4) >= len(rows):
+                cells += bytes(7)
+                continue
+            screen_column = 2 * (k + 1) + left - 1
+            if r < 4:
+                answer = ord(rows[r][k])
+                cells += cell(screen_column, 2 + 2 * (r + 1), answer, 219 if answer == 32 else 32)
+            else:
+                answer = ord(pools[k][r - 4])
+                cells += cell(screen_column, 10 + 2 * (r - 3), answer, answer)
+    filler = bytearray()
+    n = len(phrase)
+    for i in range(38):
+        if i < n:
+            filler += cell(2 * (i + 1) - n + 38, 13, ord(phrase[i]), 32)
+        else:
+            filler += bytes(7)
+    record = (struct.pack("<hh", columns, len(rows)) + text(description, 50) + bytes(cells) +
+              text(sentence, 50) + struct.pack("<h", n) + bytes(filler))
+    assert len(record) == RECORD
+    return record
+
+
+def header_record(author):
+    record = struct.pack("<hh", 0, 0) + text(author, 50)
+    return record + bytes(RECORD - len(record))
+
+
+def write_trap(folder, debian_words):
+    """Four rows of three nine-letter tokens and a blank after each. The first
+    column of a token gives A to D top to bottom, the next seven D to A, and
+    the last the letters W to Z that only the quotation's own words end in;
+    every other word of the list ends in A. The search meets 23 dead
+    arrangements of the second column before the first one that can read, each
+    with 24^6 paths under it."""
+    tokens = []
+    for i in range(4):
+        ascending, descending = "ABCD"[i], "DCBA"[i]
+        tokens.append(ascending + descending * 7 + "WXYZ"[i])
+    rows = [" ".join([t] * 3) + " " for t in tokens]
+    pools = []
+    for k in range(len(rows[0])):
+        letters = "".join(row[k] for row in rows if row[k] != " ")
+        pools.append(letters + "Q" * (4 - len(letters)))
+    phrase = "Q" * sum(row.count(" ") for row in rows)
+    with open(os.path.join(folder, "TRAP.OQL"), "wb") as f:
+        f.write(header_record("Bench"))
+        f.write(acrostic_record(rows, pools, "A trap", "be left.", phrase))
+    words = []
+    for n in range(4 ** 8):
+        w = ""
+        for _ in range(8):
+            w += "ABCD"[n % 4]
+            n //= 4
+        words.append(w + "A")
+    # With the whole Debian list too, so that the peak memory is that of the
+    # full list and of a search that fills its table of dead states.
+    with open(debian_words, "rb") as f:
+        debian = f.read()
+    with open(os.path.join(folder, "trap.words"), "wb") as f:
+        f.write(debian + ("\n".join(words) + "\n").encode("ascii"))
+
+
+def measure(command, runs):
+    """Median wall time and peak memory over `runs` runs, each in a process of
+    its own started through a small wrapper so that its own peak is known."""
+    wrapper = [sys.executable, "-c",
+               "import os,resource,subprocess,sys,time\n"
+               "t=time.perf_counter();p=subprocess.run(sys.argv[1:],capture_output=True)\n"
+               "s=time.perf_counter()-t\n"
+               "m=resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss\n"
+               "sys.stdout.write('%f %d %d\\n' % (s, m, p.returncode));"
+               "sys.stdout.write(p.stdout.decode('latin-1'))"]
+    times, peak, status, output = [], 0, None, ""
+    for _ in range(runs):
+        result = subprocess.run(wrapper + command, capture_output=True, check=True)
+        first, _, rest = result.stdout.decode("latin-1").partition("\n")
+        seconds, kilobytes, status = first.split()
+        times.append(float(seconds))
+        peak = max(peak, int(kilobytes))
+        output = rest
+    times.sort()
+    return times[len(times) // 2], times[0], peak, int(status), output
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default=os.path.join(ROOT, "build"), help="build folder (default: build/)")
+    parser.add_argument("--runs", type=int, default=10, help="runs per fast case (default 10)")
+    parser.add_argument("--words", default="/usr/share/dict/words", help="the Debian word list")
+    args = parser.parse_args()
+
+    make = os.path.join(args.build, "src", "shell", "oquilane-make")
+    sample_input = os.path.join(ROOT, "data", "classics.txt")
+    sample_puzzle = os.path.join(args.build, "data", "CLASSICS.OQL")
+    for needed in (make, sample_puzzle, args.words):
+        if not os.path.exists(needed):
+            sys.exit("missing %s: build first (bash scripts/test.sh) and install wamerican" % needed)
+    one_core = ["taskset", "-c", "0"] if shutil.which("taskset") else []
+
+    folder = tempfile.mkdtemp(prefix="oq_bench_")
+    try:
+        write_trap(folder, args.words)
+        empty = os.path.join(folder, "empty.words")
+        open(empty, "w").close()
+        trap = os.path.join(folder, "TRAP.OQL")
+        trap_words = os.path.join(folder, "trap.words")
+        cases = [
+            ("sample input, Debian list", [make, "--check", "--words", args.words, sample_input], args.runs, 0.2),
+            ("sample puzzle file, Debian list", [make, "--check", "--words", args.words, sample_puzzle], args.runs,
+             0.2),
+            ("sample puzzle file, Debian list, --limit 1000",
+             [make, "--check", "--limit", "1000", "--words", args.words, sample_puzzle], args.runs, None),
+            ("sample puzzle file, own words only", [make, "--check", "--words", empty, sample_puzzle], args.runs,
+             None),
+            ("crafted 4 x 30 trap + Debian list, --time-limit 1", [make, "--check", "--time-limit", "1", "--words", trap_words,
+                                                    trap], 1, 1.0 + 0.2),
+            ("crafted 4 x 30 trap + Debian list, default limit", [make, "--check", "--words", trap_words, trap], 1,
+             10.0 + 0.2),
+        ]
+        missed = False
+        print("%-50s %9s %9s %8s  %s" % ("case", "median s", "min s", "peak MB", "outcome"))
+        for name, command, runs, target in cases:
+            median, fastest, peak, status, output = measure(one_core + command, runs)
+            summary = [line for line in output.splitlines() if "acrostic" in line and ":" in line][-1:]
+            undecided = [line.strip() for line in output.splitlines() if "undecided after" in line][:1]
+            verdict = (undecided or summary or ["status %d" % status])[0]
+            ok = (target is None or median < target) and peak < 64 * 1024
+            missed = missed or not ok
+            print("%-50s %9.3f %9.3f %8.1f  %s%s" % (name, median, fastest, peak / 1024, verdict,
+                                                   "" if ok else "   <- target missed"))
+        return 1 if missed else 0
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
