@@ -11,11 +11,7 @@
 // the temporary file removed.
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <string>
-
-#include "platform/files.h"
 
 namespace oq::creator {
 
@@ -46,16 +42,5 @@ void BuildPuzzleFile(const std::string& workFileName);
 std::string CompactionFileName(const std::string& workFileName);
 std::string PuzzleFileName(const std::string& workFileName);
 std::string PuzzleBuildFileName(const std::string& workFileName);
-
-// The file steps of both operations that can fail halfway. A test replaces one
-// to make it fail (or to look at the disk at that moment) and puts the
-// defaults back afterwards.
-struct BuildFileSteps {
-  std::function<void(platform::RecordFile& file, const uint8_t* record, platform::IoSite site)> write;
-  std::function<void(platform::RecordFile& file, platform::IoSite site)> sync;
-  std::function<void(const std::string& from, const std::string& to, platform::IoSite site)> rename;
-};
-BuildFileSteps DefaultBuildFileSteps();
-BuildFileSteps& CurrentBuildFileSteps();
 
 }  // namespace oq::creator

@@ -1,4 +1,5 @@
-// POSIX implementation of the record files and the directory search.
+// The record files over the installed file calls (file_ops.h), and the
+// directory search.
 #include "platform/files.h"
 
 #include <dirent.h>
@@ -9,6 +10,8 @@
 #include <cerrno>
 #include <cctype>
 #include <cstdio>
+
+#include "platform/file_ops.h"
 
 namespace oq::platform {
 
@@ -35,11 +38,12 @@ RecordFile::~RecordFile() { Close(); }
 void RecordFile::Reset(IoSite site) {
   Close();
   name_ = ResolveExistingName(name_);
-  int fd = ::open(name_.c_str(), O_RDWR | O_CLOEXEC);
+  FileOps& ops = TheFileOps();
+  int fd = ops.Open(name_, O_RDWR | O_CLOEXEC, 0);
   if (fd < 0) RaiseIoError(OpenErrorCode(name_, errno, kFileNotFound), site);
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+  if (ops.Stat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ops.Close(fd);
     RaiseIoError(kAccessDenied, site);
   }
   fd_ = fd;
@@ -49,7 +53,7 @@ void RecordFile::Reset(IoSite site) {
 void RecordFile::Rewrite(IoSite site) {
   Close();
   name_ = ResolveExistingName(name_);
-  int fd = ::open(name_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int fd = TheFileOps().Open(name_, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) RaiseIoError(OpenErrorCode(name_, errno, kAccessDenied), site);
   fd_ = fd;
   position_ = 0;
@@ -57,7 +61,7 @@ void RecordFile::Rewrite(IoSite site) {
 
 void RecordFile::Close() {
   if (fd_ >= 0) {
-    ::close(fd_);
+    TheFileOps().Close(fd_);
     fd_ = -1;
   }
 }
@@ -70,49 +74,62 @@ void RecordFile::Seek(long record, IoSite site) {
 long RecordFile::Size(IoSite site) {
   if (fd_ < 0) RaiseIoError(kDiskReadError, site);
   struct stat st;
-  if (::fstat(fd_, &st) != 0) RaiseIoError(kDiskReadError, site);
+  if (TheFileOps().Stat(fd_, &st) != 0) RaiseIoError(kDiskReadError, site);
   if (recordSize_ == 0) return 0;
   return static_cast<long>(st.st_size / static_cast<off_t>(recordSize_));
 }
 
-void RecordFile::Read(uint8_t* record, IoSite site) {
-  if (fd_ < 0) RaiseIoError(kDiskReadError, site);
+namespace {
+
+// The record at `position` in full, by as many calls as the system needs.
+// Each call moves the file's offset, so the record starts with a seek.
+template <typename Transfer>
+bool TransferRecord(int fd, long position, std::size_t size, Transfer&& transfer) {
+  FileOps& ops = TheFileOps();
+  off_t offset = static_cast<off_t>(position) * static_cast<off_t>(size);
+  if (ops.Seek(fd, offset) != offset) return false;
   std::size_t done = 0;
-  off_t offset = static_cast<off_t>(position_) * static_cast<off_t>(recordSize_);
-  while (done < recordSize_) {
-    ssize_t n = ::pread(fd_, record + done, recordSize_ - done, offset + static_cast<off_t>(done));
+  while (done < size) {
+    ssize_t n = transfer(ops, done, size - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) RaiseIoError(kDiskReadError, site);
+    if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
   }
+  return true;
+}
+
+}  // namespace
+
+void RecordFile::Read(uint8_t* record, IoSite site) {
+  if (fd_ < 0) RaiseIoError(kDiskReadError, site);
+  bool whole = TransferRecord(fd_, position_, recordSize_, [&](FileOps& ops, std::size_t done, std::size_t left) {
+    return ops.Read(fd_, record + done, left);
+  });
+  if (!whole) RaiseIoError(kDiskReadError, site);
   ++position_;
 }
 
 void RecordFile::Write(const uint8_t* record, IoSite site) {
   if (fd_ < 0) RaiseIoError(kDiskWriteError, site);
-  std::size_t done = 0;
-  off_t offset = static_cast<off_t>(position_) * static_cast<off_t>(recordSize_);
-  while (done < recordSize_) {
-    ssize_t n = ::pwrite(fd_, record + done, recordSize_ - done, offset + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) RaiseIoError(kDiskWriteError, site);
-    done += static_cast<std::size_t>(n);
-  }
+  bool whole = TransferRecord(fd_, position_, recordSize_, [&](FileOps& ops, std::size_t done, std::size_t left) {
+    return ops.Write(fd_, record + done, left);
+  });
+  if (!whole) RaiseIoError(kDiskWriteError, site);
   ++position_;
 }
 
 void RecordFile::Sync(IoSite site) {
-  if (fd_ < 0 || ::fsync(fd_) != 0) RaiseIoError(kDiskWriteError, site);
+  if (fd_ < 0 || TheFileOps().Flush(fd_) != 0) RaiseIoError(kDiskWriteError, site);
 }
 
 void EraseFile(const std::string& name, IoSite site) {
   std::string existing = ResolveExistingName(name);
-  if (::unlink(existing.c_str()) != 0) RaiseIoError(OpenErrorCode(existing, errno, kAccessDenied), site);
+  if (TheFileOps().Delete(existing) != 0) RaiseIoError(OpenErrorCode(existing, errno, kAccessDenied), site);
 }
 
 void RenameFile(const std::string& from, const std::string& to, IoSite site) {
   std::string existing = ResolveExistingName(from);
-  if (::rename(existing.c_str(), ResolveExistingName(to).c_str()) != 0)
+  if (TheFileOps().Rename(existing, ResolveExistingName(to)) != 0)
     RaiseIoError(OpenErrorCode(existing, errno, kAccessDenied), site);
 }
 

@@ -126,7 +126,6 @@ class HostileWorkFilesTest : public ::testing::Test {
   void SetUp() override { ResetRandom(); }
   void TearDown() override { Reset(); }
   static void Reset() {
-    CurrentBuildFileSteps() = DefaultBuildFileSteps();
     puzzle::CloseWorkFile();
     puzzle::ClosePuzzleFile();
     puzzle::WorkRecordBuffer() = WorkRecord{};

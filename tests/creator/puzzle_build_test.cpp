@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../puzzle/sample_records.h"
+#include "support/faulty_files.h"
 #include "support/scratch_dir.h"
 #include "puzzle/globals.h"
 #include "puzzle/puzzle_file.h"
@@ -61,7 +62,6 @@ Bytes PuzzleOf(const std::vector<WorkRecord>& records) {
 class PuzzleBuildTest : public oq::testing::ScratchDirTest {
  protected:
   void TearDown() override {
-    CurrentBuildFileSteps() = DefaultBuildFileSteps();
     puzzle::CloseWorkFile();
     puzzle::ClosePuzzleFile();
     ScratchDirTest::TearDown();
@@ -223,30 +223,29 @@ TEST_F(PuzzleBuildTest, FailureHalfwayLeavesTheOldFilesWhole) {
     puzzle::OpenWorkFile("W.oqs");
     if (!c.compaction) CompactWorkFile("W.oqs");
 
-    BuildFileSteps steps = DefaultBuildFileSteps();
-    const platform::IoError failure(platform::kDiskWriteError, 0x12345678);
+    const std::string made = c.compaction ? "W.TMP" : "W.OQL.TMP";
+    oq::testing::FaultyFiles files;
     int writes = 0;
-    if (c.step == Step::kWrite) {
-      auto write = steps.write;
-      steps.write = [&, write](platform::RecordFile& f, const uint8_t* r, platform::IoSite s) {
-        if (++writes == 2) throw failure;
-        write(f, r, s);
-      };
-    } else if (c.step == Step::kSync) {
-      steps.sync = [&](platform::RecordFile&, platform::IoSite) { throw failure; };
-    } else {
-      steps.rename = [&](const std::string& from, const std::string&, platform::IoSite) {
-        if (c.compaction) {
-          EXPECT_EQ(ReadBytes("W.oqs"), work);
-          EXPECT_EQ(ReadBytes(from), newWork);
-        } else {
-          EXPECT_EQ(ReadBytes("W.OQL"), oldPuzzle);
-          EXPECT_EQ(ReadBytes(from), PuzzleOf({records[0], records[2], records[3]}));
-        }
-        throw failure;
-      };
-    }
-    CurrentBuildFileSteps() = steps;
+    files.failWhen = [&](const oq::testing::FileCallInfo& call) {
+      if (call.name != made) return 0;
+      switch (call.call) {
+        case oq::testing::FileCall::kWrite:
+          return c.step == Step::kWrite && ++writes == 2 ? ENOSPC : 0;
+        case oq::testing::FileCall::kFlush:
+          return c.step == Step::kSync ? EIO : 0;
+        case oq::testing::FileCall::kRename:
+          if (c.compaction) {
+            EXPECT_EQ(ReadBytes("W.oqs"), work);
+            EXPECT_EQ(ReadBytes(made), newWork);
+          } else {
+            EXPECT_EQ(ReadBytes("W.OQL"), oldPuzzle);
+            EXPECT_EQ(ReadBytes(made), PuzzleOf({records[0], records[2], records[3]}));
+          }
+          return c.step == Step::kRename ? EIO : 0;
+        default:
+          return 0;
+      }
+    };
 
     try {
       if (c.compaction)
@@ -255,9 +254,10 @@ TEST_F(PuzzleBuildTest, FailureHalfwayLeavesTheOldFilesWhole) {
         BuildPuzzleFile("W.oqs");
       ADD_FAILURE() << "no failure reported";
     } catch (const platform::IoError& e) {
-      EXPECT_EQ(e.Site(), failure.Site());
+      // A refused rename is the run time's "access denied", like DOS's.
+      EXPECT_EQ(e.Code(), c.step == Step::kRename ? platform::kAccessDenied : platform::kDiskWriteError);
     }
-    CurrentBuildFileSteps() = DefaultBuildFileSteps();
+    EXPECT_EQ(files.Failures().size(), 1u);
     puzzle::CloseWorkFile();
 
     EXPECT_EQ(ReadBytes("W.oqs"), c.compaction ? work : newWork);
