@@ -17,30 +17,27 @@ namespace oq::platform {
 
 namespace {
 
-// DOS tells a missing directory ("path not found") from a missing file in an
-// existing one; POSIX says ENOENT for both.
-int OpenErrorCode(const std::string& name, int err, int fallback) {
-  if (err == ENOENT) {
-    std::size_t slash = name.rfind('/');
-    if (slash != std::string::npos) {
-      std::string dir = slash == 0 ? "/" : name.substr(0, slash);
-      struct stat st;
-      if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kPathNotFound;
-    }
-  }
-  return IoCodeFromErrno(err, fallback);
+// Links are never followed, and opening a FIFO must not wait for its other
+// end: whatever an open finds that is not a regular file is refused.
+constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+
+// The current directory is the only place the program reads or writes; DOS
+// gives "path not found" for a name in a directory that is not there.
+void RefuseOtherPlaces(const std::string& name, IoSite site) {
+  if (name.find('/') != std::string::npos) RaiseIoError(kPathNotFound, site);
 }
 
 }  // namespace
 
 RecordFile::~RecordFile() { Close(); }
 
-void RecordFile::Reset(IoSite site) {
+void RecordFile::Reset(IoSite site, Access access) {
   Close();
+  RefuseOtherPlaces(name_, site);
   name_ = ResolveExistingName(name_);
   FileOps& ops = TheFileOps();
-  int fd = ops.Open(name_, O_RDWR | O_CLOEXEC, 0);
-  if (fd < 0) RaiseIoError(OpenErrorCode(name_, errno, kFileNotFound), site);
+  int fd = ops.Open(name_, (access == Access::kRead ? O_RDONLY : O_RDWR) | kOpenFlags, 0);
+  if (fd < 0) RaiseIoError(IoCodeFromErrno(errno, kFileNotFound), site);
   struct stat st;
   if (ops.Stat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ops.Close(fd);
@@ -52,9 +49,14 @@ void RecordFile::Reset(IoSite site) {
 
 void RecordFile::Rewrite(IoSite site) {
   Close();
+  RefuseOtherPlaces(name_, site);
   name_ = ResolveExistingName(name_);
-  int fd = TheFileOps().Open(name_, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) RaiseIoError(OpenErrorCode(name_, errno, kAccessDenied), site);
+  FileOps& ops = TheFileOps();
+  // The entry goes first, so that the create below can insist on making a
+  // new file: a link planted under the name is removed, not written through.
+  if (ops.Delete(name_) != 0 && errno != ENOENT) RaiseIoError(IoCodeFromErrno(errno, kAccessDenied), site);
+  int fd = ops.Open(name_, O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
+  if (fd < 0) RaiseIoError(IoCodeFromErrno(errno, kAccessDenied), site);
   fd_ = fd;
   position_ = 0;
 }
@@ -123,14 +125,17 @@ void RecordFile::Sync(IoSite site) {
 }
 
 void EraseFile(const std::string& name, IoSite site) {
+  RefuseOtherPlaces(name, site);
   std::string existing = ResolveExistingName(name);
-  if (TheFileOps().Delete(existing) != 0) RaiseIoError(OpenErrorCode(existing, errno, kAccessDenied), site);
+  if (TheFileOps().Delete(existing) != 0) RaiseIoError(IoCodeFromErrno(errno, kAccessDenied), site);
 }
 
 void RenameFile(const std::string& from, const std::string& to, IoSite site) {
+  RefuseOtherPlaces(from, site);
+  RefuseOtherPlaces(to, site);
   std::string existing = ResolveExistingName(from);
   if (TheFileOps().Rename(existing, ResolveExistingName(to)) != 0)
-    RaiseIoError(OpenErrorCode(existing, errno, kAccessDenied), site);
+    RaiseIoError(IoCodeFromErrno(errno, kAccessDenied), site);
 }
 
 namespace {
@@ -169,10 +174,21 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
   return MatchFrom(pattern.c_str(), name.c_str());
 }
 
-bool AnyEntryMatches(const std::string& wildcard) {
+namespace {
+
+// What the file lists offer: a regular file itself, not a link to one, and
+// no hidden name.
+bool IsOrdinaryFile(const std::string& name) {
+  struct stat st;
+  return name[0] != '.' && ::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+bool AnyOrdinaryFileMatches(const std::string& wildcard) {
   bool found = false;
   ForEachEntry([&](const std::string& name) {
-    found = WildcardMatch(wildcard, name);
+    found = WildcardMatch(wildcard, name) && IsOrdinaryFile(name);
     return !found;
   });
   return found;
@@ -181,9 +197,7 @@ bool AnyEntryMatches(const std::string& wildcard) {
 std::vector<std::string> FindOrdinaryFiles(const std::string& wildcard) {
   std::vector<std::string> out;
   ForEachEntry([&](const std::string& name) {
-    if (name[0] == '.' || !WildcardMatch(wildcard, name)) return true;
-    struct stat st;
-    if (::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) out.push_back(name);
+    if (WildcardMatch(wildcard, name) && IsOrdinaryFile(name)) out.push_back(name);
     return true;
   });
   return out;

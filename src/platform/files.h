@@ -3,10 +3,11 @@
 // Every operation is checked at once; a failure raises IoError, which main()
 // turns into the runtime error report (see runtime_error.h).
 //
-// Names: the current directory is the only place the program reads or writes.
-// DOS matched names without regard to case, so a wildcard matches
-// case-insensitively and opening a name that exists only in another case opens
-// the existing file.
+// Names: the current directory is the only place the program reads or writes,
+// so a name holding a "/" is refused (IoError 3), a link is never followed and
+// only regular files are opened. DOS matched names without regard to case, so
+// a wildcard matches case-insensitively and opening a name that exists only in
+// another case opens the existing file.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,8 @@
 #include "platform/runtime_error.h"
 
 namespace oq::platform {
+
+enum class Access { kReadWrite, kRead };
 
 class RecordFile {
  public:
@@ -29,10 +32,11 @@ class RecordFile {
   const std::string& Name() const { return name_; }
   std::size_t RecordSize() const { return recordSize_; }
 
-  // Opens the existing file for reading and writing at record 0 (closing it
-  // first when open).
-  void Reset(IoSite site);
-  // Creates the file empty (replacing one of that name) for reading and writing.
+  // Opens the existing regular file at record 0 (closing it first when open).
+  void Reset(IoSite site, Access access = Access::kReadWrite);
+  // Creates the file empty for reading and writing. An entry of that name is
+  // removed first and the new file must be made by this call (O_EXCL), so
+  // nothing but a fresh regular file is ever written.
   void Rewrite(IoSite site);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
@@ -61,11 +65,12 @@ void RenameFile(const std::string& from, const std::string& to, IoSite site);
 
 // DOS-style match of '*' and '?' without regard to case.
 bool WildcardMatch(const std::string& pattern, const std::string& name);
-// True when any directory entry (file, directory, hidden file) matches.
-bool AnyEntryMatches(const std::string& wildcard);
-// Ordinary files only (no directories, no names starting with "."), in the
-// order the directory returns them.
+// Ordinary files: regular files (no directories, FIFOs, devices or links,
+// whatever a link points at) whose names do not start with "."; in the order
+// the directory returns them.
 std::vector<std::string> FindOrdinaryFiles(const std::string& wildcard);
+// Whether FindOrdinaryFiles would find any.
+bool AnyOrdinaryFileMatches(const std::string& wildcard);
 // The name as it exists on disk: itself when it exists, else an entry that
 // differs only in case (the first in byte order when there are several),
 // else the name unchanged. Names with a "/" or a wildcard stay as they are.
