@@ -6,7 +6,8 @@
 //
 // Neither step ever leaves the author without a whole file: each new file is
 // written under a temporary name, forced onto the disk and then renamed over
-// the old one, which the rename replaces in one step. A failure on the way
+// the old one, which the rename replaces in one step; the directory is flushed
+// after the rename so that the new name lasts too. A failure on the way
 // stops the program as every file failure does, with the old file in place and
 // the temporary file removed.
 #pragma once

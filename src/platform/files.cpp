@@ -136,6 +136,18 @@ void RenameFile(const std::string& from, const std::string& to, IoSite site) {
   std::string existing = ResolveExistingName(from);
   if (TheFileOps().Rename(existing, ResolveExistingName(to)) != 0)
     RaiseIoError(IoCodeFromErrno(errno, kAccessDenied), site);
+  FlushDirectory(site);
+}
+
+void FlushDirectory(IoSite site) {
+  FileOps& ops = TheFileOps();
+  int fd = ops.Open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (fd < 0) RaiseIoError(kDiskWriteError, site);
+  // A file system that cannot flush a directory (EINVAL) keeps its entries
+  // as it keeps them; there is nothing more to ask of it.
+  const bool flushed = ops.Flush(fd) == 0 || errno == EINVAL;
+  ops.Close(fd);
+  if (!flushed) RaiseIoError(kDiskWriteError, site);
 }
 
 namespace {

@@ -60,8 +60,11 @@ class RecordFile {
 };
 
 void EraseFile(const std::string& name, IoSite site);
-// Replaces `to` atomically when it exists.
+// Replaces `to` atomically when it exists, and flushes the directory so that
+// the new name has reached the disk when it returns.
 void RenameFile(const std::string& from, const std::string& to, IoSite site);
+// Forces the current directory's entries onto the disk.
+void FlushDirectory(IoSite site);
 
 // DOS-style match of '*' and '?' without regard to case.
 bool WildcardMatch(const std::string& pattern, const std::string& name);

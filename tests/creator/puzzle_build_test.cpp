@@ -195,6 +195,27 @@ TEST_F(PuzzleBuildTest, WorkingFileNamedLikeItsPuzzleFileIsRefusedNotOverwritten
   EXPECT_EQ(ReadBytes("W.OQL"), original);
 }
 
+// A rename has reached the disk only when its directory has: each rename of
+// Quit is followed by a flush of the directory before the next step.
+TEST_F(PuzzleBuildTest, EveryRenameIsFlushedWithItsDirectory) {
+  WriteBytes("W.oqs", FileOf({Header("ANNE"), Acrostic("ONE", 1), Acrostic("TWO")}));
+  puzzle::OpenWorkFile("W.oqs");
+  oq::testing::FaultyFiles files;
+  Quit("W.oqs");
+  const std::vector<oq::testing::FileCallInfo>& log = files.Log();
+  int renames = 0;
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    if (log[i].call != oq::testing::FileCall::kRename) continue;
+    ++renames;
+    bool flushed = false;
+    for (std::size_t j = i + 1; j < log.size() && log[j].call != oq::testing::FileCall::kRename; ++j)
+      flushed = flushed || (log[j].call == oq::testing::FileCall::kFlush && log[j].name == ".");
+    EXPECT_TRUE(flushed) << "no directory flush after " << log[i].Text() << " to " << log[i].to;
+  }
+  EXPECT_EQ(renames, 2);
+  EXPECT_EQ(ReadBytes("W.OQL"), PuzzleOf({Header("ANNE"), Acrostic("TWO")}));
+}
+
 // Failures forced at each step that can fail halfway. Every rename is also
 // watched: at that moment the old file must still be whole beside the complete
 // new one, which is what makes the rename the only point of change.
