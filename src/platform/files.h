@@ -10,6 +10,10 @@
 // another case opens the existing file.
 #pragma once
 
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <time.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,6 +24,16 @@
 namespace oq::platform {
 
 enum class Access { kReadWrite, kRead };
+
+// What RecordFile::ReplaceRecord did.
+enum class Replacement {
+  kDone,
+  // The file, its folder or the file system may not be written.
+  kNotWritable,
+  // The name no longer holds the file that was opened as it was: another file
+  // was renamed or copied over it, it became a link, or it is gone.
+  kNotTheFileOpened,
+};
 
 class RecordFile {
  public:
@@ -52,11 +66,35 @@ class RecordFile {
   // Forces what was written onto the disk.
   void Sync(IoSite site);
 
+  // Puts `record` in place of record n so that the name only ever holds the
+  // old file or the whole new one: the file is written anew beside itself
+  // under tempName (its bytes, that record replaced, the old permission
+  // bits), forced onto the disk, renamed over the name, and the directory
+  // flushed. The handle is then on the new file, at record n + 1. Nothing is
+  // written, and the handle stays as it was, when the answer is not kDone.
+  // The file must have been opened with Reset and record n must exist (else
+  // IoError 101); any other failure stops the program (IoError at `site`)
+  // with the old file in place and tempName removed.
+  Replacement ReplaceRecord(long n, const uint8_t* record, const std::string& tempName, IoSite site);
+
  private:
+  // Which file the handle holds and how it was when last opened or written,
+  // to tell it from a file put under its name since.
+  struct Version {
+    bool known = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+  };
+  static Version VersionOf(const struct stat& st);
+  static bool SameVersion(const struct stat& st, const Version& v);
+
   std::size_t recordSize_;
   std::string name_;
   int fd_ = -1;
   long position_ = 0;
+  Version opened_;
 };
 
 void EraseFile(const std::string& name, IoSite site);
