@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "../puzzle/sample_records.h"
 #include "support/faulty_files.h"
 #include "support/scratch_dir.h"
@@ -285,6 +287,86 @@ TEST_F(PuzzleBuildTest, FailureHalfwayLeavesTheOldFilesWhole) {
     EXPECT_EQ(ReadBytes("W.OQL"), oldPuzzle);
     EXPECT_FALSE(Exists("W.TMP"));
     EXPECT_FALSE(Exists("W.OQL.TMP"));
+  }
+}
+
+// Every file call of Quit made to fail in turn, for a working file that
+// keeps acrostics and one whose acrostics are all deleted. Whatever fails,
+// the author's working file is there, whole, as it was or as compacted; the
+// puzzle file is the old one or the whole new one (or gone when nothing is
+// left to play); nothing temporary stays; and the failure is reported as the
+// run time's error, or did not matter.
+TEST_F(PuzzleBuildTest, EveryCallOfQuitMayFail) {
+  const Bytes oldPuzzle(2 * kPuzzle, 0x5A);
+  const struct {
+    const char* what;
+    std::vector<WorkRecord> records;
+    std::vector<WorkRecord> kept;  // empty: nothing is left
+  } cases[] = {
+      {"acrostics kept",
+       {Header("ANNE"), Acrostic("ONE", 1), Acrostic("TWO"), Acrostic("THREE")},
+       {Header("ANNE"), Acrostic("TWO"), Acrostic("THREE")}},
+      {"every acrostic deleted", {Header("ANNE"), Acrostic("ONE", 1), Acrostic("TWO", 1)}, {}},
+  };
+  for (const auto& c : cases) {
+    const Bytes work = FileOf(c.records);
+    const Bytes compacted = c.kept.empty() ? FileOf({c.records[0]}) : FileOf(c.kept);
+    const Bytes built = c.kept.empty() ? Bytes{} : PuzzleOf(c.kept);
+    long calls = 0;
+    int reports = 0;
+    for (long n = 0; n == 0 || n <= calls; ++n) {
+      SCOPED_TRACE(std::string(c.what) + ", call " + std::to_string(n) + " fails");
+      for (const char* name : {"W.oqs", "W.OQL", "W.TMP", "W.OQL.TMP"}) std::remove(name);
+      WriteBytes("W.oqs", work);
+      WriteBytes("W.OQL", oldPuzzle);
+      puzzle::OpenWorkFile("W.oqs");
+      int code = 0;
+      std::string failed;
+      {
+        oq::testing::FaultyFiles files;
+        files.tornWrites = true;
+        files.FailAt(n);
+        try {
+          Quit("W.oqs");
+        } catch (const platform::IoError& e) {
+          code = e.Code();
+          EXPECT_TRUE(oq::testing::IsRuntimeErrorReport(e)) << platform::FormatRuntimeError(e);
+        }
+        puzzle::CloseWorkFile();
+        puzzle::ClosePuzzleFile();
+        if (n == 0) calls = files.Calls();
+        if (n > 0 && n <= files.Calls()) failed = files.Log()[static_cast<std::size_t>(n - 1)].Text();
+      }
+      SCOPED_TRACE(failed);
+      if (code != 0) ++reports;
+      EXPECT_FALSE(Exists("W.TMP"));
+      EXPECT_FALSE(Exists("W.OQL.TMP"));
+      if (n == 0 || code == 0) {
+        ASSERT_EQ(code, 0);
+        EXPECT_EQ(Exists("W.oqs"), !c.kept.empty());
+        if (!c.kept.empty()) {
+          EXPECT_EQ(ReadBytes("W.oqs"), compacted);
+          EXPECT_EQ(ReadBytes("W.OQL"), built);
+        } else {
+          EXPECT_FALSE(Exists("W.OQL"));
+        }
+        continue;
+      }
+      if (c.kept.empty()) {
+        // The steps past the compaction remove the files; the working file
+        // goes first, since nothing in it is left to keep.
+        EXPECT_TRUE(!Exists("W.oqs") || ReadBytes("W.oqs") == work || ReadBytes("W.oqs") == compacted);
+        EXPECT_TRUE(!Exists("W.OQL") || ReadBytes("W.OQL") == oldPuzzle);
+      } else {
+        ASSERT_TRUE(Exists("W.oqs")) << "the author's working file is gone";
+        const Bytes now = ReadBytes("W.oqs");
+        EXPECT_TRUE(now == work || now == compacted) << "the working file is neither as it was nor compacted";
+        const Bytes puzzle = ReadBytes("W.OQL");
+        EXPECT_TRUE(puzzle == oldPuzzle || puzzle == built) << "the puzzle file is neither old nor new";
+      }
+    }
+    EXPECT_GE(calls, 20) << c.what;
+    EXPECT_GT(reports, calls / 2) << c.what;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -54,11 +55,10 @@ class PositionSaveTest : public testing::PlayTest {
     };
   }
 
-  // Record 2 as the two hints leave it.
-  static Bytes HintedTwice() {
+  // Record 2 as `hints` hints leave it.
+  static Bytes Hinted(int hints) {
     puzzle::AcrosticRecord record = ThreeRowAcrostic();
-    ApplyHint(record);
-    ApplyHint(record);
+    for (int i = 0; i < hints; ++i) ApplyHint(record);
     puzzle::AcrosticBytes b = puzzle::EncodeAcrostic(record);
     return Bytes(b.begin(), b.end());
   }
@@ -100,7 +100,7 @@ TEST_F(PositionSaveTest, SaveIsAWholeNewFileThatKeepsThePermissions) {
   const Bytes after = FileBytes();
   ASSERT_EQ(after.size(), before_.size());
   for (int n : {0, 1, 3}) EXPECT_EQ(RecordBytes(after, n), RecordBytes(before_, n)) << "record " << n;
-  EXPECT_EQ(RecordBytes(after, 2), HintedTwice());
+  EXPECT_EQ(RecordBytes(after, 2), Hinted(2));
   EXPECT_EQ(oq::testing::ReadFileBytes("OLD.OQL"), before_);
   struct stat st;
   ASSERT_EQ(::stat(kFileName, &st), 0);
@@ -210,6 +210,75 @@ TEST_F(PositionSaveTest, FileReplacedWhilePlayedIsNotWritten) {
     EXPECT_FALSE(fs::exists(kTemporary));
     EXPECT_EQ(puzzle::WorkingRecord().cell(3, 1).shown, 'S');
     fs::remove("away/COPY.OQL");
+  }
+}
+
+// Every file call of a save made to fail in turn, with an error that breaks
+// it (EIO, the write cut off halfway) and one that refuses it (EACCES).
+// Whatever fails, the name holds the old file or the whole new one and no
+// temporary file is left; the player either stops with the runtime error
+// report or says it could not save, and then plays on with a handle that
+// reads what the file holds.
+TEST_F(PositionSaveTest, EveryCallOfASaveMayFail) {
+  Bytes saved = before_;
+  const Bytes hinted = Hinted(1);
+  std::copy(hinted.begin(), hinted.end(), saved.begin() + 2 * puzzle::format::kAcrosticSize);
+  for (int err : {EIO, EACCES}) {
+    long calls = 0;
+    int reports = 0, refusals = 0;
+    for (long n = 0; n == 0 || n <= calls; ++n) {
+      SCOPED_TRACE("errno " + std::to_string(err) + ", call " + std::to_string(n) + " fails");
+      puzzle::ClosePuzzleFile();
+      oq::testing::WriteFileBytes(kFileName, before_);
+      puzzle::OpenPuzzleFile(kFileName);
+      console.FlushKeys();
+      popups_.clear();
+      FaultyFiles files;
+      files.tornWrites = true;
+      // The count starts at F9, so that call n is the save's own.
+      Watch([&files, n, err] {
+        files.Restart();
+        files.FailAt(n, err);
+      });
+      Keys({tui::kKeyF6, tui::kKeyF9, ' ', tui::kKeyEsc});
+      int code = 0;
+      try {
+        PlayAcrostic(2);
+      } catch (const platform::IoError& e) {
+        code = e.Code();
+        EXPECT_TRUE(oq::testing::IsRuntimeErrorReport(e)) << platform::FormatRuntimeError(e);
+      }
+      const Bytes after = FileBytes();
+      EXPECT_FALSE(fs::exists(kTemporary));
+      if (n == 0) {
+        calls = files.Calls();
+        ASSERT_EQ(code, 0);
+        ASSERT_EQ(after, saved);
+        continue;
+      }
+      std::string failed = files.Log().empty() ? "" : files.Log()[static_cast<std::size_t>(n - 1)].Text();
+      SCOPED_TRACE(failed);
+      EXPECT_TRUE(after == before_ || after == saved) << "the file is neither the old one nor the new one";
+      if (code != 0) {
+        ++reports;
+        continue;
+      }
+      EXPECT_TRUE(console.ScriptEmpty()) << "play did not go on to the end of the keys";
+      if (!popups_.empty()) {
+        ++refusals;
+        EXPECT_EQ(popups_, std::vector<std::string>{kCannotWrite});
+        EXPECT_EQ(after, before_);
+      }
+      puzzle::ReadAcrostic(2);
+      puzzle::AcrosticBytes read = puzzle::EncodeAcrostic(puzzle::WorkingRecord());
+      EXPECT_TRUE(std::equal(read.begin(), read.end(), after.begin() + 2 * puzzle::format::kAcrosticSize))
+          << "the handle does not read what the file holds";
+    }
+    EXPECT_GE(calls, 10);
+    EXPECT_GT(reports, 0);
+    if (err == EACCES) {
+      EXPECT_GE(refusals, 2) << "a file or folder that may not be written is said to be so";
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 
+#include <cctype>
 #include <cerrno>
 #include <functional>
 #include <map>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/file_ops.h"
+#include "platform/runtime_error.h"
 
 namespace oq::testing {
 
@@ -149,5 +151,22 @@ class FaultyFiles : public platform::FileOps {
   std::vector<long> failures_;
   std::map<int, std::string> names_;
 };
+
+// Whether a failure would be reported as the run time does: one of its error
+// numbers, and the report "Runtime error N at SSSS:OOOO." in full.
+inline bool IsRuntimeErrorReport(const platform::IoError& error) {
+  const int code = error.Code();
+  if (code != platform::kFileNotFound && code != platform::kPathNotFound && code != platform::kAccessDenied &&
+      code != platform::kDiskReadError && code != platform::kDiskWriteError)
+    return false;
+  const std::string text = platform::FormatRuntimeError(error);
+  const std::string head = "Runtime error " + std::to_string(code) + " at ";
+  if (text.rfind(head, 0) != 0 || text.size() != head.size() + 10) return false;
+  for (std::size_t i = 0; i < 9; ++i) {
+    const char c = text[head.size() + i];
+    if (i == 4 ? c != ':' : !std::isxdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return text.back() == '.';
+}
 
 }  // namespace oq::testing
