@@ -33,7 +33,9 @@ FileOps* installed = nullptr;
 }  // namespace
 
 FileOps& SystemFileOps() {
-  static SystemCalls calls;
+  // Never destroyed: the program-wide file handles close themselves while
+  // statics are torn down at exit, in no order this one could be sure of.
+  static SystemCalls& calls = *new SystemCalls;
   return calls;
 }
 
