@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages the build and the tests need are installed.
 # As root it installs what is missing; otherwise it prints the one apt-get line
-# that is needed and fails.
+# that is needed and fails. With the argument "fuzz", also clang and its
+# runtime libraries (libFuzzer, the sanitizers) for scripts/fuzz.sh.
 set -euo pipefail
 packages=(cmake make g++ libncurses-dev libgtest-dev tmux)
+[ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)

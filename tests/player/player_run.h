@@ -107,27 +107,35 @@ inline std::string PuzzleChanged(const puzzle::AcrosticRecord& before, const puz
   return "a field other than the cells";
 }
 
+// FileDamage's `played` when the keys may have played any record.
+constexpr int kAnyPlayable = -1;
+
 // What a run left wrong in the file, or "": its length, every whole record
-// but `played` (0: none was played) and the incomplete tail must be as they
-// were, and the played record must pass the record check and differ only in
-// what play changes.
+// but `played` (0: none was played; kAnyPlayable: any record the check lets
+// through) and the incomplete tail must be as they were, and a record that
+// was written must pass the record check and differ only in what play changes.
 inline std::string FileDamage(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after, int played) {
   constexpr std::size_t kRecord = puzzle::format::kAcrosticSize;
   if (after.size() != before.size()) return "the file changed its length";
   const std::size_t whole = before.size() / kRecord;
   for (std::size_t n = 0; n < whole; ++n) {
-    if (played > 0 && n == static_cast<std::size_t>(played)) continue;
-    if (!std::equal(after.begin() + n * kRecord, after.begin() + (n + 1) * kRecord, before.begin() + n * kRecord))
-      return "record " + std::to_string(n) + " was written";
+    const auto at = static_cast<std::ptrdiff_t>(n * kRecord);
+    if (std::equal(after.begin() + at, after.begin() + at + kRecord, before.begin() + at)) continue;
+    const std::string record = "record " + std::to_string(n);
+    const puzzle::AcrosticRecord old = puzzle::DecodeAcrostic(before.data() + at);
+    const bool mayPlay = n > 0 && (played == kAnyPlayable ? puzzle::CheckAcrostic(old).ok()
+                                                          : static_cast<int>(n) == played);
+    if (!mayPlay) return record + " was written";
+    const puzzle::AcrosticRecord saved = puzzle::DecodeAcrostic(after.data() + at);
+    const puzzle::RecordCheck check = puzzle::CheckAcrostic(saved);
+    if (!check.ok()) return record + " was saved in a position the check refuses: " + check.Reason();
+    const std::string changed = PuzzleChanged(old, saved);
+    if (!changed.empty()) return record + " was saved with its puzzle changed: " + changed;
   }
-  if (!std::equal(after.begin() + whole * kRecord, after.end(), before.begin() + whole * kRecord))
+  if (!std::equal(after.begin() + static_cast<std::ptrdiff_t>(whole * kRecord), after.end(),
+                  before.begin() + static_cast<std::ptrdiff_t>(whole * kRecord)))
     return "the incomplete tail was written";
-  if (played <= 0 || static_cast<std::size_t>(played) >= whole) return "";
-  const puzzle::AcrosticRecord saved = puzzle::DecodeAcrostic(after.data() + played * kRecord);
-  const puzzle::RecordCheck check = puzzle::CheckAcrostic(saved);
-  if (!check.ok()) return "the saved position would be refused: " + check.Reason();
-  const std::string changed = PuzzleChanged(puzzle::DecodeAcrostic(before.data() + played * kRecord), saved);
-  return changed.empty() ? "" : "the save changed the puzzle: " + changed;
+  return "";
 }
 
 }  // namespace oq::player::testing
