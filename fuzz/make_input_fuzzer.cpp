@@ -85,7 +85,7 @@ void LayOutEachLine(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size > 64 * 1024) return 0;
-  oq::fuzz::EnterEmptyDirectory();
+  const oq::fuzz::EmptyDirectory scratch;
   oq::platform::HeadlessConsole console;
   oq::fuzz::ResetProgramState();
   const std::string text(reinterpret_cast<const char*>(data), size);

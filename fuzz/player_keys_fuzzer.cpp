@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (file.size() > 8 * kRecord) return 0;
   if (file.size() < kRecord) file = WorkedExamples();
 
-  oq::fuzz::EnterEmptyDirectory();
+  const oq::fuzz::EmptyDirectory scratch;
   oq::testing::WriteFileBytes(kName, file);
   oq::platform::HeadlessConsole console;
   console.SetMousePresent(mouse);

@@ -93,7 +93,7 @@ void PlayThrough(const std::vector<uint8_t>& file, oq::platform::HeadlessConsole
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // A dozen records hold every case of the reader; more only slow it down.
   if (size > 12 * kRecord + kRecord / 2) return 0;
-  oq::fuzz::EnterEmptyDirectory();
+  const oq::fuzz::EmptyDirectory scratch;
   oq::platform::HeadlessConsole console;
   oq::fuzz::ResetProgramState();
   const std::vector<uint8_t> file(data, data + size);

@@ -34,7 +34,7 @@ bool Exists(const char* name) { return std::filesystem::exists(name); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size > 8 * kWork + kWork / 2) return 0;
-  oq::fuzz::EnterEmptyDirectory();
+  const oq::fuzz::EmptyDirectory scratch;
   oq::platform::HeadlessConsole console;
   oq::fuzz::ResetProgramState();
   const std::vector<uint8_t> file(data, data + size);
