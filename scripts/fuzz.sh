@@ -21,7 +21,7 @@ cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DOQ_FUZZ=ON -DOQ_BUILD_TE
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j "$jobs" --target "${targets[@]/#/oq_fuzz_}"
 
-# Absolute paths: each target works in a scratch directory of its own.
+# Absolute paths: a target that crashes does so inside its scratch directory.
 root=$(pwd)
 mkdir -p build-fuzz/artifacts
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
