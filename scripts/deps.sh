@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages the build and the tests need are installed.
 # As root it installs what is missing; otherwise it prints the one apt-get line
-# that is needed and fails.
+# that is needed and fails. With the argument "fuzz", also clang and its
+# runtime libraries (libFuzzer, the sanitizers) for scripts/fuzz.sh.
 set -euo pipefail
 # groff-base checks the man pages; dpkg-dev's dpkg-shlibdeps gives the Debian
 # package its Depends; wamerican is the word list of oquilane-make --check.
 packages=(cmake make g++ libncurses-dev libgtest-dev tmux groff-base dpkg-dev wamerican)
+[ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)

@@ -115,7 +115,7 @@ void WriteFiles(const MakeInput& input, const OutputNames& names) {
   // Last, so that a failure while writing (the likely one) leaves both old
   // files as they were; every input holds an acrostic, so the compaction has
   // left the file to rename.
-  CurrentBuildFileSteps().rename(names.newWork, names.work, platform::MakeSite(0x0005, 0x0020));
+  platform::RenameFile(names.newWork, names.work, platform::MakeSite(0x0005, 0x0020));
 }
 
 void ReportProblems(const std::string& inputPath, const MakeErrors& errors, std::ostream& err) {

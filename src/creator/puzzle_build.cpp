@@ -62,23 +62,6 @@ void Discard(RecordFile& file) {
 
 }  // namespace
 
-BuildFileSteps DefaultBuildFileSteps() {
-  BuildFileSteps steps;
-  steps.write = [](RecordFile& file, const uint8_t* record, platform::IoSite site) {
-    file.Write(record, site);
-  };
-  steps.sync = [](RecordFile& file, platform::IoSite site) { file.Sync(site); };
-  steps.rename = [](const std::string& from, const std::string& to, platform::IoSite site) {
-    platform::RenameFile(from, to, site);
-  };
-  return steps;
-}
-
-BuildFileSteps& CurrentBuildFileSteps() {
-  static BuildFileSteps steps = DefaultBuildFileSteps();
-  return steps;
-}
-
 std::string CompactionFileName(const std::string& workFileName) {
   return StripExtension(workFileName) + ".TMP";
 }
@@ -103,7 +86,6 @@ void CopyToAcrosticRecord() {
 }
 
 void CompactWorkFile(const std::string& workFileName) {
-  BuildFileSteps& steps = CurrentBuildFileSteps();
   RecordFile& work = OpenedWorkFile(workFileName, MakeSite(kSegment, 0x0010));
   const std::string workName = work.Name();  // as spelt on disk
   RefuseOwnName(workName, CompactionFileName(workFileName), MakeSite(kSegment, 0x0014));
@@ -118,12 +100,12 @@ void CompactWorkFile(const std::string& workFileName) {
       // The header carries no mark of its own: it always goes first.
       if (n > 0 && WorkRecordBuffer().deleted != 0) continue;
       puzzle::WorkBytes bytes = puzzle::EncodeWork(WorkRecordBuffer());
-      steps.write(temp, bytes.data(), MakeSite(kSegment, 0x0028));
+      temp.Write(bytes.data(), MakeSite(kSegment, 0x0028));
     }
-    steps.sync(temp, MakeSite(kSegment, 0x0030));
+    temp.Sync(MakeSite(kSegment, 0x0030));
     temp.Close();
     work.Close();
-    steps.rename(temp.Name(), workName, MakeSite(kSegment, 0x0038));
+    platform::RenameFile(temp.Name(), workName, MakeSite(kSegment, 0x0038));
   } catch (...) {
     Discard(temp);
     throw;
@@ -144,7 +126,6 @@ void CompactWorkFile(const std::string& workFileName) {
 
 void BuildPuzzleFile(const std::string& workFileName) {
   if (!platform::FileExistsAnyCase(workFileName)) return;
-  BuildFileSteps& steps = CurrentBuildFileSteps();
   RecordFile& work = OpenedWorkFile(workFileName, MakeSite(kSegment, 0x0080));
   RefuseOwnName(work.Name(), PuzzleFileName(workFileName), MakeSite(kSegment, 0x0084));
   RefuseOwnName(work.Name(), PuzzleBuildFileName(workFileName), MakeSite(kSegment, 0x0086));
@@ -164,11 +145,11 @@ void BuildPuzzleFile(const std::string& workFileName) {
       puzzle::WorkingRecord() = WorkRecordBuffer().acrostic;
       CopyToAcrosticRecord();
       puzzle::AcrosticBytes bytes = puzzle::EncodeAcrostic(puzzle::WorkingRecord());
-      steps.write(out, bytes.data(), MakeSite(kSegment, 0x00A0));
+      out.Write(bytes.data(), MakeSite(kSegment, 0x00A0));
     }
-    steps.sync(out, MakeSite(kSegment, 0x00A8));
+    out.Sync(MakeSite(kSegment, 0x00A8));
     out.Close();
-    steps.rename(out.Name(), PuzzleFileName(workFileName), MakeSite(kSegment, 0x00B0));
+    platform::RenameFile(out.Name(), PuzzleFileName(workFileName), MakeSite(kSegment, 0x00B0));
   } catch (...) {
     Discard(out);
     throw;

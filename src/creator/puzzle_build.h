@@ -6,16 +6,13 @@
 //
 // Neither step ever leaves the author without a whole file: each new file is
 // written under a temporary name, forced onto the disk and then renamed over
-// the old one, which the rename replaces in one step. A failure on the way
+// the old one, which the rename replaces in one step; the directory is flushed
+// after the rename so that the new name lasts too. A failure on the way
 // stops the program as every file failure does, with the old file in place and
 // the temporary file removed.
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <string>
-
-#include "platform/files.h"
 
 namespace oq::creator {
 
@@ -46,16 +43,5 @@ void BuildPuzzleFile(const std::string& workFileName);
 std::string CompactionFileName(const std::string& workFileName);
 std::string PuzzleFileName(const std::string& workFileName);
 std::string PuzzleBuildFileName(const std::string& workFileName);
-
-// The file steps of both operations that can fail halfway. A test replaces one
-// to make it fail (or to look at the disk at that moment) and puts the
-// defaults back afterwards.
-struct BuildFileSteps {
-  std::function<void(platform::RecordFile& file, const uint8_t* record, platform::IoSite site)> write;
-  std::function<void(platform::RecordFile& file, platform::IoSite site)> sync;
-  std::function<void(const std::string& from, const std::string& to, platform::IoSite site)> rename;
-};
-BuildFileSteps DefaultBuildFileSteps();
-BuildFileSteps& CurrentBuildFileSteps();
 
 }  // namespace oq::creator

@@ -1,6 +1,8 @@
 // Help, reset, hint and save over the working record and the open file.
 #include "player/player_keys.h"
 
+#include <algorithm>
+
 #include "player/board_display.h"
 #include "player/letter_moves.h"
 #include "puzzle/globals.h"
@@ -55,12 +57,22 @@ void GiveHint() {
   if (column != 0) DrawColumn(column);
 }
 
+const char kCannotSaveText[] = " The position cannot be saved: this file may not be written. ";
+const char kNotTheFileOpenedText[] = " The file on disk is no longer the one opened: nothing was saved. ";
+
+void ShowPlayerMessage(const std::string& text) {
+  constexpr int kRow = 12, kYellow = 14, kRed = 4, kStyle = 2;
+  int column = std::max(1, (80 - static_cast<int>(text.size()) - 2) / 2 + 1);
+  tui::PopupMessage(column, kRow, kYellow, kRed, kStyle, text);
+}
+
 void SavePosition(PlayState& state) {
   ReturnHeldLetterAndRedraw(state);
   ClearHighlights();
-  puzzle::WriteAcrostic(state.recordNumber);
-  puzzle::ReopenPuzzleFile();
+  const puzzle::SaveResult saved = puzzle::WriteAcrostic(state.recordNumber);
   SetCursorHighlight(puzzle::WorkingRecord(), state, true);
+  if (saved == puzzle::SaveResult::kNotWritable) ShowPlayerMessage(kCannotSaveText);
+  if (saved == puzzle::SaveResult::kNotTheFileOpened) ShowPlayerMessage(kNotTheFileOpenedText);
 }
 
 }  // namespace oq::player

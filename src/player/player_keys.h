@@ -3,6 +3,8 @@
 // the moves are letter_moves.h's, F7 auto_mode.h's; play_loop.cpp calls these.
 #pragma once
 
+#include <string>
+
 #include "player/play_state.h"
 
 namespace oq::player {
@@ -20,11 +22,21 @@ void ResetAcrostic(PlayState& state);
 // square can be filled.
 void GiveHint();
 
-// Writes the working record over record state.recordNumber of the open file
-// and reopens the file so the record is on the disk. A held letter is put
-// back into its pool cell first, so the saved record never lacks a letter;
-// afterwards nothing is held. The cursor stays where it was.
+// Saves the working record as record state.recordNumber of the open file
+// (puzzle::WriteAcrostic). A held letter is put back into its pool cell
+// first, so the saved record never lacks a letter; afterwards nothing is
+// held. The cursor stays where it was. When the file may not be written, or
+// its name holds another file now, a message says so and nothing is written;
+// play goes on as before.
 void SavePosition(PlayState& state);
+
+// The two messages of a save that was not made.
+extern const char kCannotSaveText[];
+extern const char kNotTheFileOpenedText[];
+
+// A message of the player's in a box centred on row 12, yellow on red, until
+// a key; the screen under it comes back.
+void ShowPlayerMessage(const std::string& text);
 
 // The held letter back into its pool cell, with the cursor's column
 // redrawn; nothing when no letter is held.

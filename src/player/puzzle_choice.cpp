@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "player/play_loop.h"
+#include "player/player_keys.h"
 #include "puzzle/globals.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/record_check.h"
@@ -31,7 +32,6 @@ constexpr int kYellow = 14;
 constexpr int kBlue = 1;
 constexpr int kRed = 4;
 constexpr int kPopupStyle = 2;
-constexpr int kDamagedPopupRow = 12;
 
 void DrawChoosingScreen() {
   tui::DrawTitleFrame(kPlayerTitle, kTitleFrameToRow23, kTitleFrameShaded);
@@ -80,9 +80,7 @@ int ChooseFromEmptyList(std::vector<tui::ListEntry>& entries) {
 bool RecordIsPlayable(int n) {
   puzzle::ReadAcrostic(n);
   if (puzzle::CheckAcrostic(puzzle::WorkingRecord()).ok()) return true;
-  std::string text = DamagedRecordText(n);
-  int column = std::max(1, (80 - static_cast<int>(text.size()) - 2) / 2 + 1);
-  tui::PopupMessage(column, kDamagedPopupRow, kYellow, kRed, kPopupStyle, text);
+  ShowPlayerMessage(DamagedRecordText(n));
   return false;
 }
 

@@ -33,7 +33,9 @@ platform::RecordFile& PuzzleFileHandle() {
 
 void OpenPuzzleFile(const std::string& name) {
   PuzzleFileHandle().Assign(name);
-  PuzzleFileHandle().Reset(MakeSite(kSegment, 0x0010));
+  // Playing needs no more than reading; whether a save may write is asked
+  // when the player saves.
+  PuzzleFileHandle().Reset(MakeSite(kSegment, 0x0010), platform::Access::kRead);
   ReadRecord(0, WorkingRecord(), MakeSite(kSegment, 0x0018), MakeSite(kSegment, 0x0020));
   CurrentAuthorName() = WorkingRecord().description.str();
 }
@@ -44,33 +46,19 @@ int16_t AcrosticCount() {
 }
 
 void ReadAcrostic(int n) {
-  PuzzleFileHandle().Reset(MakeSite(kSegment, 0x0040));
   ReadRecord(n, WorkingRecord(), MakeSite(kSegment, 0x0048), MakeSite(kSegment, 0x0050));
 }
 
-void WriteAcrostic(int n) {
+SaveResult WriteAcrostic(int n) {
   platform::RecordFile& file = PuzzleFileHandle();
-  file.Reset(MakeSite(kSegment, 0x0060));
-  // A save replaces the record it was read from; writing anywhere else would
-  // grow the file or leave a hole in it.
-  if (n < 0 || n >= file.Size(MakeSite(kSegment, 0x0068)))
-    platform::RaiseIoError(platform::kDiskWriteError, MakeSite(kSegment, 0x006C));
   AcrosticBytes bytes = EncodeAcrostic(WorkingRecord());
-  file.Seek(n, MakeSite(kSegment, 0x0070));
-  file.Write(bytes.data(), MakeSite(kSegment, 0x0078));
-}
-
-void ReopenPuzzleFile() {
-  platform::RecordFile& file = PuzzleFileHandle();
-  if (file.IsOpen()) file.Sync(MakeSite(kSegment, 0x0080));
-  file.Close();
-  file.Reset(MakeSite(kSegment, 0x0088));
+  // The same temporary name as the creator's build of this file.
+  return file.ReplaceRecord(n, bytes.data(), file.Name() + ".TMP", MakeSite(kSegment, 0x0070));
 }
 
 void ClosePuzzleFile() { PuzzleFileHandle().Close(); }
 
 std::vector<std::string> ListAcrostics() {
-  PuzzleFileHandle().Reset(MakeSite(kSegment, 0x0090));
   int count = std::min<int>(AcrosticCount(), kMaxListedAcrostics);
   std::vector<std::string> entries;
   entries.reserve(static_cast<std::size_t>(count));
@@ -79,7 +67,6 @@ std::vector<std::string> ListAcrostics() {
     ReadNextRecord(WorkingRecord(), MakeSite(kSegment, 0x00A8));
     entries.push_back(WorkingRecord().description.str());
   }
-  PuzzleFileHandle().Reset(MakeSite(kSegment, 0x00B0));
   return entries;
 }
 

@@ -20,29 +20,34 @@ constexpr int kMaxListedAcrostics = 200;
 // The one puzzle-file handle, shared by the player and the creator's build.
 platform::RecordFile& PuzzleFileHandle();
 
-// Opens `name` for reading and writing, reads record 0 into WorkingRecord()
-// and makes its description the current author name. The file stays open. A
-// file shorter than one record stops the program (IoError 100).
+// Opens `name` for reading, reads record 0 into WorkingRecord() and makes its
+// description the current author name. The file stays open, and every read
+// and save goes to the file opened, whatever is put under its name meanwhile.
+// A file shorter than one record stops the program (IoError 100).
 void OpenPuzzleFile(const std::string& name);
 
 // Whole records of the open file minus the header; an incomplete last record
 // is not counted. Never negative.
 int16_t AcrosticCount();
 
-// Reopen the open file, then read record n into / write WorkingRecord() over
-// record n. Writing only replaces an existing record (any other n is a write
-// error), so the file's length never changes.
+// Record n of the open file into WorkingRecord().
 void ReadAcrostic(int n);
-void WriteAcrostic(int n);
 
-// Forces what was written onto the disk, then closes and reopens the file at
-// record 0: what the player does after a save before play goes on.
-void ReopenPuzzleFile();
+// Saves WorkingRecord() as record n of the open file, which must exist (any
+// other n is a write error): the file is written anew beside itself under
+// its name followed by ".TMP", with every other byte as it was, and renamed
+// over it once it is on the disk (platform::RecordFile::ReplaceRecord). So
+// the file's length never changes and a failure halfway leaves the old file.
+// Answers kNotWritable when the file or its folder may not be written and
+// kNotTheFileOpened when its name holds another file now; then nothing is
+// written. Other failures stop the program.
+using SaveResult = platform::Replacement;
+SaveResult WriteAcrostic(int n);
+
 void ClosePuzzleFile();
 
 // The descriptions of records 1..count, at most kMaxListedAcrostics of them, in
-// file order; the file is reopened before and after, and the working record is
-// left holding the last record read.
+// file order; the working record is left holding the last record read.
 std::vector<std::string> ListAcrostics();
 
 // Puts every used cell's `shown` back to the start position; `origin` and

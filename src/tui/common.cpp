@@ -116,7 +116,7 @@ void WaitKeyOrTimeout(int32_t ms) {
 void FlushKeyboard() { TheConsole().FlushKeys(); }
 
 bool FileExists(const std::string& nameOrWildcard) {
-  return platform::AnyEntryMatches(nameOrWildcard);
+  return platform::AnyOrdinaryFileMatches(nameOrWildcard);
 }
 
 std::string StripExtension(const std::string& name) { return name.substr(0, name.find('.')); }

@@ -43,8 +43,9 @@ void WaitKeyOrTimeout(int32_t ms);
 // Discards the keyboard's type-ahead.
 void FlushKeyboard();
 
-// True when any entry of the current directory (file, directory, hidden)
-// matches the name or wildcard, without regard to case.
+// True when an ordinary file of the current directory (what
+// ChooseFileByWildcard would list) matches the name or wildcard, without
+// regard to case.
 bool FileExists(const std::string& nameOrWildcard);
 // The part before the first "."; the whole name when there is none.
 std::string StripExtension(const std::string& name);

@@ -12,9 +12,9 @@
 
 #include "creator/entry_rules.h"
 #include "creator/make_tool.h"
-#include "creator/puzzle_build.h"
 #include "creator_fixture.h"
 #include "platform/runtime_error.h"
+#include "support/faulty_files.h"
 #include "puzzle/work_record.h"
 #include "tui/text_helpers.h"
 
@@ -70,10 +70,6 @@ std::vector<WorkRecord> WorkRecords(const std::string& name) {
 
 class CreatorFlowTest : public CreatorTest {
  protected:
-  void TearDown() override {
-    CurrentBuildFileSteps() = DefaultBuildFileSteps();
-    CreatorTest::TearDown();
-  }
   // PUZ.oqs and PUZ.OQL as oquilane-make builds them, which is what the
   // creator writes for the same entries.
   void MakeFiles(const std::vector<MakeEntry>& entries, const std::string& name = "PUZ",
@@ -212,14 +208,12 @@ TEST_F(CreatorFlowTest, TwoAddsAppendInOrderAndTheCountShowsAtOnce) {
   const int64_t two = Mark();
   Key('Q');
 
+  // What the screen shows when Quit starts on its files.
   std::string wait;
-  BuildFileSteps steps = DefaultBuildFileSteps();
-  auto write = steps.write;
-  steps.write = [&](platform::RecordFile& file, const uint8_t* record, platform::IoSite site) {
-    if (wait.empty()) wait = console.Screen().RowBytes(11, 18, 61);
-    write(file, record, site);
+  oq::testing::FaultyFiles files;
+  files.before = [&](const oq::testing::FileCallInfo& call) {
+    if (wait.empty() && call.name == "PUZ.TMP") wait = console.Screen().RowBytes(11, 18, 61);
   };
-  CurrentBuildFileSteps() = steps;
   RunCreator();
 
   EXPECT_EQ(SeenText(none, 26, 13, 27), "and contains 0 Acrostic(s).");
@@ -528,11 +522,10 @@ TEST_F(CreatorFlowTest, AFailedQuitLeavesTheWorkingFileWhole) {
   Key('D');
   Key('Q');
   Key('Q');
-  BuildFileSteps steps = DefaultBuildFileSteps();
-  steps.rename = [](const std::string&, const std::string&, platform::IoSite site) {
-    platform::RaiseIoError(5, site);
+  oq::testing::FaultyFiles files;
+  files.failWhen = [](const oq::testing::FileCallInfo& call) {
+    return call.call == oq::testing::FileCall::kRename ? EACCES : 0;
   };
-  CurrentBuildFileSteps() = steps;
   EXPECT_THROW(RunCreator(), platform::IoError);
   puzzle::CloseWorkFile();
   // Only the mark reached the file; the compaction's copy never took its place.

@@ -31,6 +31,7 @@
 #include "puzzle/puzzle_file.h"
 #include "puzzle/record_check.h"
 #include "puzzle/work_file.h"
+#include "work_file_run.h"
 
 namespace oq::creator {
 namespace {
@@ -93,40 +94,11 @@ struct HostileWork {
   Bytes bytes;
 };
 
-// What a Quit must leave: the whole records kept byte for byte (the header
-// always, every other record unless marked deleted), and a puzzle file of
-// their acrostics, whose texts are cut to their capacity. Nothing at all once
-// no acrostic is left.
-struct Expected {
-  Bytes work;
-  Bytes puzzle;
-  bool filesGone = false;
-};
-
-Expected ExpectedQuit(const Bytes& file) {
-  Expected e;
-  const std::size_t whole = file.size() / kWork;
-  std::size_t kept = 0;
-  for (std::size_t n = 0; n < whole; ++n) {
-    const uint8_t* r = file.data() + n * kWork;
-    if (n > 0 && r[format::kDeleted] != 0) continue;
-    ++kept;
-    e.work.insert(e.work.end(), r, r + kWork);
-    Bytes acrostic(r + format::kEmbeddedAcrostic, r + format::kEmbeddedAcrostic + kPuzzle);
-    for (std::size_t at : {format::kDescription, format::kCompletionSentence})
-      acrostic[at] = std::min<uint8_t>(acrostic[at], 50);
-    e.puzzle.insert(e.puzzle.end(), acrostic.begin(), acrostic.end());
-  }
-  e.filesGone = kept <= 1;
-  return e;
-}
-
 class HostileWorkFilesTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetRandom(); }
   void TearDown() override { Reset(); }
   static void Reset() {
-    CurrentBuildFileSteps() = DefaultBuildFileSteps();
     puzzle::CloseWorkFile();
     puzzle::ClosePuzzleFile();
     puzzle::WorkRecordBuffer() = WorkRecord{};
@@ -150,7 +122,7 @@ class HostileWorkFilesTest : public ::testing::Test {
   // Compaction and build as Quit runs them, then the result as a player would
   // open it.
   void QuitOn(const HostileWork& file) {
-    const Expected expected = ExpectedQuit(file.bytes);
+    const testing::ExpectedQuit expected = testing::ExpectQuit(file.bytes);
     try {
       CompactWorkFile(kWorkName);
       BuildPuzzleFile(kWorkName);
@@ -183,45 +155,10 @@ class HostileWorkFilesTest : public ::testing::Test {
     }
   }
 
-  // The routines that build an acrostic from a working record's fields, on
-  // the damaged record as it stands and after a fresh layout of its lines.
   void RebuildRecord(const WorkRecord& damaged, std::size_t n) {
-    SCOPED_TRACE("record " + std::to_string(n));
-    try {
-      WorkRecord work = damaged;
-      const int blanks = BlankCount(work);
-      EXPECT_GE(blanks, 0);
-      EXPECT_LE(blanks, 4 * format::kMaxColumns);
-      BuildGridCells(work);
-      FillColumnPools(work);
-      BuildFillerRow(work);
-      EXPECT_LE(work.acrostic.fillerCount, 38);
-      EXPECT_GE(work.acrostic.fillerCount, 0);
-
-      puzzle::WorkRecordBuffer() = damaged;
-      CopyToAcrosticRecord();
-      EXPECT_LE(puzzle::WorkingRecord().description.length, 50);
-      EXPECT_LE(puzzle::WorkingRecord().completionSentence.length, 50);
-
-      WorkRecord fresh = damaged;
-      const int code = LayoutQuotation(fresh);
-      ASSERT_TRUE(code >= kLayoutDone && code <= kLayoutWillNotLineUp) << "layout code " << code;
-      if (code != kLayoutDone) return;
-      ++laidOut_;
-      ASSERT_TRUE(fresh.acrostic.rows == 3 || fresh.acrostic.rows == 4);
-      ASSERT_TRUE(fresh.acrostic.columns >= 1 && fresh.acrostic.columns <= kMaxGridColumns);
-      for (int i = 0; i < fresh.acrostic.rows; ++i)
-        EXPECT_EQ(fresh.layoutLines[static_cast<std::size_t>(i)].length, fresh.acrostic.columns);
-      BuildGridCells(fresh);
-      FillColumnPools(fresh);
-      BuildFillerRow(fresh);
-      // The texts are the damaged record's own; everything the layout and
-      // the builds made must pass.
-      const puzzle::RecordCheck check = puzzle::CheckAcrostic(fresh.acrostic);
-      EXPECT_TRUE(check.ok() || check.fault == puzzle::RecordFault::kTextLength) << check.Reason();
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << "rebuilding threw: " << e.what();
-    }
+    const testing::Rebuilt rebuilt = testing::RebuildRecord(damaged);
+    EXPECT_EQ(rebuilt.problem, "") << "record " << n;
+    if (rebuilt.laidOut) ++laidOut_;
   }
 
   void RunAll(const std::vector<HostileWork>& files) {
@@ -242,7 +179,7 @@ TEST_F(HostileWorkFilesTest, SoundFileIsKeptAndRebuilt) {
   const Bytes sound = FileOf(SoundRecords());
   Run({"sound", sound});
   EXPECT_EQ(laidOut_, 4) << "every acrostic of the sound file lays out again";
-  EXPECT_EQ(ExpectedQuit(sound).work.size(), 4 * kWork);
+  EXPECT_EQ(testing::ExpectQuit(sound).work.size(), 4 * kWork);
 }
 
 // One field at a time set to what the creator never writes.

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "support/faulty_files.h"
 #include "support/scratch_dir.h"
 #include "creator/column_pools.h"
 #include "creator/entry_rules.h"
@@ -330,12 +331,13 @@ TEST_F(MakeTool, FailedWriteKeepsTheOldFilesAndLeavesNothingElse) {
     const char* what;
     Fail fail;
     bool oldFiles;
+    int code;
   };
   const Case cases[] = {
-      {"disk full in the puzzle file", Fail::kPuzzleWrite, false},
-      {"disk full in the puzzle file, old files", Fail::kPuzzleWrite, true},
-      {"working file not renamed", Fail::kWorkRename, false},
-      {"working file not renamed, old files", Fail::kWorkRename, true},
+      {"disk full in the puzzle file", Fail::kPuzzleWrite, false, 101},
+      {"disk full in the puzzle file, old files", Fail::kPuzzleWrite, true, 101},
+      {"working file not renamed", Fail::kWorkRename, false, 5},
+      {"working file not renamed, old files", Fail::kWorkRename, true, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -344,23 +346,16 @@ TEST_F(MakeTool, FailedWriteKeepsTheOldFilesAndLeavesNothingElse) {
       WriteBytes("puz.oqs", oldWork);
       WriteBytes("puz.OQL", oldPuzzle);
     }
-    BuildFileSteps& steps = CurrentBuildFileSteps();
-    steps = DefaultBuildFileSteps();
-    if (c.fail == Fail::kPuzzleWrite) {
-      steps.write = [](platform::RecordFile& file, const uint8_t* record, platform::IoSite site) {
-        if (file.Name().find(".OQL") != std::string::npos) platform::RaiseIoError(platform::kDiskWriteError, site);
-        file.Write(record, site);
-      };
-    } else {
-      steps.rename = [](const std::string& from, const std::string& to, platform::IoSite site) {
-        if (to == "puz.oqs") platform::RaiseIoError(platform::kDiskWriteError, site);
-        platform::RenameFile(from, to, site);
-      };
-    }
+    oq::testing::FaultyFiles files;
+    files.failWhen = [&c](const oq::testing::FileCallInfo& call) {
+      if (c.fail == Fail::kPuzzleWrite)
+        return call.call == oq::testing::FileCall::kWrite && call.name.find(".OQL") != std::string::npos ? ENOSPC
+                                                                                                         : 0;
+      return call.call == oq::testing::FileCall::kRename && call.to == "puz.oqs" ? EACCES : 0;
+    };
     const int status = Make(input, {"--force"});
-    steps = DefaultBuildFileSteps();
-    EXPECT_EQ(status, 101);
-    EXPECT_EQ(Err().rfind("Runtime error 101 at ", 0), 0u) << Err();
+    EXPECT_EQ(status, c.code);
+    EXPECT_EQ(Err().rfind("Runtime error " + std::to_string(c.code) + " at ", 0), 0u) << Err();
 
     if (!c.oldFiles) {
       EXPECT_EQ(Listing(), (std::vector<std::string>{"in.txt"}));

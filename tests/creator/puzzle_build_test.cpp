@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "../puzzle/sample_records.h"
+#include "support/faulty_files.h"
 #include "support/scratch_dir.h"
 #include "puzzle/globals.h"
 #include "puzzle/puzzle_file.h"
@@ -61,7 +64,6 @@ Bytes PuzzleOf(const std::vector<WorkRecord>& records) {
 class PuzzleBuildTest : public oq::testing::ScratchDirTest {
  protected:
   void TearDown() override {
-    CurrentBuildFileSteps() = DefaultBuildFileSteps();
     puzzle::CloseWorkFile();
     puzzle::ClosePuzzleFile();
     ScratchDirTest::TearDown();
@@ -195,6 +197,27 @@ TEST_F(PuzzleBuildTest, WorkingFileNamedLikeItsPuzzleFileIsRefusedNotOverwritten
   EXPECT_EQ(ReadBytes("W.OQL"), original);
 }
 
+// A rename has reached the disk only when its directory has: each rename of
+// Quit is followed by a flush of the directory before the next step.
+TEST_F(PuzzleBuildTest, EveryRenameIsFlushedWithItsDirectory) {
+  WriteBytes("W.oqs", FileOf({Header("ANNE"), Acrostic("ONE", 1), Acrostic("TWO")}));
+  puzzle::OpenWorkFile("W.oqs");
+  oq::testing::FaultyFiles files;
+  Quit("W.oqs");
+  const std::vector<oq::testing::FileCallInfo>& log = files.Log();
+  int renames = 0;
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    if (log[i].call != oq::testing::FileCall::kRename) continue;
+    ++renames;
+    bool flushed = false;
+    for (std::size_t j = i + 1; j < log.size() && log[j].call != oq::testing::FileCall::kRename; ++j)
+      flushed = flushed || (log[j].call == oq::testing::FileCall::kFlush && log[j].name == ".");
+    EXPECT_TRUE(flushed) << "no directory flush after " << log[i].Text() << " to " << log[i].to;
+  }
+  EXPECT_EQ(renames, 2);
+  EXPECT_EQ(ReadBytes("W.OQL"), PuzzleOf({Header("ANNE"), Acrostic("TWO")}));
+}
+
 // Failures forced at each step that can fail halfway. Every rename is also
 // watched: at that moment the old file must still be whole beside the complete
 // new one, which is what makes the rename the only point of change.
@@ -223,30 +246,29 @@ TEST_F(PuzzleBuildTest, FailureHalfwayLeavesTheOldFilesWhole) {
     puzzle::OpenWorkFile("W.oqs");
     if (!c.compaction) CompactWorkFile("W.oqs");
 
-    BuildFileSteps steps = DefaultBuildFileSteps();
-    const platform::IoError failure(platform::kDiskWriteError, 0x12345678);
+    const std::string made = c.compaction ? "W.TMP" : "W.OQL.TMP";
+    oq::testing::FaultyFiles files;
     int writes = 0;
-    if (c.step == Step::kWrite) {
-      auto write = steps.write;
-      steps.write = [&, write](platform::RecordFile& f, const uint8_t* r, platform::IoSite s) {
-        if (++writes == 2) throw failure;
-        write(f, r, s);
-      };
-    } else if (c.step == Step::kSync) {
-      steps.sync = [&](platform::RecordFile&, platform::IoSite) { throw failure; };
-    } else {
-      steps.rename = [&](const std::string& from, const std::string&, platform::IoSite) {
-        if (c.compaction) {
-          EXPECT_EQ(ReadBytes("W.oqs"), work);
-          EXPECT_EQ(ReadBytes(from), newWork);
-        } else {
-          EXPECT_EQ(ReadBytes("W.OQL"), oldPuzzle);
-          EXPECT_EQ(ReadBytes(from), PuzzleOf({records[0], records[2], records[3]}));
-        }
-        throw failure;
-      };
-    }
-    CurrentBuildFileSteps() = steps;
+    files.failWhen = [&](const oq::testing::FileCallInfo& call) {
+      if (call.name != made) return 0;
+      switch (call.call) {
+        case oq::testing::FileCall::kWrite:
+          return c.step == Step::kWrite && ++writes == 2 ? ENOSPC : 0;
+        case oq::testing::FileCall::kFlush:
+          return c.step == Step::kSync ? EIO : 0;
+        case oq::testing::FileCall::kRename:
+          if (c.compaction) {
+            EXPECT_EQ(ReadBytes("W.oqs"), work);
+            EXPECT_EQ(ReadBytes(made), newWork);
+          } else {
+            EXPECT_EQ(ReadBytes("W.OQL"), oldPuzzle);
+            EXPECT_EQ(ReadBytes(made), PuzzleOf({records[0], records[2], records[3]}));
+          }
+          return c.step == Step::kRename ? EIO : 0;
+        default:
+          return 0;
+      }
+    };
 
     try {
       if (c.compaction)
@@ -255,15 +277,96 @@ TEST_F(PuzzleBuildTest, FailureHalfwayLeavesTheOldFilesWhole) {
         BuildPuzzleFile("W.oqs");
       ADD_FAILURE() << "no failure reported";
     } catch (const platform::IoError& e) {
-      EXPECT_EQ(e.Site(), failure.Site());
+      // A refused rename is the run time's "access denied", like DOS's.
+      EXPECT_EQ(e.Code(), c.step == Step::kRename ? platform::kAccessDenied : platform::kDiskWriteError);
     }
-    CurrentBuildFileSteps() = DefaultBuildFileSteps();
+    EXPECT_EQ(files.Failures().size(), 1u);
     puzzle::CloseWorkFile();
 
     EXPECT_EQ(ReadBytes("W.oqs"), c.compaction ? work : newWork);
     EXPECT_EQ(ReadBytes("W.OQL"), oldPuzzle);
     EXPECT_FALSE(Exists("W.TMP"));
     EXPECT_FALSE(Exists("W.OQL.TMP"));
+  }
+}
+
+// Every file call of Quit made to fail in turn, for a working file that
+// keeps acrostics and one whose acrostics are all deleted. Whatever fails,
+// the author's working file is there, whole, as it was or as compacted; the
+// puzzle file is the old one or the whole new one (or gone when nothing is
+// left to play); nothing temporary stays; and the failure is reported as the
+// run time's error, or did not matter.
+TEST_F(PuzzleBuildTest, EveryCallOfQuitMayFail) {
+  const Bytes oldPuzzle(2 * kPuzzle, 0x5A);
+  const struct {
+    const char* what;
+    std::vector<WorkRecord> records;
+    std::vector<WorkRecord> kept;  // empty: nothing is left
+  } cases[] = {
+      {"acrostics kept",
+       {Header("ANNE"), Acrostic("ONE", 1), Acrostic("TWO"), Acrostic("THREE")},
+       {Header("ANNE"), Acrostic("TWO"), Acrostic("THREE")}},
+      {"every acrostic deleted", {Header("ANNE"), Acrostic("ONE", 1), Acrostic("TWO", 1)}, {}},
+  };
+  for (const auto& c : cases) {
+    const Bytes work = FileOf(c.records);
+    const Bytes compacted = c.kept.empty() ? FileOf({c.records[0]}) : FileOf(c.kept);
+    const Bytes built = c.kept.empty() ? Bytes{} : PuzzleOf(c.kept);
+    long calls = 0;
+    int reports = 0;
+    for (long n = 0; n == 0 || n <= calls; ++n) {
+      SCOPED_TRACE(std::string(c.what) + ", call " + std::to_string(n) + " fails");
+      for (const char* name : {"W.oqs", "W.OQL", "W.TMP", "W.OQL.TMP"}) std::remove(name);
+      WriteBytes("W.oqs", work);
+      WriteBytes("W.OQL", oldPuzzle);
+      puzzle::OpenWorkFile("W.oqs");
+      int code = 0;
+      std::string failed;
+      {
+        oq::testing::FaultyFiles files;
+        files.tornWrites = true;
+        files.FailAt(n);
+        try {
+          Quit("W.oqs");
+        } catch (const platform::IoError& e) {
+          code = e.Code();
+          EXPECT_TRUE(oq::testing::IsRuntimeErrorReport(e)) << platform::FormatRuntimeError(e);
+        }
+        puzzle::CloseWorkFile();
+        puzzle::ClosePuzzleFile();
+        if (n == 0) calls = files.Calls();
+        if (n > 0 && n <= files.Calls()) failed = files.Log()[static_cast<std::size_t>(n - 1)].Text();
+      }
+      SCOPED_TRACE(failed);
+      if (code != 0) ++reports;
+      EXPECT_FALSE(Exists("W.TMP"));
+      EXPECT_FALSE(Exists("W.OQL.TMP"));
+      if (n == 0 || code == 0) {
+        ASSERT_EQ(code, 0);
+        EXPECT_EQ(Exists("W.oqs"), !c.kept.empty());
+        if (!c.kept.empty()) {
+          EXPECT_EQ(ReadBytes("W.oqs"), compacted);
+          EXPECT_EQ(ReadBytes("W.OQL"), built);
+        } else {
+          EXPECT_FALSE(Exists("W.OQL"));
+        }
+        continue;
+      }
+      if (c.kept.empty()) {
+        // The steps past the compaction remove the files; the working file
+        // goes first, since nothing in it is left to keep.
+        EXPECT_TRUE(!Exists("W.oqs") || ReadBytes("W.oqs") == work || ReadBytes("W.oqs") == compacted);
+        EXPECT_TRUE(!Exists("W.OQL") || ReadBytes("W.OQL") == oldPuzzle);
+      } else {
+        ASSERT_TRUE(Exists("W.oqs")) << "the author's working file is gone";
+        const Bytes now = ReadBytes("W.oqs");
+        EXPECT_TRUE(now == work || now == compacted) << "the working file is neither as it was nor compacted";
+        const Bytes puzzle = ReadBytes("W.OQL");
+        EXPECT_TRUE(puzzle == oldPuzzle || puzzle == built) << "the puzzle file is neither old nor new";
+      }
+    }
+    EXPECT_GE(calls, 20) << c.what;
+    EXPECT_GT(reports, calls / 2) << c.what;
   }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/runtime_error.h"
+#include "support/faulty_files.h"
 #include "support/scratch_dir.h"
 
 namespace oq::platform {
@@ -104,19 +105,23 @@ TEST_F(FilesTest, FailuresCarryTheRunTimesNumbers) {
     return ErrorOf([&] { f.Rewrite(kSite); });
   };
   EXPECT_EQ(reset("MISSING.OQL"), kFileNotFound);
+  // Only the current directory is reached, whether or not the other is there.
   EXPECT_EQ(reset("nodir/MISSING.OQL"), kPathNotFound);
-  EXPECT_EQ(reset("Sub/MISSING.OQL"), kFileNotFound) << "the directory is there";
+  EXPECT_EQ(reset("Sub/MISSING.OQL"), kPathNotFound);
   EXPECT_EQ(rewrite("nodir/NEW.OQL"), kPathNotFound);
+  EXPECT_EQ(rewrite("/dev/full"), kPathNotFound);
   EXPECT_EQ(reset("Sub"), kAccessDenied);
   EXPECT_EQ(rewrite("Sub"), kAccessDenied);
   EXPECT_EQ(ErrorOf([] { EraseFile("MISSING.OQL", kSite); }), kFileNotFound);
   EXPECT_EQ(ErrorOf([] { RenameFile("MISSING.TMP", "W.oqs", kSite); }), kFileNotFound);
   // A full disk.
-  f.Assign("/dev/full");
-  if (ErrorOf([&] { f.Rewrite(kSite); }) == 0) {
-    auto r = Record(4, 'x');
-    EXPECT_EQ(ErrorOf([&] { f.Write(r.data(), kSite); }), kDiskWriteError);
-  }
+  oq::testing::FaultyFiles files;
+  files.failWhen = [](const oq::testing::FileCallInfo& call) {
+    return call.call == oq::testing::FileCall::kWrite ? ENOSPC : 0;
+  };
+  EXPECT_EQ(rewrite("FULL.OQL"), 0);
+  auto full = Record(4, 'x');
+  EXPECT_EQ(ErrorOf([&] { f.Write(full.data(), kSite); }), kDiskWriteError);
   // Operations on a file that is not open.
   RecordFile closed(4);
   auto r = Record(4, 'x');
@@ -124,7 +129,9 @@ TEST_F(FilesTest, FailuresCarryTheRunTimesNumbers) {
   EXPECT_EQ(ErrorOf([&] { closed.Write(r.data(), kSite); }), kDiskWriteError);
 }
 
-TEST_F(FilesTest, ReadOnlyFileIsAccessDenied) {
+// A read-only file is read, not written. Creating a file anew is not
+// writing into the old one: its entry is replaced, as a rename would.
+TEST_F(FilesTest, ReadOnlyFileIsAccessDeniedForWriting) {
   if (::geteuid() == 0)
     GTEST_SKIP() << "run as root, which may write even a read-only file; run as another user to test it";
   Touch("RO.OQL");
@@ -132,7 +139,10 @@ TEST_F(FilesTest, ReadOnlyFileIsAccessDenied) {
   RecordFile f(1);
   f.Assign("RO.OQL");
   EXPECT_EQ(ErrorOf([&] { f.Reset(kSite); }), kAccessDenied);
-  EXPECT_EQ(ErrorOf([&] { f.Rewrite(kSite); }), kAccessDenied);
+  EXPECT_EQ(ErrorOf([&] { f.Reset(kSite, Access::kRead); }), 0);
+  EXPECT_EQ(f.Size(kSite), 1);
+  EXPECT_EQ(ErrorOf([&] { f.Rewrite(kSite); }), 0);
+  EXPECT_EQ(f.Size(kSite), 0);
 }
 
 TEST_F(FilesTest, NamesInAnotherCaseReachTheExistingFile) {
@@ -199,7 +209,7 @@ TEST(WildcardMatchTest, StarsAndQuestionMarksWithoutRegardToCase) {
     EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
 }
 
-TEST_F(FilesTest, SearchesSeeOrdinaryFilesOrAnyEntry) {
+TEST_F(FilesTest, SearchesSeeOrdinaryFilesOnly) {
   Touch("one.OQL");
   Touch("TWO.oql");
   Touch(".hidden.OQL");
@@ -208,16 +218,55 @@ TEST_F(FilesTest, SearchesSeeOrdinaryFilesOrAnyEntry) {
   auto files = FindOrdinaryFiles("*.OQL");
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"TWO.oql", "one.OQL"}));
-  EXPECT_TRUE(AnyEntryMatches("*.oql"));
-  EXPECT_FALSE(AnyEntryMatches("*.DAT"));
+  EXPECT_TRUE(AnyOrdinaryFileMatches("*.oql"));
+  EXPECT_FALSE(AnyOrdinaryFileMatches("*.DAT"));
 
   fs::remove("one.OQL");
   fs::remove("TWO.oql");
-  // Only a hidden file and a directory match: they count as entries, not as files.
+  // Only a hidden file and a directory match: neither is offered.
   EXPECT_TRUE(FindOrdinaryFiles("*.OQL").empty());
-  EXPECT_TRUE(AnyEntryMatches("*.OQL"));
-  fs::remove(".hidden.OQL");
-  EXPECT_TRUE(AnyEntryMatches("*.OQL")) << "the directory alone";
+  EXPECT_FALSE(AnyOrdinaryFileMatches("*.OQL"));
+}
+
+// The current directory is the only place read or written: a link is never
+// followed, whatever it points at, and nothing but a regular file is opened.
+TEST_F(FilesTest, LinksAndOtherEntriesAreNeitherListedNorFollowed) {
+  fs::create_directory("away");
+  Touch("away/REAL.OQL", "outside");
+  fs::create_symlink("away/REAL.OQL", "LINK.OQL");
+  fs::create_symlink("away/NONE.OQL", "DANGLING.OQL");
+  fs::create_symlink("away/REAL.OQL", "PLANTED.TMP");
+  ASSERT_EQ(::mkfifo("PIPE.OQL", 0600), 0);
+  Touch("PLAIN.OQL", "here");
+
+  EXPECT_EQ(FindOrdinaryFiles("*.OQL"), std::vector<std::string>{"PLAIN.OQL"});
+  EXPECT_TRUE(AnyOrdinaryFileMatches("*.OQL"));
+  EXPECT_FALSE(AnyOrdinaryFileMatches("*.TMP"));
+
+  RecordFile f(1);
+  for (const char* name : {"LINK.OQL", "DANGLING.OQL", "PIPE.OQL", "away/REAL.OQL"}) {
+    f.Assign(name);
+    EXPECT_NE(ErrorOf([&] { f.Reset(kSite); }), 0) << name;
+    EXPECT_NE(ErrorOf([&] { f.Reset(kSite, Access::kRead); }), 0) << name;
+    EXPECT_FALSE(f.IsOpen()) << name;
+  }
+  f.Assign("away/NEW.OQL");
+  EXPECT_EQ(ErrorOf([&] { f.Rewrite(kSite); }), kPathNotFound);
+  EXPECT_EQ(ErrorOf([] { EraseFile("away/REAL.OQL", kSite); }), kPathNotFound);
+  EXPECT_EQ(ErrorOf([] { RenameFile("PLAIN.OQL", "away/PLAIN.OQL", kSite); }), kPathNotFound);
+
+  // A file created under a name where a link stands replaces the link; what
+  // it pointed at is not touched.
+  f.Assign("PLANTED.TMP");
+  f.Rewrite(kSite);
+  f.Write(Record(1, 'n').data(), kSite);
+  f.Close();
+  EXPECT_FALSE(fs::is_symlink("PLANTED.TMP"));
+  EXPECT_EQ(fs::file_size("PLANTED.TMP"), 1u);
+  std::ifstream away("away/REAL.OQL");
+  std::string text;
+  away >> text;
+  EXPECT_EQ(text, "outside");
 }
 
 TEST(RuntimeErrorTest, ReportTextAndErrnoMapping) {

@@ -32,6 +32,7 @@
 #include "puzzle/globals.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/record_check.h"
+#include "player_run.h"
 #include "test_records.h"
 #include "tui/common.h"
 #include "tui/keyboard.h"
@@ -44,6 +45,10 @@ using Bytes = std::vector<uint8_t>;
 using oq::testing::Rng;
 using puzzle::AcrosticRecord;
 using puzzle::Cell;
+using testing::FileDamage;
+using testing::Script;
+using testing::ScriptPlay;
+using testing::ScriptToAcrostic;
 namespace format = puzzle::format;
 
 constexpr std::size_t kRecord = format::kAcrosticSize;
@@ -125,77 +130,6 @@ struct HostileFile {
   Expect expect = Expect::kEither;
 };
 
-// Keys due one after another; the player drops type-ahead before each list,
-// so keys that were all due at once would be lost.
-class Script {
- public:
-  explicit Script(platform::HeadlessConsole& console) : console_(console), at_(console.NowMs()) {}
-  void Key(uint8_t code, int64_t gap = 1000) {
-    at_ += gap;
-    if (code >= 128) {
-      console_.Scan(static_cast<uint8_t>(code - 128), at_);
-    } else {
-      console_.Char(code, at_);
-    }
-  }
-  void Pause(int64_t ms) { at_ += ms; }
-
- private:
-  platform::HeadlessConsole& console_;
-  int64_t at_;
-};
-
-// Every play command at least once, in an order that holds a letter across a
-// column change, a reset, a hint and a save. The random tail varies where the
-// cursor is when the last keys land.
-void ScriptPlay(Script& s, Rng& rng) {
-  using namespace tui;
-  const uint8_t opening[] = {kKeySpace, kKeyUp, kKeySpace, kKeyRight, kKeySpace, kKeyDown, kKeySpace,
-                             kKeyLeft,  kKeyF6, kKeyF6,    kKeyF5,    kKeySpace, kKeyUp,   kKeySpace,
-                             kKeyF5,    kKeyF2};
-  for (uint8_t k : opening) s.Key(k);
-  // Auto mode stops before its second word on a key that arrives during the
-  // first, then drops that key; the next one must come after the longest
-  // first word could have taken. Now and then it is left to fill every word,
-  // which 40 words of 38 letters would finish in well under an hour.
-  s.Key(kKeyF7);
-  if (rng.Below(4) == 0) {
-    s.Pause(10000000);
-  } else {
-    s.Key('x', 100);
-    s.Pause(200000);
-  }
-  s.Key(kKeyRight);
-  s.Key(kKeySpace);
-  s.Key(kKeyF1);
-  s.Key('x');  // closes the help
-  const uint8_t tail[] = {kKeySpace, kKeyEnter, kKeyUp, kKeyDown, kKeyLeft, kKeyRight, kKeyF5, kKeyF6, 'q'};
-  for (int i = 0; i < 6; ++i) s.Key(tail[rng.Below(static_cast<int>(sizeof tail))]);
-  s.Key(kKeyF9);
-  s.Key(kKeySpace);
-  s.Key(kKeyEsc);
-}
-
-// What a sound play may change in a record: where the letters are shown,
-// their origins and highlights, on the cells in use. Anything else changed by
-// a save was written by the player out of turn.
-std::string PuzzleChanged(const AcrosticRecord& before, const AcrosticRecord& after) {
-  AcrosticRecord a = before;
-  AcrosticRecord b = after;
-  for (int c = 1; c <= a.columns; ++c)
-    for (int k = 1; k <= a.rows; ++k)
-      for (int r : {k, 4 + k}) {
-        Cell& x = a.cell(c, r);
-        Cell& y = b.cell(c, r);
-        y.shown = x.shown;
-        y.origin = x.origin;
-        y.highlight = x.highlight;
-      }
-  if (a == b) return "";
-  if (a.cells != b.cells) return "a cell outside the letters' fields or the used area";
-  return "a field other than the cells";
-}
-
 class HostileFilesTest : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -251,18 +185,8 @@ class HostileFilesTest : public ::testing::Test {
 
     Rng rng(0xC0FFEEull + static_cast<uint64_t>(cases_));
     Script s(*console_);
-    s.Key(tui::kKeyEnter);  // the only file in the list
     if (!tooShort) {
-      s.Key('x');  // away with the information box
-      if (count == 0) {
-        s.Key(tui::kKeyEnter);  // an empty list stays up
-      } else if (file.target > 1 && file.target == std::min(count, kMaxListed)) {
-        s.Key(tui::kKeyEnd);
-        s.Key(tui::kKeyEnter);
-      } else {
-        for (int i = 1; i < file.target; ++i) s.Key(tui::kKeyDown);
-        s.Key(tui::kKeyEnter);
-      }
+      ScriptToAcrostic(s, count, file.target);
       if (count > 0) {
         if (playable) {
           ScriptPlay(s, rng);
@@ -271,6 +195,8 @@ class HostileFilesTest : public ::testing::Test {
         }
       }
       s.Key(tui::kKeyEsc);  // out of the list
+    } else {
+      s.Key(tui::kKeyEnter);  // the only file in the list
     }
 
     int ioError = 0;
@@ -299,22 +225,7 @@ class HostileFilesTest : public ::testing::Test {
     EXPECT_EQ(sawBoard, playable) << "the board was " << (sawBoard ? "" : "not ") << "shown";
     EXPECT_EQ(sawRefusal, !playable) << "the refusal was " << (sawRefusal ? "" : "not ") << "shown";
 
-    const Bytes after = oq::testing::ReadFileBytes(kFileName);
-    ASSERT_EQ(after.size(), file.bytes.size()) << "the file changed its length";
-    for (int n = 0; n < whole; ++n) {
-      if (playable && n == file.target) continue;
-      EXPECT_TRUE(std::equal(after.begin() + n * kRecord, after.begin() + (n + 1) * kRecord,
-                             file.bytes.begin() + n * kRecord))
-          << "record " << n << " was written";
-    }
-    EXPECT_TRUE(std::equal(after.begin() + whole * kRecord, after.end(), file.bytes.begin() + whole * kRecord))
-        << "the incomplete tail was written";
-    if (playable) {
-      const AcrosticRecord saved = RecordIn(after, file.target);
-      puzzle::RecordCheck check = puzzle::CheckAcrostic(saved);
-      EXPECT_TRUE(check.ok()) << "the saved position would be refused: " << check.Reason();
-      EXPECT_EQ(PuzzleChanged(RecordIn(file.bytes, file.target), saved), "") << "the save changed the puzzle";
-    }
+    EXPECT_EQ(FileDamage(file.bytes, oq::testing::ReadFileBytes(kFileName), playable ? file.target : 0), "");
   }
 
   // The count and the list as the player reads them, before any key.

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -134,6 +138,36 @@ TEST_F(PuzzleChoiceTest, NoPuzzleFileShowsThePopupAndReturnsAfterAKey) {
   EXPECT_FALSE(puzzle::PuzzleFileHandle().IsOpen());
   // The popup put back the title screen it covered.
   EXPECT_EQ(console.CharAt(26, 6), 178);
+}
+
+// Only what the file list would offer counts as a puzzle file: when nothing
+// else matches, the popup comes instead of an empty list, and a link to a
+// file elsewhere is not offered at all.
+TEST_F(PuzzleChoiceTest, EntriesTheListWouldNotOfferGiveThePopup) {
+  std::filesystem::create_directory("away");
+  WriteBytes("away/ELSEWHERE.OQL", PuzzleOf("ANNE AUTHOR", {"CLUE ONE"}));
+  const struct {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"a directory", [] { std::filesystem::create_directory("FOLDER.OQL"); }},
+      {"a FIFO", [] { ASSERT_EQ(::mkfifo("PIPE.OQL", 0600), 0); }},
+      {"a hidden file", [] { oq::testing::WriteFileBytes(".HIDDEN.OQL", PuzzleOf("ANNE AUTHOR", {"CLUE"})); }},
+      {"a link to a puzzle file elsewhere", [] { std::filesystem::create_symlink("away/ELSEWHERE.OQL", "LINK.OQL"); }},
+      {"a link to nothing", [] { std::filesystem::create_symlink("away/NONE.OQL", "DANGLING.OQL"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    seen.clear();
+    Press(' ');
+    RunPlayer();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(SeenAt(0, 26, 6, 30), " No Oquilane Files were found.");
+    EXPECT_FALSE(puzzle::PuzzleFileHandle().IsOpen());
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      if (entry.path().filename() != "away") std::filesystem::remove(entry.path());
+  }
 }
 
 TEST_F(PuzzleChoiceTest, ChoosePuzzleFileWithoutMatchIsEmpty) {

@@ -1,5 +1,5 @@
 // Puzzle-file I/O on real files in a scratch directory: counting, reading,
-// saving in place, the listing and the failures that stop the program.
+// saving one record, the listing and the failures that stop the program.
 #include "puzzle/puzzle_file.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +106,7 @@ TEST_F(PuzzleFileTest, OpenFindsTheFileWhateverTheCaseOfItsName) {
   EXPECT_EQ(AcrosticCount(), 1);
 }
 
-TEST_F(PuzzleFileTest, WriteReplacesOneRecordInPlaceAndNothingElse) {
+TEST_F(PuzzleFileTest, WriteReplacesOneRecordAndNothingElse) {
   // Random bytes everywhere, so that any stray write or re-encoding shows.
   Bytes original(4 * kRec + 100);
   std::mt19937 gen(42);
@@ -117,8 +117,7 @@ TEST_F(PuzzleFileTest, WriteReplacesOneRecordInPlaceAndNothingElse) {
   ReadAcrostic(2);
   WorkingRecord().cell(1, 1).shown = 'X';
   WorkingRecord().cell(1, 1).origin = 5;
-  WriteAcrostic(2);
-  ReopenPuzzleFile();
+  EXPECT_EQ(WriteAcrostic(2), SaveResult::kDone);
 
   Bytes after = ReadBytes("P.OQL");
   ASSERT_EQ(after.size(), original.size());
@@ -133,7 +132,7 @@ TEST_F(PuzzleFileTest, WriteReplacesOneRecordInPlaceAndNothingElse) {
     ASSERT_EQ(after[i], original[i]) << "byte " << i - 2 * kRec;
   }
 
-  // The reopened file reads the saved record back.
+  // The handle is on the new file and reads the saved record back.
   ReadAcrostic(2);
   EXPECT_EQ(WorkingRecord().cell(1, 1).shown, 'X');
 }

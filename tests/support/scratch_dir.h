@@ -1,38 +1,19 @@
 // A fresh temporary directory made current for one test and removed
 // afterwards, as a member (ScratchDir) or as a fixture (ScratchDirTest) with
-// small helpers to write and read whole files as bytes.
+// small helpers to write and read whole files as bytes (file_bytes.h).
 #pragma once
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
-#include <vector>
+
+#include "support/file_bytes.h"
 
 namespace oq::testing {
-
-using Bytes = std::vector<uint8_t>;
-
-// The whole file in one read (empty when it cannot be read); a byte-by-byte
-// stream iterator takes longer than a whole test case in a Debug build.
-inline Bytes ReadFileBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  Bytes bytes(static_cast<std::size_t>(in.tellg()));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
-}
-
-inline void WriteFileBytes(const std::string& name, const Bytes& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 // The directory is made and entered on construction and left and removed on
 // destruction, so a fixture that holds one as a member works in it throughout.

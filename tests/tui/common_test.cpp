@@ -243,16 +243,18 @@ TEST(StripExtensionTest, BeforeTheFirstDot) {
   for (const auto& c : cases) EXPECT_EQ(StripExtension(c.in), c.out) << c.in;
 }
 
-TEST_F(CommonFileTest, FileExistsSeesEveryKindOfEntry) {
+// FileExists answers for what the file list would offer, so that a caller
+// never opens an empty list.
+TEST_F(CommonFileTest, FileExistsSeesWhatTheFileListOffers) {
   EXPECT_FALSE(FileExists("*.oql"));
   Touch(".secret.oql");
-  EXPECT_TRUE(FileExists("*.OQL"));
-  fs::remove(".secret.oql");
+  EXPECT_FALSE(FileExists("*.OQL"));
   fs::create_directory("folder.oqs");
-  EXPECT_TRUE(FileExists("*.oqs"));
-  EXPECT_TRUE(FileExists("FOLDER.OQS"));
+  EXPECT_FALSE(FileExists("*.oqs"));
+  EXPECT_FALSE(FileExists("FOLDER.OQS"));
   Touch("Words.Oql");
   EXPECT_TRUE(FileExists("words.oql"));
+  EXPECT_TRUE(FileExists("*.OQL"));
   EXPECT_FALSE(FileExists("words.oqs"));
 }
 

@@ -1,0 +1,46 @@
+// The real file calls and the one installed set.
+#include "platform/file_ops.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace oq::platform {
+
+namespace {
+
+class SystemCalls : public FileOps {
+ public:
+  int Open(const std::string& name, int flags, mode_t mode) override {
+    return ::open(name.c_str(), flags, mode);
+  }
+  ssize_t Read(int fd, void* buffer, size_t count) override { return ::read(fd, buffer, count); }
+  ssize_t Write(int fd, const void* buffer, size_t count) override { return ::write(fd, buffer, count); }
+  off_t Seek(int fd, off_t offset) override { return ::lseek(fd, offset, SEEK_SET); }
+  int Stat(int fd, struct stat* st) override { return ::fstat(fd, st); }
+  int Flush(int fd) override { return ::fsync(fd); }
+  int Chmod(int fd, mode_t mode) override { return ::fchmod(fd, mode); }
+  int Rename(const std::string& from, const std::string& to) override {
+    return std::rename(from.c_str(), to.c_str());
+  }
+  int Delete(const std::string& name) override { return ::unlink(name.c_str()); }
+  int Close(int fd) override { return ::close(fd); }
+};
+
+FileOps* installed = nullptr;
+
+}  // namespace
+
+FileOps& SystemFileOps() {
+  // Never destroyed: the program-wide file handles close themselves while
+  // statics are torn down at exit, in no order this one could be sure of.
+  static SystemCalls& calls = *new SystemCalls;
+  return calls;
+}
+
+FileOps& TheFileOps() { return installed ? *installed : SystemFileOps(); }
+
+void InstallFileOps(FileOps* ops) { installed = ops; }
+
+}  // namespace oq::platform
