@@ -54,7 +54,7 @@ oq_poll "F9 to write the puzzle file" file_changed
 oq_keys Escape
 oq_wait_at 3 32 "Choose an Acrostic"
 
-# The save went into the file in place: same size, and only record 1 differs
+# The save rewrote the file with only record 1 changed: same size, and only record 1 differs
 # (cmp counts bytes from 1, so its bytes are 2503 to 5004).
 [[ "$(stat -c %s CLASSICS.OQL)" == "$(stat -c %s before.bin)" ]] ||
   oq_fail "the puzzle file changed size: $(stat -c %s before.bin) -> $(stat -c %s CLASSICS.OQL)"
