@@ -57,10 +57,25 @@ void RunBarMenu(const BarMenu& menu, int16_t& selection) {
     selection = next;
     DrawHighlight(menu.items[selection - 1]);
   };
+  // An item covers its drawn cells: the space on each side and its text.
+  auto itemAt = [&](int column, int row) {
+    for (int i = 0; i < count; ++i) {
+      const BarMenuItem& item = menu.items[i];
+      int width = static_cast<int>(std::string(item.text).size()) + 2;
+      if (row == 24 && column >= item.column && column < item.column + width) return i + 1;
+    }
+    return 0;
+  };
   for (;;) {
     uint8_t key = tui::GetKey();
     if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
-    if (key == tui::kKeyLeft) {
+    if (key == tui::kMouseLeftButton) {
+      // Only a click on an item means anything: the joystick's button does not.
+      if (int item = tui::PointedTarget(itemAt)) {
+        moveTo(static_cast<int16_t>(item));
+        return;
+      }
+    } else if (key == tui::kKeyLeft) {
       moveTo(selection == 1 ? static_cast<int16_t>(count) : static_cast<int16_t>(selection - 1));
     } else if (key == tui::kKeyRight) {
       moveTo(selection == count ? int16_t{1} : static_cast<int16_t>(selection + 1));

@@ -26,8 +26,9 @@ extern const BarMenu ViewMenu;  // Edit, Delete, Quit
 extern const BarMenu SaveMenu;  // Save, Abandon
 
 // Shows the menu with item `selection` highlighted and returns when an item
-// is chosen, with `selection` set to it. There is no way out without a
-// choice: Esc, the function keys and the mouse codes do nothing.
+// is chosen, with `selection` set to it: by Enter, its letter, or a left
+// click on it. There is no way out without a choice: Esc, the function keys
+// and the other mouse codes do nothing, a left click elsewhere too.
 void RunBarMenu(const BarMenu& menu, int16_t& selection);
 
 }  // namespace oq::creator

@@ -5,7 +5,8 @@
 
 namespace oq::platform {
 
-void MouseDriver::OnMove(int column, int row) {
+void MouseDriver::OnMove(int column, int row, bool onScreen) {
+  onScreen_ = onScreen;
   if (!located_) {
     // The offset takes the whole difference, so the reading stays put.
     offsetColumn_ += realColumn_ - column;
@@ -20,6 +21,7 @@ void MouseDriver::OnButton(MouseButton button, bool down) {
   if (down && !down_[button]) {
     ++presses_[button];
     latched_[button] = true;
+    lastPress_[button] = MousePress{onScreen_, realColumn_, realRow_};
   }
   if (!down) swallowed_[button] = false;
   down_[button] = down;

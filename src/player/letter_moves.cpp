@@ -53,22 +53,46 @@ void PickUp(Cell& pool, PlayState& state) {
   pool.shown = ' ';
 }
 
-void MoveVertically(const AcrosticRecord& record, PlayState& state, int step) {
+int RowAfterVerticalMove(const AcrosticRecord& record, const PlayState& state, int step) {
   int row = state.cursorRow + step;
   if (row > state.maxRow) row = 1;
   if (row < 1) row = state.maxRow;
   // Grid row 4 does not exist in a three-row acrostic: the cursor steps over
   // it between the grid and the pools in either direction.
   if (UsedRows(record) == 3 && row == 4) row = step > 0 ? 5 : 3;
-  state.cursorRow = row;
+  return row;
 }
 
-void MoveHorizontally(const AcrosticRecord& record, PlayState& state, int step) {
+int ColumnAfterHorizontalMove(const AcrosticRecord& record, const PlayState& state, int step) {
   int last = UsedColumns(record) < 1 ? 1 : UsedColumns(record);
   int column = state.cursorColumn + step;
   if (column < 1) column = last;
   if (column > last) column = 1;
+  return column;
+}
+
+// Every cursor move: the old cell loses the highlight and the new one gets
+// it. Letters never change columns, so with sendHeldHome the held letter
+// goes back to its pool cell before the cursor leaves.
+void MoveCursor(AcrosticRecord& record, PlayState& state, int column, int row, bool sendHeldHome,
+                MoveEffect& effect) {
+  SetCursorHighlight(record, state, false);
+  effect.redraws.push_back({Redraw::kCell, state.cursorColumn, state.cursorRow});
+  if (sendHeldHome && ReturnHeldLetter(record, state))
+    effect.redraws.push_back({Redraw::kColumn, state.cursorColumn, 0});
   state.cursorColumn = column;
+  state.cursorRow = row;
+  SetCursorHighlight(record, state, true);
+  effect.redraws.push_back({Redraw::kCell, state.cursorColumn, state.cursorRow});
+}
+
+void PickOrPut(AcrosticRecord& record, PlayState& state, MoveEffect& effect) {
+  if (state.cursorRow <= 4) {
+    effect.beep = !GridCellAction(record, state);
+  } else {
+    PoolCellAction(record, state);
+  }
+  effect.redraws.push_back({Redraw::kColumn, state.cursorColumn, 0});
 }
 
 }  // namespace
@@ -161,29 +185,18 @@ MoveEffect ApplyMoveKey(AcrosticRecord& record, PlayState& state, uint8_t code) 
   PlayCommand command = CommandOfKey(code);
   switch (command) {
     case PlayCommand::kPickOrPut:
-      if (state.cursorRow <= 4) {
-        effect.beep = !GridCellAction(record, state);
-      } else {
-        PoolCellAction(record, state);
-      }
-      effect.redraws.push_back({Redraw::kColumn, state.cursorColumn, 0});
+      PickOrPut(record, state, effect);
       break;
     case PlayCommand::kDown:
-    case PlayCommand::kUp:
+    case PlayCommand::kUp: {
+      int row = RowAfterVerticalMove(record, state, command == PlayCommand::kDown ? 1 : -1);
+      MoveCursor(record, state, state.cursorColumn, row, false, effect);
+      break;
+    }
     case PlayCommand::kLeft:
     case PlayCommand::kRight: {
-      SetCursorHighlight(record, state, false);
-      effect.redraws.push_back({Redraw::kCell, state.cursorColumn, state.cursorRow});
-      if (command == PlayCommand::kDown || command == PlayCommand::kUp) {
-        MoveVertically(record, state, command == PlayCommand::kDown ? 1 : -1);
-      } else {
-        // Letters never change columns: the held one goes home first.
-        if (ReturnHeldLetter(record, state))
-          effect.redraws.push_back({Redraw::kColumn, state.cursorColumn, 0});
-        MoveHorizontally(record, state, command == PlayCommand::kRight ? 1 : -1);
-      }
-      SetCursorHighlight(record, state, true);
-      effect.redraws.push_back({Redraw::kCell, state.cursorColumn, state.cursorRow});
+      int column = ColumnAfterHorizontalMove(record, state, command == PlayCommand::kRight ? 1 : -1);
+      MoveCursor(record, state, column, state.cursorRow, true, effect);
       break;
     }
     case PlayCommand::kPractice:
@@ -192,6 +205,34 @@ MoveEffect ApplyMoveKey(AcrosticRecord& record, PlayState& state, uint8_t code) 
     default:
       break;
   }
+  return effect;
+}
+
+bool CellAtScreen(const AcrosticRecord& record, int screenColumn, int screenRow, int& column, int& row) {
+  for (int c = 1; c <= UsedColumns(record); ++c) {
+    for (int k = 1; k <= UsedRows(record); ++k) {
+      for (int r : {k, 4 + k}) {
+        const Cell& cell = record.cells[c - 1][r - 1];
+        if (cell.screenColumn == screenColumn && cell.screenRow == screenRow) {
+          column = c;
+          row = r;
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+MoveEffect ApplyClick(AcrosticRecord& record, PlayState& state, int column, int row) {
+  MoveEffect effect;
+  if (!IsGridSquare(record, column, row) && !IsPoolCell(record, column, row)) return effect;
+  const bool otherColumn = column != state.cursorColumn;
+  // The letter is not carried across: it goes home, as on any move to
+  // another column, and the square it was aimed at is left alone.
+  const bool refused = otherColumn && state.Holding() && row <= 4;
+  MoveCursor(record, state, column, row, otherColumn, effect);
+  if (!refused) PickOrPut(record, state, effect);
   return effect;
 }
 

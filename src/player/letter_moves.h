@@ -71,6 +71,19 @@ void SetCursorHighlight(puzzle::AcrosticRecord& record, const PlayState& state, 
 // an empty effect.
 MoveEffect ApplyMoveKey(puzzle::AcrosticRecord& record, PlayState& state, uint8_t code);
 
+// The grid square or pool cell in use that is drawn at the screen cell
+// (screenColumn, screenRow), looked for column by column, each column's
+// squares before its pool cells. False when no cell in use is drawn there.
+bool CellAtScreen(const puzzle::AcrosticRecord& record, int screenColumn, int screenRow, int& column,
+                  int& row);
+
+// A left click on cell (column, row) in use: the cursor goes there, then it
+// picks up or puts down as Space would. A grid square of another column
+// than the held letter's is refused as a move to another column is: the
+// letter goes back to its pool cell, and the square is left alone. A cell
+// not in use changes nothing.
+MoveEffect ApplyClick(puzzle::AcrosticRecord& record, PlayState& state, int column, int row);
+
 // The hint's choice: the first empty grid square in reading order whose
 // right character is still in its column's pool. The square is filled from
 // the uppermost pool cell holding that character. Returns the column changed,

@@ -30,8 +30,7 @@ void RunAutoMode(PlayState& state) {
   DrawColumn(1);
 }
 
-void ApplyAndDraw(PlayState& state, uint8_t code) {
-  MoveEffect effect = ApplyMoveKey(puzzle::WorkingRecord(), state, code);
+void Draw(const MoveEffect& effect) {
   if (effect.beep) tui::Beep();
   for (const Redraw& redraw : effect.redraws) {
     if (redraw.kind == Redraw::kCell) {
@@ -40,6 +39,17 @@ void ApplyAndDraw(PlayState& state, uint8_t code) {
       DrawColumn(redraw.column);
     }
   }
+}
+
+// A left click on a board cell moves the cursor there and acts on it; true
+// when it did. Anywhere else the button acts on the cursor's cell.
+bool ClickOnBoard(PlayState& state) {
+  puzzle::AcrosticRecord& record = puzzle::WorkingRecord();
+  int column = 0, row = 0;
+  auto onCell = [&](int x, int y) { return CellAtScreen(record, x, y, column, row) ? 1 : 0; };
+  if (!tui::PointedTarget(onCell)) return false;
+  Draw(ApplyClick(record, state, column, row));
+  return true;
 }
 
 }  // namespace
@@ -77,7 +87,8 @@ void PlayAcrostic(int n) {
       case PlayCommand::kLeave:
         return;
       default:
-        ApplyAndDraw(state, code);
+        if (code == tui::kMouseLeftButton && ClickOnBoard(state)) break;
+        Draw(ApplyMoveKey(puzzle::WorkingRecord(), state, code));
         break;
     }
   }

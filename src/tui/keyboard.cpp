@@ -14,6 +14,12 @@ int mouseXThreshold = 1;
 std::function<void()> idleProc = [] {};
 std::function<void(uint8_t&)> keyProc = [](uint8_t&) {};
 
+namespace {
+// The code GetKey returned last was the left button's, judged from the
+// mouse; PointedTarget may ask about its press once.
+bool leftPressToPoint = false;
+}  // namespace
+
 bool DetectMouse() {
   bool present = TheConsole().MouseDetect();
   if (present) TheConsole().Mouse().Reset();
@@ -25,6 +31,7 @@ void InitKeysAndMouse() {
   if (mousePresent) mouseXThreshold = 1;
   idleProc = [] {};
   keyProc = [](uint8_t&) {};
+  leftPressToPoint = false;
 }
 
 std::optional<uint8_t> MapScanCode(uint8_t scan) {
@@ -59,6 +66,7 @@ uint8_t GetKey() {
   auto& console = TheConsole();
   if (mousePresent) PlaceMouse(kMouseRestColumn, kMouseRestRow);
   std::optional<uint8_t> code;
+  bool fromMouse = false;
   for (;;) {
     if (idleProc) idleProc();
     // Asking for keys first takes in whatever has arrived, mouse reports
@@ -75,6 +83,7 @@ uint8_t GetKey() {
         MousePressCount(button);
       }
       code = JudgeMouse(r, mouseXThreshold);
+      fromMouse = code.has_value();
       if (code) break;
     }
     if (keyWaiting) break;
@@ -86,8 +95,21 @@ uint8_t GetKey() {
     code = k.ch != 0 ? std::optional<uint8_t>(k.ch) : MapScanCode(k.scan);
   }
   uint8_t result = *code;
+  leftPressToPoint = fromMouse && result == kMouseLeftButton;
   if (keyProc) keyProc(result);
   return result;
+}
+
+int PointedTarget(const std::function<int(int column, int row)>& targetAt) {
+  if (!leftPressToPoint) return 0;
+  leftPressToPoint = false;
+  platform::MouseDriver& mouse = TheConsole().Mouse();
+  platform::MousePress press = mouse.LastPress(platform::kLeftButton);
+  if (!press.located) return 0;
+  int target = targetAt(press.column, press.row);
+  if (target <= 0) return 0;
+  mouse.ClaimPress(platform::kLeftButton);
+  return target;
 }
 
 uint8_t GetKeyOnce() {

@@ -74,6 +74,16 @@ uint8_t GetKey();
 // screen that follows does not take the same press as its own.
 uint8_t GetKeyOnce();
 
+// Pointing on top of the joystick. Right after GetKey gave the left-button
+// code from the mouse, this asks where the press behind it went down:
+// targetAt maps a screen cell (column, row from 1) to one of the caller's
+// targets, 0 for none. A target is returned once; the press is then spent,
+// so a button held on it gives no more codes until it is pressed anew. 0 (a
+// press on no target, a code typed or asked about before, no mouse) means
+// the code keeps its joystick meaning: the highlighted item, the cursor's
+// cell.
+int PointedTarget(const std::function<int(int column, int row)>& targetAt);
+
 // Driver services in the PC's terms (cells counted from 1).
 platform::MouseReading ReadMouse();
 void PlaceMouse(int column, int row);

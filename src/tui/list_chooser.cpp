@@ -88,8 +88,7 @@ uint8_t ChooseFromList(std::vector<ListEntry>& entries, const std::string& title
   int boxRows = std::max(p.page, 1);
   FramedWindow(left, 5, right, boxRows + 6, title, kListAttr, kListFrameAttr, DoubleFrame);
 
-  int result = 0;
-  for (bool done = false; !done;) {
+  auto drawPage = [&] {
     Crt().SetAttr(kListAttr);
     Crt().ClrScr();
     SetCursorShape('O');
@@ -100,8 +99,26 @@ uint8_t ChooseFromList(std::vector<ListEntry>& entries, const std::string& title
                     e.marked ? kHighlightAttr : kListAttr);
     }
     if (count > 0) entries[p.current - 1].marked = 0;
+  };
+  // The entry shown on the list box's inside row that holds (column, row).
+  auto entryAt = [&](int column, int row) {
+    int entry = p.top + row - 6;
+    bool inside = column > left && column < right && row >= 6 && row < 6 + p.page;
+    return inside && entry <= count ? entry : 0;
+  };
 
-    switch (GetKey()) {
+  int result = 0;
+  for (bool done = false; !done;) {
+    drawPage();
+    uint8_t key = GetKey();
+    // A click on an entry highlights it, and the button then chooses it.
+    if (key == kMouseLeftButton) {
+      if (int entry = PointedTarget(entryAt)) {
+        p.current = entry;
+        drawPage();
+      }
+    }
+    switch (key) {
       case kKeyDown:
       case kMouseDown:
         p.Down();

@@ -28,7 +28,8 @@ constexpr int kListEntries = 200;
 // Entry n (1 to count) is entries[n - 1]; a count beyond entries.size() is
 // taken as entries.size(). width is the entries' visible width (50 for the
 // acrostic lists, 10 for the file list; at most 77). Returns the chosen
-// entry's number, or 0 for Esc, the right button, or an empty list. The screen
+// entry's number, or 0 for Esc, the right button, or an empty list; a left
+// click on an entry of the page shown chooses that entry. The screen
 // still shows the chooser afterwards; the standard text window is the whole
 // screen and the cursor has its normal shape.
 uint8_t ChooseFromList(std::vector<ListEntry>& entries, const std::string& title, int width,

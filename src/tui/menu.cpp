@@ -244,6 +244,16 @@ class MenuRun {
     }
   }
 
+  // The item whose row holds (column, row) from its marker cell to the end
+  // of its text, or 0.
+  int ItemAt(int column, int row) const {
+    for (int i = 1; i <= L_.itemCount; ++i) {
+      MenuItemPlace at = L_.places[static_cast<std::size_t>(i - 1)];
+      if (row == at.row && column >= at.column - 1 && column < at.column + L_.itemWidth) return i;
+    }
+    return 0;
+  }
+
   void MoveTo(int next) {
     DrawItem(cur_, false);
     cur_ = next;
@@ -369,6 +379,10 @@ void RunMenu(MenuRecord menu, uint8_t openWindow, int16_t& currentItem, int16_t&
   int16_t hookResult = 0;
   for (;;) {
     uint8_t key = GetKey();
+    // A click on an item highlights it first; the button then chooses.
+    if (key == kMouseLeftButton) {
+      if (int item = PointedTarget([&](int c, int r) { return run.ItemAt(c, r); })) run.MoveTo(item);
+    }
     if (menu.keyHook) menu.keyHook(key, static_cast<int16_t>(run.cur_), hookResult);
     if (run.Act(key, hookResult)) break;
   }

@@ -74,9 +74,11 @@ char HotLetter(const std::string& text);
 
 // Draws the menu and lets the user choose. currentItem is highlighted first
 // and holds the chosen item on return; exitCode is 0 for a choice, 1 for Esc
-// or the right button when escEnds is 1, or what the key hook supplied. With
-// openWindow non-zero the box is a window of the window kit and the screen
-// under it comes back afterwards; otherwise the box stays drawn.
+// or the right button when escEnds is 1, or what the key hook supplied. A
+// left click on an item highlights it before the hook and the menu see the
+// button, which then chooses it. With openWindow non-zero the box is a
+// window of the window kit and the screen under it comes back afterwards;
+// otherwise the box stays drawn.
 void RunMenu(MenuRecord menu, uint8_t openWindow, int16_t& currentItem, int16_t& exitCode);
 
 }  // namespace oq::tui

@@ -65,6 +65,41 @@ TEST_F(BarMenuKeysTest, MouseCodesDoNothing) {
   EXPECT_EQ(selection, 2);
 }
 
+// An item is drawn as a space, its text and a space: " View " covers
+// columns 36-41 of row 24. A click anywhere else does nothing, as the
+// joystick's button does, so Enter must still end the menu there.
+TEST_F(BarMenuKeysTest, ClickOnAnItemChoosesIt) {
+  console.SetMousePresent(true);
+  tui::InitKeysAndMouse();
+  struct {
+    const char* what;
+    const BarMenu* menu;
+    int16_t start;
+    int column, row;
+    int16_t chosen;
+    bool endsTheMenu;
+  } cases[] = {
+      {"an item's text", &ListMenu, 1, 38, 24, 2, true},
+      {"its leading space", &ListMenu, 1, 36, 24, 2, true},
+      {"its trailing space", &ListMenu, 1, 61, 24, 3, true},
+      {"the highlighted item", &SaveMenu, 2, 50, 24, 2, true},
+      {"beside an item", &ListMenu, 1, 42, 24, 1, false},
+      {"the hint under an item", &ViewMenu, 2, 38, 25, 2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    at_ += 1000;
+    console.ClickAt(c.column, c.row, at_);
+    if (!c.endsTheMenu) Key(testing::kEnter);
+    int16_t selection = c.start;
+    RunBarMenu(*c.menu, selection);
+    EXPECT_EQ(selection, c.chosen);
+    EXPECT_TRUE(console.ScriptEmpty());
+    const BarMenuItem& item = c.menu->items[c.chosen - 1];
+    EXPECT_EQ(console.AttrAt(item.column + 1, 24), 0x4F) << "the chosen item is highlighted";
+  }
+}
+
 TEST_F(BarMenuKeysTest, DrawsItemsHighlightAndHint) {
   int16_t selection = 2;
   EXPECT_FALSE(RunUntilIdle([&] { RunBarMenu(ListMenu, selection); }));

@@ -6,7 +6,8 @@
 # status can be read. The sockets live in a directory of the script's own,
 # which goes, with every server still listening there, when the script ends.
 # Every wait polls with a time-out (OQ_TIMEOUT seconds, default 10); nothing
-# sleeps for a fixed time. The server is killed when the script exits.
+# waits for the program by a fixed sleep (oq_click only spaces out its mouse
+# reports). The server is killed when the script exits.
 #
 #   source "$(dirname "$0")/lib.sh"
 #   oq_start "$BUILD/src/shell/oquilane /nl"
@@ -110,6 +111,26 @@ oq_wait_at() { oq_poll "'$3' at row $1, column $2" oq_cells_are "$1" "$2" "$3"; 
 # the program reads them as Alt.
 oq_keys() { oq_tmux send-keys -t oq "$@"; }
 oq_type() { oq_tmux send-keys -t oq -l -- "$1"; }
+
+# oq_click ROW COLUMN: a left click on a screen cell (from 1), sent as the
+# mouse reports the program asked for: SGR when the pane's mouse_sgr_flag is
+# set, X10 otherwise. A report far from the last one after a quiet spell
+# (250 ms) reads as the pointer turning up there, not as a jump of the
+# joystick, so each click keeps such a spell before it.
+oq_click() {
+  local row=$1 col=$2 x y
+  sleep 0.3
+  if [[ "$(oq_flag mouse_sgr_flag)" == 1 ]]; then
+    oq_type $'\e'"[<0;$col;${row}M"
+    oq_type $'\e'"[<0;$col;${row}m"
+  else
+    # X10: the button (0 press, 3 release), column and row, each + 32.
+    x=$(printf "\\$(printf %03o $((32 + col)))")
+    y=$(printf "\\$(printf %03o $((32 + row)))")
+    oq_type $'\e'"[M $x$y"
+    oq_type $'\e'"[M#$x$y"
+  fi
+}
 
 # Waits for the pane's command to end and prints its exit status.
 oq_pane_ended() {

@@ -1,7 +1,8 @@
 // The mouse driver in the PC program's terms: placing the pointer as an
 // offset over the real one, readings kept on the screen, a pointer found
 // again after it was lost, clicks that come and go between two looks,
-// per-button press counts, and a press held through a reset.
+// per-button press counts, a press held through a reset, and where each
+// press went down for pointing.
 #include "platform/mouse_driver.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,61 @@ TEST(MouseDriverTest, AButtonHeldThroughAResetIsUpUntilPressedAnew) {
   m.OnButton(kLeftButton, true);
   m.OnButton(kLeftButton, false);
   EXPECT_EQ(m.Read().buttons, 3) << "a new click of the other button is latched as ever";
+}
+
+// Pointing uses the real pointer's cell, never the joystick's reading, and
+// only where a report said which cell the pointer is over.
+TEST(MouseDriverTest, APressKeepsTheCellItWentDownOn) {
+  MouseDriver m;
+  m.OnButton(kLeftButton, true);
+  EXPECT_FALSE(m.LastPress(kLeftButton).located) << "no report has said where the pointer is";
+  m.OnButton(kLeftButton, false);
+
+  m.OnMove(70, 3);
+  m.Place(40, 13);
+  m.OnButton(kLeftButton, true);
+  MousePress p = m.LastPress(kLeftButton);
+  EXPECT_TRUE(p.located);
+  EXPECT_EQ(p.column, 70);
+  EXPECT_EQ(p.row, 3);
+  EXPECT_EQ(m.Read().column, 40) << "the reading stays the joystick's";
+  m.OnMove(72, 4);  // dragged while held: the press stays where it began
+  EXPECT_EQ(m.LastPress(kLeftButton).column, 70);
+  EXPECT_FALSE(m.LastPress(kRightButton).located) << "kept per button";
+  m.OnButton(kLeftButton, false);
+  m.Reset();
+  EXPECT_EQ(m.LastPress(kLeftButton).column, 70) << "a reset does not forget it";
+
+  m.OnMove(90, 30);  // a terminal larger than the screen
+  m.OnButton(kLeftButton, true);
+  EXPECT_EQ(m.LastPress(kLeftButton).column, 90);
+  EXPECT_EQ(m.LastPress(kLeftButton).row, 30);
+  m.OnButton(kLeftButton, false);
+
+  m.OnMove(10, 10, false);  // a pointer that moves but is over no known cell
+  m.OnButton(kLeftButton, true);
+  EXPECT_FALSE(m.LastPress(kLeftButton).located);
+}
+
+TEST(MouseDriverTest, AClaimedPressIsUpUntilPressedAnew) {
+  MouseDriver m;
+  m.OnMove(5, 5);
+  m.OnButton(kLeftButton, true);
+  EXPECT_EQ(m.Read().buttons, 1);
+  m.ClaimPress(kLeftButton);
+  EXPECT_EQ(m.Read().buttons, 0);
+  m.OnButton(kRightButton, true);
+  EXPECT_EQ(m.Read().buttons, 2) << "the other button is not claimed";
+  m.OnButton(kRightButton, false);
+  m.OnButton(kLeftButton, false);
+  m.OnButton(kLeftButton, true);
+  EXPECT_EQ(m.Read().buttons, 1) << "pressed anew";
+  // A click already over when it is claimed leaves nothing to swallow.
+  m.OnButton(kLeftButton, false);
+  m.Read();
+  m.ClaimPress(kLeftButton);
+  m.OnButton(kLeftButton, true);
+  EXPECT_EQ(m.Read().buttons, 1);
 }
 
 }  // namespace

@@ -79,6 +79,20 @@ TEST(TerminalMouse, MovesBeyondTheScreenStillCount) {
   EXPECT_EQ(r.row, 15);
 }
 
+// A report's position is a screen cell: presses and clicks keep it, from 1.
+TEST(TerminalMouse, PressesKeepTheirScreenCell) {
+  for (mmask_t press : {BUTTON1_PRESSED, BUTTON1_CLICKED}) {
+    MouseDriver driver;
+    ApplyMouseEvent(60, 20, REPORT_MOUSE_POSITION, driver);
+    driver.Place(40, 13);
+    ApplyMouseEvent(9, 4, press, driver);
+    MousePress p = driver.LastPress(kLeftButton);
+    EXPECT_TRUE(p.located);
+    EXPECT_EQ(p.column, 10);
+    EXPECT_EQ(p.row, 5);
+  }
+}
+
 TEST(TerminalMouse, WhenAReportOnlySaysWhereThePointerIs) {
   const LastReport at10x5{true, 10, 5, 1000};
   struct {

@@ -74,6 +74,15 @@ void ExpectInvariants(const AcrosticRecord& record, const PlayState& state, cons
   }
 }
 
+void ExpectCells(const AcrosticRecord& record, const std::vector<CellShows>& cells) {
+  for (const CellShows& cs : cells) {
+    EXPECT_EQ(record.cell(cs.column, cs.row).shown, cs.shown) << "cell " << cs.column << "," << cs.row;
+    if (cs.origin >= 0) {
+      EXPECT_EQ(record.cell(cs.column, cs.row).origin, cs.origin) << "origin of " << cs.column << "," << cs.row;
+    }
+  }
+}
+
 void PrintTo(const MoveCase& tc, std::ostream* os) { *os << tc.name; }
 
 class MoveTable : public ::testing::TestWithParam<MoveCase> {};
@@ -94,12 +103,7 @@ TEST_P(MoveTable, KeysFromStartOfPlay) {
   EXPECT_EQ(state.heldLetter, static_cast<uint8_t>(tc.held));
   EXPECT_EQ(state.heldOrigin, tc.heldOrigin);
   EXPECT_EQ(beeps, tc.beeps);
-  for (const CellShows& cs : tc.cells) {
-    EXPECT_EQ(record.cell(cs.column, cs.row).shown, cs.shown) << "cell " << cs.column << "," << cs.row;
-    if (cs.origin >= 0) {
-      EXPECT_EQ(record.cell(cs.column, cs.row).origin, cs.origin) << "origin of " << cs.column << "," << cs.row;
-    }
-  }
+  ExpectCells(record, tc.cells);
 }
 
 // Three rows: column 1 is A over two blanks, pool P R A; column 3 is S I I
@@ -166,6 +170,109 @@ const MoveCase kMoveCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(LetterMoves, MoveTable, ::testing::ValuesIn(kMoveCases),
                          [](const ::testing::TestParamInfo<MoveCase>& info) { return info.param.name; });
+
+// Clicks on cells (column, row of the record) from the start of play on the
+// three-row acrostic.
+struct ClickCase {
+  const char* name;
+  bool practice;
+  std::vector<std::pair<int, int>> clicks;
+  int column, row;  // cursor afterwards
+  char held;
+  int heldOrigin;
+  int beeps;
+  std::vector<CellShows> cells;
+};
+
+void PrintTo(const ClickCase& tc, std::ostream* os) { *os << tc.name; }
+
+class ClickTable : public ::testing::TestWithParam<ClickCase> {};
+
+TEST_P(ClickTable, ClicksFromStartOfPlay) {
+  const ClickCase& tc = GetParam();
+  AcrosticRecord record = ThreeRowAcrostic();
+  PlayState state = StartOfPlay(record);
+  state.practiceMode = tc.practice;
+  SetCursorHighlight(record, state, true);
+  int beeps = 0;
+  for (std::size_t i = 0; i < tc.clicks.size(); ++i) {
+    beeps += ApplyClick(record, state, tc.clicks[i].first, tc.clicks[i].second).beep ? 1 : 0;
+    ExpectInvariants(record, state, "after click " + std::to_string(i + 1));
+  }
+  EXPECT_EQ(state.cursorColumn, tc.column);
+  EXPECT_EQ(state.cursorRow, tc.row);
+  EXPECT_EQ(state.heldLetter, static_cast<uint8_t>(tc.held));
+  EXPECT_EQ(state.heldOrigin, tc.heldOrigin);
+  EXPECT_EQ(beeps, tc.beeps);
+  ExpectCells(record, tc.cells);
+}
+
+// Column 1 is A over two blanks, pool P R A; column 3 is S I I over pool
+// S I I.
+const ClickCase kClickCases[] = {
+    {"PickUpAndPutDown", false, {{3, 5}, {3, 1}}, 3, 1, ' ', 0, 0, {{3, 1, 'S', 5}, {3, 5, ' '}}},
+    {"OnTheCursorsCell", false, {{1, 5}}, 1, 5, 'P', 5, 0, {{1, 5, ' '}}},
+    {"TakeBack", false, {{3, 5}, {3, 1}, {3, 1}}, 3, 1, ' ', 0, 0, {{3, 1, ' ', 0}, {3, 5, 'S'}}},
+    {"Swap", false, {{3, 6}, {3, 1}, {3, 5}, {3, 1}}, 3, 1, ' ', 0, 0,
+     {{3, 1, 'S', 5}, {3, 5, ' '}, {3, 6, 'I'}}},
+    {"AnotherPoolCellOfTheColumn", false, {{1, 5}, {1, 7}}, 1, 7, 'A', 7, 0, {{1, 5, 'P'}, {1, 7, ' '}}},
+    {"EmptyPoolCellKeepsTheHeldLetter", false, {{1, 5}, {1, 5}}, 1, 5, 'P', 5, 0, {{1, 5, ' '}}},
+    {"BlankSquareWhileHolding", false, {{1, 5}, {1, 2}}, 1, 2, 'P', 5, 0, {{1, 2, kBlankSquare}}},
+    {"EmptySquareOfAnotherColumnWhileHolding", false, {{1, 5}, {3, 1}}, 3, 1, ' ', 0, 0,
+     {{1, 5, 'P'}, {3, 1, ' ', 0}}},
+    // Refused, not taken back: the square keeps its letter.
+    {"FilledSquareOfAnotherColumnWhileHolding", false, {{3, 5}, {3, 1}, {1, 5}, {3, 1}}, 3, 1, ' ', 0, 0,
+     {{1, 5, 'P'}, {3, 1, 'S', 5}}},
+    {"PoolCellOfAnotherColumnWhileHolding", false, {{1, 5}, {3, 6}}, 3, 6, 'I', 6, 0, {{1, 5, 'P'}, {3, 6, ' '}}},
+    {"CellsNotInUse", false, {{1, 4}, {12, 5}, {0, 5}, {1, 8}}, 1, 5, ' ', 0, 0, {{1, 5, 'P'}}},
+    {"PracticeWrongLetterBeeps", true, {{3, 5}, {3, 2}}, 3, 2, 'S', 5, 1, {{3, 2, ' ', 0}}},
+    {"PracticeRightLetter", true, {{3, 5}, {3, 1}}, 3, 1, ' ', 0, 0, {{3, 1, 'S', 5}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(LetterMoves, ClickTable, ::testing::ValuesIn(kClickCases),
+                         [](const ::testing::TestParamInfo<ClickCase>& info) { return info.param.name; });
+
+TEST(LetterMovesTest, ClickOnAnotherColumnWhileHoldingRedrawsBothColumns) {
+  AcrosticRecord record = ThreeRowAcrostic();
+  PlayState state = StartOfPlay(record);
+  SetCursorHighlight(record, state, true);
+  ApplyClick(record, state, 1, 5);
+  MoveEffect effect = ApplyClick(record, state, 3, 6);
+  std::vector<Redraw> expected = {
+      {Redraw::kCell, 1, 5}, {Redraw::kColumn, 1, 0}, {Redraw::kCell, 3, 6}, {Redraw::kColumn, 3, 0}};
+  EXPECT_EQ(effect.redraws, expected);
+}
+
+// The three-row acrostic's 11 columns are drawn from screen column 30, two
+// apart; grid rows on screen rows 5, 7, 9, pool rows on 11, 13, 15.
+TEST(LetterMovesTest, CellAtScreenFindsGridSquaresAndPoolCells) {
+  const AcrosticRecord record = ThreeRowAcrostic();
+  struct {
+    int x, y;
+    bool found;
+    int column, row;
+  } cases[] = {
+      {30, 5, true, 1, 1},   {32, 9, true, 2, 3},    {50, 11, true, 11, 5}, {34, 15, true, 3, 7},
+      {31, 11, false, 0, 0}, {30, 10, false, 0, 0},  {30, 17, false, 0, 0}, {52, 5, false, 0, 0},
+      {0, 0, false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    int column = 0, row = 0;
+    EXPECT_EQ(CellAtScreen(record, c.x, c.y, column, row), c.found) << c.x << "," << c.y;
+    if (c.found) {
+      EXPECT_EQ(std::make_pair(column, row), std::make_pair(c.column, c.row)) << c.x << "," << c.y;
+    }
+  }
+  // Cells beyond the record's size are not looked at, whatever they hold.
+  AcrosticRecord damaged = record;
+  damaged.cell(12, 1).screenColumn = 10;
+  damaged.cell(12, 1).screenRow = 2;
+  damaged.columns = 200;
+  int column = 0, row = 0;
+  EXPECT_TRUE(CellAtScreen(damaged, 10, 2, column, row));
+  damaged.columns = 11;
+  EXPECT_FALSE(CellAtScreen(damaged, 10, 2, column, row));
+}
 
 TEST(LetterMovesTest, PracticeRefusalLeavesRecordUntouched) {
   AcrosticRecord record = ThreeRowAcrostic();

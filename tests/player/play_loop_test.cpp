@@ -223,6 +223,58 @@ TEST_F(PlayLoopTest, RightClickThatClosesTheHelpStaysOnTheBoard) {
   EXPECT_EQ(RecordIn(FileBytes(), 1).cell(1, 1).shown, 'A') << "the move was saved by the F9 after the help";
 }
 
+// The screen cell of cell (c, r) of the three-row acrostic.
+std::pair<int, int> OnScreen(int c, int r) {
+  const puzzle::AcrosticRecord record = ThreeRowAcrostic();
+  return {record.cell(c, r).screenColumn, record.cell(c, r).screenRow};
+}
+
+// By clicks alone: P picked up in column 1 and aimed at a square of column
+// 3, which sends it home; S carried into column 3's first square; a press on
+// the key line, which is no cell, acting on the cursor's square as Space
+// does; S put into the second square.
+TEST_F(PlayLoopTest, ClicksAloneMoveLetters) {
+  OpenFileOf({ThreeRowAcrostic()});
+  WithMouse();
+  WatchEveryKey();
+  int64_t t = 0;
+  for (auto [c, r] : {std::pair{1, 5}, {3, 1}, {3, 5}, {3, 1}}) {
+    auto [x, y] = OnScreen(c, r);
+    console.ClickAt(x, y, t += 500);
+  }
+  console.ClickAt(10, 25, t += 500);
+  for (auto [c, r] : {std::pair{3, 5}, {3, 2}}) {
+    auto [x, y] = OnScreen(c, r);
+    console.ClickAt(x, y, t += 500);
+  }
+  Key(kEsc, t += 500);
+  PlayAcrostic(1);
+  EXPECT_EQ(keysRead_, 8);
+  EXPECT_EQ(ScreenChar(1, 5), 'P');
+  EXPECT_EQ(ScreenChar(3, 1), ' ') << "the press on the key line took S back";
+  EXPECT_EQ(ScreenChar(3, 2), 'S');
+  EXPECT_EQ(ScreenChar(3, 5), ' ');
+  EXPECT_EQ(WorkingRecord().cell(3, 2).origin, 5);
+  EXPECT_EQ(ScreenAttr(3, 2), 0x4E) << "the cursor is on the last square clicked";
+}
+
+// Held down on a square, the button puts the held letter there once; its
+// repeats would take the letter back out and put nothing in.
+TEST_F(PlayLoopTest, AButtonHeldOnASquareActsOnce) {
+  OpenFileOf({ThreeRowAcrostic()});
+  WithMouse();
+  auto [poolX, poolY] = OnScreen(3, 5);
+  auto [squareX, squareY] = OnScreen(3, 1);
+  console.ClickAt(poolX, poolY, 100);
+  console.PointAt(squareX, squareY, 1000);
+  console.MouseButton(platform::kLeftButton, true, 1000);
+  console.MouseButton(platform::kLeftButton, false, 2500);
+  Key(kEsc, 3000);
+  PlayAcrostic(1);
+  EXPECT_EQ(ScreenChar(3, 1), 'S');
+  EXPECT_EQ(ScreenChar(3, 5), ' ');
+}
+
 TEST_F(PlayLoopTest, ResetWhileHoldingInPracticeMode) {
   OpenFileOf({ThreeRowAcrostic()});
   const testing::Bytes before = FileBytes();

@@ -256,6 +256,57 @@ TEST_F(GetKeyTest, HeldButtonRepeatsAtLeast200MsApart) {
   EXPECT_EQ(GetKey(), 'k');
 }
 
+// A target at screen cell (10, 5) only.
+int TargetAt10x5(int column, int row) { return column == 10 && row == 5 ? 7 : 0; }
+
+TEST_F(GetKeyTest, PointedTargetIsWhereTheLeftPressWentDown) {
+  WithMouse();
+  console.ClickAt(10, 5);  // far from the rest cell, yet no move code
+  console.ClickAt(11, 5, 1000);  // beside the target
+  // The joystick's moves say nothing of cells, even back over the target.
+  console.MouseMove(14, 5, 2000);
+  console.MouseMove(10, 5, 2500);
+  console.Click(kLeftButton, 3000);
+  console.ClickAt(10, 5, 4000);
+  console.Char(kMouseLeftButton, 5000);  // typed, not clicked
+  console.Click(kRightButton, 6000);
+  EXPECT_EQ(GetKey(), kMouseLeftButton);
+  EXPECT_EQ(PointedTarget(TargetAt10x5), 7);
+  EXPECT_EQ(PointedTarget(TargetAt10x5), 0) << "one answer per code";
+  EXPECT_EQ(GetKey(), kMouseLeftButton);
+  EXPECT_EQ(PointedTarget(TargetAt10x5), 0);
+  EXPECT_EQ(GetKey(), kMouseRight);
+  EXPECT_EQ(GetKey(), kMouseLeft);
+  EXPECT_EQ(GetKey(), kMouseLeftButton);
+  EXPECT_EQ(PointedTarget(TargetAt10x5), 0);
+  EXPECT_EQ(GetKey(), kMouseLeftButton);
+  EXPECT_EQ(GetKey(), kMouseLeftButton);
+  EXPECT_EQ(PointedTarget(TargetAt10x5), 0) << "a typed code has no press behind it";
+  EXPECT_EQ(GetKey(), kMouseRightButton);
+  EXPECT_EQ(PointedTarget(TargetAt10x5), 0) << "only the left button points";
+}
+
+// Held on a target, the button acts once; held anywhere else it repeats as
+// it always has.
+TEST_F(GetKeyTest, AButtonHeldOnATargetGivesOneCode) {
+  WithMouse();
+  console.PointAt(10, 5);
+  console.MouseButton(kLeftButton, true);
+  console.MouseButton(kLeftButton, false, 1500);
+  console.Char('k', 2000);
+  console.PointAt(30, 5, 3000);
+  console.MouseButton(kLeftButton, true, 3000);
+  console.MouseButton(kLeftButton, false, 3300);
+  EXPECT_EQ(GetKey(), kMouseLeftButton);
+  EXPECT_EQ(PointedTarget(TargetAt10x5), 7);
+  EXPECT_EQ(GetKey(), 'k');
+  EXPECT_EQ(console.NowMs(), 2000);
+  EXPECT_EQ(GetKey(), kMouseLeftButton);
+  EXPECT_EQ(PointedTarget(TargetAt10x5), 0);
+  EXPECT_EQ(GetKey(), kMouseLeftButton) << "held off every target: it repeats";
+  EXPECT_EQ(console.NowMs(), 3400);
+}
+
 TEST_F(GetKeyTest, BothButtonsTogetherGiveNoCode) {
   WithMouse();
   console.MouseButton(kLeftButton, true);

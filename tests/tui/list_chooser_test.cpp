@@ -222,6 +222,44 @@ TEST_F(ListChooserTest, LeavingKeysAndTheStateLeftBehind) {
   }
 }
 
+// With width 50 the list box covers columns 14-66 and rows 5 to page + 6;
+// its inside, columns 15-65 of rows 6 to page + 5, holds one entry a row.
+TEST_F(ListChooserTest, ClickOnAVisibleEntryChoosesIt) {
+  struct {
+    const char* name;
+    int count;
+    std::vector<uint8_t> scans;  // keys before the click
+    int column, row;
+    int result;
+  } cases[] = {
+      {"an entry's text", 30, {}, 20, 8, 3},
+      {"the inside's first column", 30, {}, 15, 16, 11},
+      {"the inside's last column", 30, {}, 65, 7, 2},
+      {"the highlighted entry", 30, {kDown}, 30, 7, 2},
+      {"on a scrolled page", 30, {kPgDn}, 20, 6, 2},
+      {"the frame", 30, {kDown}, 14, 8, 2},
+      {"the title line", 30, {kDown}, 40, 5, 2},
+      {"below the last entry", 5, {kDown}, 20, 11, 2},
+      {"the help box", 30, {kDown}, 30, 23, 2},
+      {"an empty list's blank row", 0, {}, 20, 6, 0},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessConsole fresh;
+    fresh.SetMousePresent(true);
+    InitKeysAndMouse();
+    std::vector<ListEntry> entries = Numbered(c.count);
+    for (uint8_t scan : c.scans) fresh.Scan(scan);
+    fresh.ClickAt(c.column, c.row, 1000);
+    EXPECT_EQ(ChooseFromList(entries, "Oquilane", 50, c.count), c.result);
+    // The chosen entry is left highlighted where it was clicked.
+    int highlighted = 0;
+    for (int r = 6; r <= 16; ++r)
+      if (fresh.AttrAt(16, r) == 0x4E) highlighted = std::stoi(fresh.Bytes(22, r, 2));
+    EXPECT_EQ(highlighted, c.result);
+  }
+}
+
 TEST_F(ListChooserTest, EmptyListChoosesNothing) {
   for (int size : {0, 200}) {
     SCOPED_TRACE(size);

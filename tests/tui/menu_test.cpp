@@ -425,6 +425,57 @@ TEST_F(MenuRunTest, MouseAcrossMenuColumns) {
   EXPECT_EQ(item, 7);
 }
 
+// The main menu's items sit on rows 14-17, markers in column 30 and texts
+// in columns 31-48, inside a box of columns 26-54 and rows 10-19.
+TEST_F(MenuRunTest, ClickOnAnItemChoosesIt) {
+  WithMouse();
+  struct Case {
+    const char* what;
+    int16_t start;
+    int column, row;
+    int16_t item;
+  };
+  const Case cases[] = {
+      {"an item's text", 1, 35, 16, 3},
+      {"its marker cell", 1, 30, 17, 4},
+      {"its last cell", 1, 48, 15, 2},
+      {"the highlighted item", 2, 40, 15, 2},
+      {"just right of the text", 1, 49, 15, 1},
+      {"the title", 3, 40, 11, 3},
+      {"the frame", 3, 26, 14, 3},
+      {"outside the box", 2, 5, 3, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MenuRecord m = MainMenuExample();
+    int16_t hookSaw = 0;
+    m.keyHook = [&](uint8_t&, int16_t current, int16_t&) { hookSaw = current; };
+    console_.ClickAt(c.column, c.row, at_ += 500);
+    int16_t item = c.start, code = -1;
+    RunMenu(m, 0, item, code);
+    EXPECT_EQ(item, c.item);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(hookSaw, c.item) << "the highlight moves before the button acts";
+    for (int row = 14; row <= 17; ++row)
+      EXPECT_EQ(console_.CharAt(30, row), row == 13 + c.item ? 0x10 : ' ') << "marker on row " << row;
+  }
+}
+
+TEST_F(MenuRunTest, ClickAcrossMenuColumns) {
+  WithMouse();
+  const MenuLayout L = LayOutMenu(Columns(3, 7));
+  const MenuItemPlace fifth = L.places[4];
+  console_.ClickAt(fifth.column + 2, fifth.row, 10);
+  int16_t item = 1, code = -1;
+  RunMenu(Columns(3, 7), 0, item, code);
+  EXPECT_EQ(item, 5);
+  // The cell between two items is the right-hand one's marker cell.
+  console_.ClickAt(fifth.column - 1, fifth.row, 1000);
+  item = 1;
+  RunMenu(Columns(3, 7), 0, item, code);
+  EXPECT_EQ(item, 5);
+}
+
 TEST_F(MenuRunTest, KeyHookSeesEveryKeyAndCanFinish) {
   MenuRecord m = Numbered(4);
   std::vector<std::pair<uint8_t, int16_t>> seen;

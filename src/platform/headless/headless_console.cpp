@@ -36,6 +36,15 @@ void HeadlessConsole::MouseMove(int column, int row, int64_t at) {
   Push(Event{Event::kMove, at, {}, column, row});
 }
 
+void HeadlessConsole::PointAt(int column, int row, int64_t at) {
+  Push(Event{Event::kPoint, at, {}, column, row});
+}
+
+void HeadlessConsole::ClickAt(int column, int row, int64_t at) {
+  PointAt(column, row, at);
+  Click(kLeftButton, at);
+}
+
 void HeadlessConsole::MouseButton(oq::platform::MouseButton button, bool down, int64_t at) {
   Push(Event{Event::kButton, at, {}, static_cast<int>(button), down ? 1 : 0});
 }
@@ -53,6 +62,11 @@ void HeadlessConsole::Deliver(const Event& e) {
     case Event::kMove:
       // Without a driver the reports go nowhere, as on a PC without one.
       if (!mousePresent_) return;
+      mouse_.OnMove(e.a, e.b, false);
+      break;
+    case Event::kPoint:
+      if (!mousePresent_) return;
+      mouse_.ForgetPointer();
       mouse_.OnMove(e.a, e.b);
       break;
     case Event::kButton:

@@ -45,9 +45,17 @@ class HeadlessConsole : public Console {
   void Char(uint8_t ch, int64_t at = -1) { Key(CharKey(ch), at); }
   void Scan(uint8_t scan, int64_t at = -1) { Key(ExtendedKey(scan), at); }
   void Text(const std::string& text, int64_t at = -1);
+  // A move of the joystick: the pointer's own position (at rest it is at
+  // 40, 13), which says nothing about the screen cell it is over.
   void MouseMove(int column, int row, int64_t at = -1);
   void MouseButton(oq::platform::MouseButton button, bool down, int64_t at = -1);
   void Click(oq::platform::MouseButton button, int64_t at = -1);  // down and up together
+  // The pointer turns up at a screen cell without moving the joystick, as a
+  // terminal's pointer that comes back over the window does; a press made
+  // there is a press at that cell.
+  void PointAt(int column, int row, int64_t at = -1);
+  // PointAt and a left click there.
+  void ClickAt(int column, int row, int64_t at = -1);
   void SetMousePresent(bool present) { mousePresent_ = present; }
   bool ScriptEmpty() const { return script_.empty() && keys_.empty(); }
   std::size_t PendingKeys() const { return keys_.size(); }
@@ -102,7 +110,7 @@ class HeadlessConsole : public Console {
 
  private:
   struct Event {
-    enum Kind { kKey, kMove, kButton } kind;
+    enum Kind { kKey, kMove, kPoint, kButton } kind;
     int64_t at;
     KeyStroke key;
     int a = 0, b = 0;
