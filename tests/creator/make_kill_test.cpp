@@ -123,11 +123,15 @@ TEST(MakeKillTest, KilledAnywhereLeavesWholeFilesAndOneForceClearsTheRest) {
 
   const std::vector<std::string> results = {"BIG.OQL", "BIG.oqs", "in.txt"};
   oq::testing::Rng rng(0x5161);
-  const int kTrials = 40;
+  // On a loaded machine a sleep overshoots and the measured writing time may
+  // be too long for this run, so a kill that came after the end narrows the
+  // window, and trials go on (up to a bound) until enough kills landed midway.
+  const int kTrials = 40, kMaxTrials = 160;
+  long window = writeMicros * 11 / 10;
   int midway = 0;
-  for (int trial = 0; trial < kTrials; ++trial) {
+  for (int trial = 0; trial < kMaxTrials && (trial < kTrials || midway < kTrials / 4); ++trial) {
     const bool oldFiles = trial % 2 == 0;
-    const long delay = rng.Below(static_cast<int>(writeMicros * 11 / 10));
+    const long delay = rng.Below(static_cast<int>(window));
     SCOPED_TRACE("trial " + std::to_string(trial) + (oldFiles ? ", old files" : ", empty folder") + ", killed " +
                  std::to_string(delay) + " us into " + std::to_string(writeMicros) + " us of writing");
     Fill("run", newInput, oldFiles ? &oldWork : nullptr, oldFiles ? &oldPuzzle : nullptr);
@@ -151,7 +155,10 @@ TEST(MakeKillTest, KilledAnywhereLeavesWholeFilesAndOneForceClearsTheRest) {
       EXPECT_TRUE(!workThere || work == newWork) << "the working file is torn";
       EXPECT_TRUE(!puzzleThere || puzzle == newPuzzle) << "the puzzle file is torn";
     }
-    if (Listing("run") != results) ++midway;
+    if (Listing("run") != results)
+      ++midway;
+    else
+      window = std::max<long>(200, window * 3 / 4);
 
     // One --force finishes the job and leaves nothing else behind.
     ASSERT_EQ(RunToEnd("run", {"--force", "in.txt", "BIG"}), 0);
