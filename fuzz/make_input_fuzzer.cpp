@@ -93,8 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   std::vector<creator::MakeError> errors;
   const creator::MakeInput input = creator::ParseMakeInput(text, errors);
+  // Line 0 is the whole file: the one problem of a file that is no text.
   for (const creator::MakeError& e : errors)
-    Require(e.line >= 1 && e.line <= lines, "a problem reported at line " + std::to_string(e.line));
+    Require((e.line >= 1 && e.line <= lines) || (e.line == 0 && errors.size() == 1),
+            "a problem reported at line " + std::to_string(e.line));
   const bool composed = ComposeEach(input, lines);
   LayOutEachLine(text);
 
