@@ -570,6 +570,17 @@ TEST(TerminalConsoleLive, FatalSignalsResetTheTerminalFirst) {
   }
 }
 
+// Where the first SGR that sets parameter n begins in out, or npos.
+size_t SgrWith(const std::string& out, int n) {
+  for (size_t at = out.find("\033["); at != std::string::npos; at = out.find("\033[", at + 2)) {
+    size_t end = out.find_first_not_of("0123456789;", at + 2);
+    if (end == std::string::npos || out[end] != 'm') continue;
+    std::string params = ";" + out.substr(at + 2, end - at - 2) + ";";
+    if (params.find(";" + std::to_string(n) + ";") != std::string::npos) return at;
+  }
+  return std::string::npos;
+}
+
 // Where the locale is not UTF-8 the glyphs come from the terminal's line-
 // drawing set; xterm's has no block, and a block must not turn into "#".
 TEST(TerminalConsoleLive, BlocksWithoutUnicodeOrALineDrawingBlock) {
@@ -609,7 +620,7 @@ TEST(TerminalConsoleLive, BlocksWithoutUnicodeOrALineDrawingBlock) {
   EXPECT_NE(text.find("q  "), std::string::npos) << shown;
   EXPECT_EQ(out.find('#'), std::string::npos) << shown;
   size_t lines = out.find("\033(0");
-  size_t reverse = out.find(";7m");
+  size_t reverse = SgrWith(out, 7);
   ASSERT_NE(lines, std::string::npos) << "the line comes from the alternate set: " << shown;
   ASSERT_NE(reverse, std::string::npos) << "the blocks are reversed spaces: " << shown;
   EXPECT_LT(lines, reverse) << shown;
