@@ -302,7 +302,9 @@ void ScreenPainter::Paint(const TextScreen& screen, std::string& out) {
     ClearScreen(out);
   }
   CursorShape shape = screen.Shape();
-  if (shape == CursorShape::Hidden && shownShape_ != static_cast<int>(shape)) ShowCursor(shape, out);
+  // A cursor that cannot be hidden still goes where the program put it.
+  bool hidden = shape == CursorShape::Hidden && !caps_.civis.empty();
+  if (hidden && shownShape_ != static_cast<int>(shape)) ShowCursor(shape, out);
   if (everything || screen.AnyDirty()) {
     for (int index = 0; index < kScreenCells; ++index) {
       if (!everything && !screen.Dirty(index)) continue;
@@ -320,8 +322,8 @@ void ScreenPainter::Paint(const TextScreen& screen, std::string& out) {
       WriteCell(index, want, out);
     }
   }
-  if (shape != CursorShape::Hidden) {
-    if (shownShape_ != static_cast<int>(shape)) ShowCursor(shape, out);
+  if (!hidden) {
+    if (shape != CursorShape::Hidden && shownShape_ != static_cast<int>(shape)) ShowCursor(shape, out);
     MoveTo(std::clamp(screen.CursorRow(), 1, kScreenRows) - 1, std::clamp(screen.CursorColumn(), 1, kScreenColumns) - 1,
            out);
   }
