@@ -671,6 +671,37 @@ TEST(TerminalConsoleLive, PresentSendsOnlyWhatChanged) {
   RecordProperty("one_cell_bytes", static_cast<int>(one.size()));
 }
 
+// The screen cleared on the way out is not sent where the terminal leaves its
+// alternate screen anyway (tmux), and is where the last screen stays (the
+// Linux console, which erases in colour: one clear does it).
+TEST(TerminalConsoleLive, LeavingSendsNoScreenfulOfBlanks) {
+  auto body = [](TerminalConsole& console) {
+    TextScreen& s = console.Screen();
+    for (int i = 0; i < kScreenCells; ++i) s.SetCell(i, 0xB1, 0x17);
+    console.Present();
+    Report("drawn");
+    console.ReadKey();
+    for (int i = 0; i < kScreenCells; ++i) s.SetCell(i, ' ', 0x07);
+    return 0;
+  };
+  struct {
+    const char* term;
+    bool clears;
+  } cases[] = {{"tmux-256color", false}, {"linux", true}};
+  for (const auto& c : cases) {
+    PtyChild child(c.term, body);
+    ASSERT_EQ(child.NextReport(), "ready") << c.term;
+    ASSERT_EQ(child.NextReport(), "drawn") << c.term;
+    child.Settle(30);
+    child.TakeOutput();
+    child.Type("x");
+    EXPECT_EQ(child.Wait(), 0) << c.term;
+    const std::string& out = child.Output();
+    EXPECT_LT(out.size(), 200u) << c.term;
+    EXPECT_EQ(out.find("\033[H\033[J") != std::string::npos, c.clears) << c.term;
+  }
+}
+
 // Too small a terminal gets a request and nothing else; typing at it is
 // dropped; once large enough the whole screen comes back.
 TEST(TerminalConsoleLive, SmallTerminalWaitsUntilEnlarged) {

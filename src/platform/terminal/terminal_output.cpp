@@ -292,6 +292,8 @@ bool ScreenPainter::ClearsTo(const TextScreen& screen, Look* blank) const {
 
 void ScreenPainter::Paint(const TextScreen& screen, std::string& out) {
   bool everything = !valid_;
+  // Whoever had the terminal may have changed its character sets too.
+  if (!valid_ && !pen_.known) out += caps_.enacs;
   Look blank;
   if (ClearsTo(screen, &blank)) {
     // A cleared screen (as at the end) costs one clear, not a screenful.

@@ -22,7 +22,7 @@ namespace oq::platform::terminal {
 // What a terminal entry offers for output. Strings are empty where the entry
 // lacks them; delay padding ($<n>) is already taken out.
 struct OutputCaps {
-  std::string clear, ed, sgr0, bold, blink, reverse, smacs, rmacs;
+  std::string clear, ed, sgr0, bold, blink, reverse, smacs, rmacs, enacs;
   std::string civis, cnorm, cvvis, bel, flash;
   std::string cr, cuf1, cub1, cuu1, cud1, home;
   std::string smam, rmam;

@@ -34,6 +34,7 @@ void ReadCaps(OutputCaps* caps) {
   caps->reverse = Str("rev");
   caps->smacs = Str("smacs");
   caps->rmacs = Str("rmacs");
+  caps->enacs = Str("enacs");
   caps->civis = Str("civis");
   caps->cnorm = Str("cnorm");
   caps->cvvis = Str("cvvis");
