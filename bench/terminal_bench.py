@@ -744,7 +744,9 @@ def run_make(make, sample_txt, results):
     blocks = [b for b in re.split(r"\n\s*\n", text) if re.search(r"^quotation:", b, re.M)]
     lines = ["author: Benchmark", ""]
     for i in range(200):
-        block = re.sub(r"^(description:.*?)$", lambda m: "%s %d" % (m.group(1)[:44], i + 1),
+        # Descriptions take no digits: the copies are told apart by letters.
+        tag = chr(ord("A") + i // 26) + chr(ord("A") + i % 26)
+        block = re.sub(r"^(description:.*?)$", lambda m: "%s %s" % (m.group(1)[:44], tag),
                        blocks[i % len(blocks)], flags=re.M)
         lines += [l for l in block.splitlines() if not l.lstrip().startswith("#")] + [""]
     with tempfile.TemporaryDirectory() as d:
