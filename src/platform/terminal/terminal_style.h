@@ -1,7 +1,7 @@
 // How a screen cell looks on a terminal: the colours and attributes of a
 // PC attribute byte for the terminal's colour depth, and a stand-in glyph for
 // each CP437 code when the locale cannot show Unicode. Curses-free: the
-// console (terminal_console.cpp) turns these into curses calls.
+// painter (terminal_output.h) turns these into bytes.
 #pragma once
 
 #include <cstdint>
