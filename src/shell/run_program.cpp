@@ -24,7 +24,6 @@ int RunProgram(int argc, char** argv, const ProgramMenu& menu) {
   int code = 0;
   try {
     code = StartUp(args, menu);
-    console.Present();
   } catch (const platform::IoError& e) {
     // The report must land on the user's own screen, not the program's.
     console.Restore();

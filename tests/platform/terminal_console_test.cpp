@@ -570,6 +570,17 @@ TEST(TerminalConsoleLive, FatalSignalsResetTheTerminalFirst) {
   }
 }
 
+// Where the first SGR that sets parameter n begins in out, or npos.
+size_t SgrWith(const std::string& out, int n) {
+  for (size_t at = out.find("\033["); at != std::string::npos; at = out.find("\033[", at + 2)) {
+    size_t end = out.find_first_not_of("0123456789;", at + 2);
+    if (end == std::string::npos || out[end] != 'm') continue;
+    std::string params = ";" + out.substr(at + 2, end - at - 2) + ";";
+    if (params.find(";" + std::to_string(n) + ";") != std::string::npos) return at;
+  }
+  return std::string::npos;
+}
+
 // Where the locale is not UTF-8 the glyphs come from the terminal's line-
 // drawing set; xterm's has no block, and a block must not turn into "#".
 TEST(TerminalConsoleLive, BlocksWithoutUnicodeOrALineDrawingBlock) {
@@ -609,7 +620,7 @@ TEST(TerminalConsoleLive, BlocksWithoutUnicodeOrALineDrawingBlock) {
   EXPECT_NE(text.find("q  "), std::string::npos) << shown;
   EXPECT_EQ(out.find('#'), std::string::npos) << shown;
   size_t lines = out.find("\033(0");
-  size_t reverse = out.find(";7m");
+  size_t reverse = SgrWith(out, 7);
   ASSERT_NE(lines, std::string::npos) << "the line comes from the alternate set: " << shown;
   ASSERT_NE(reverse, std::string::npos) << "the blocks are reversed spaces: " << shown;
   EXPECT_LT(lines, reverse) << shown;
@@ -658,6 +669,37 @@ TEST(TerminalConsoleLive, PresentSendsOnlyWhatChanged) {
   EXPECT_EQ(none.size(), 0u);
   RecordProperty("full_screen_bytes", static_cast<int>(full));
   RecordProperty("one_cell_bytes", static_cast<int>(one.size()));
+}
+
+// The screen cleared on the way out is not sent where the terminal leaves its
+// alternate screen anyway (tmux), and is where the last screen stays (the
+// Linux console, which erases in colour: one clear does it).
+TEST(TerminalConsoleLive, LeavingSendsNoScreenfulOfBlanks) {
+  auto body = [](TerminalConsole& console) {
+    TextScreen& s = console.Screen();
+    for (int i = 0; i < kScreenCells; ++i) s.SetCell(i, 0xB1, 0x17);
+    console.Present();
+    Report("drawn");
+    console.ReadKey();
+    for (int i = 0; i < kScreenCells; ++i) s.SetCell(i, ' ', 0x07);
+    return 0;
+  };
+  struct {
+    const char* term;
+    bool clears;
+  } cases[] = {{"tmux-256color", false}, {"linux", true}};
+  for (const auto& c : cases) {
+    PtyChild child(c.term, body);
+    ASSERT_EQ(child.NextReport(), "ready") << c.term;
+    ASSERT_EQ(child.NextReport(), "drawn") << c.term;
+    child.Settle(30);
+    child.TakeOutput();
+    child.Type("x");
+    EXPECT_EQ(child.Wait(), 0) << c.term;
+    const std::string& out = child.Output();
+    EXPECT_LT(out.size(), 200u) << c.term;
+    EXPECT_EQ(out.find("\033[H\033[J") != std::string::npos, c.clears) << c.term;
+  }
 }
 
 // Too small a terminal gets a request and nothing else; typing at it is

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "platform/terminal/terminal_style.h"
 
@@ -35,69 +36,60 @@ TEST(TerminalStyle, PcColoursInCursesOrder) {
   }
 }
 
+Pen MakePen(int fg, int bg, bool bold = false, bool blink = false, bool reverse = false) {
+  Pen p;
+  p.fg = static_cast<int8_t>(fg);
+  p.bg = static_cast<int8_t>(bg);
+  p.bold = bold;
+  p.blink = blink;
+  p.reverse = reverse;
+  return p;
+}
+
 TEST(TerminalStyle, KnownAttributes) {
   struct {
     uint8_t attr;
     ColourMode mode;
-    CellStyle style;
+    Pen pen;
   } cases[] = {
-      {0x07, ColourMode::kFull, {8, false, false, false}},
-      {0x1F, ColourMode::kFull, {1 + 16 + 15, false, false, false}},
-      {0x70, ColourMode::kFull, {1 + 7 * 16, false, false, false}},
-      {0x8E, ColourMode::kFull, {1 + 14, false, true, false}},
-      {0x07, ColourMode::kEight, {0, false, false, false}},  // curses' own pair 0
-      {0x00, ColourMode::kEight, {1, false, false, false}},
-      {0x0F, ColourMode::kEight, {0, true, false, false}},
-      {0x1F, ColourMode::kEight, {15, true, false, false}},
-      {0x77, ColourMode::kEight, {63, false, false, false}},
-      {0x07, ColourMode::kNone, {0, false, false, false}},
-      {0x0F, ColourMode::kNone, {0, true, false, false}},
-      {0x70, ColourMode::kNone, {0, false, false, true}},
-      {0xF0, ColourMode::kNone, {0, false, true, true}},
+      {0x07, ColourMode::kFull, MakePen(7, 0)},
+      {0x1F, ColourMode::kFull, MakePen(15, 4)},  // bright white on blue
+      {0x70, ColourMode::kFull, MakePen(0, 7)},
+      {0x8E, ColourMode::kFull, MakePen(11, 0, false, true)},  // blinking yellow
+      {0x4E, ColourMode::kFull, MakePen(11, 1)},
+      {0x07, ColourMode::kEight, MakePen(7, 0)},
+      {0x0F, ColourMode::kEight, MakePen(7, 0, true)},
+      {0x1F, ColourMode::kEight, MakePen(7, 4, true)},
+      {0x77, ColourMode::kEight, MakePen(7, 7)},
+      {0x07, ColourMode::kNone, MakePen(-1, -1)},
+      {0x0F, ColourMode::kNone, MakePen(-1, -1, true)},
+      {0x70, ColourMode::kNone, MakePen(-1, -1, false, false, true)},
+      {0xF0, ColourMode::kNone, MakePen(-1, -1, false, true, true)},
   };
   for (const auto& c : cases) {
-    CellStyle s = StyleForAttr(c.attr, c.mode);
-    EXPECT_EQ(s, c.style) << "attr " << int(c.attr) << " mode " << int(c.mode) << ": pair " << s.pair << " bold "
-                          << s.bold << " blink " << s.blink << " reverse " << s.reverse;
+    Pen p = PenForAttr(c.attr, c.mode);
+    EXPECT_EQ(p, c.pen) << "attr " << int(c.attr) << " mode " << int(c.mode) << ": fg " << int(p.fg) << " bg "
+                        << int(p.bg) << " bold " << p.bold << " blink " << p.blink << " reverse " << p.reverse;
   }
 }
 
-// Every attribute byte lands on a pair that was set up with its own colours,
-// within the terminal's budget of pairs, and no two looks share a pair.
-TEST(TerminalStyle, EveryAttributeHasAPairWithItsColours) {
-  struct {
-    ColourMode mode;
-    int pairBudget;  // pairs 0 .. budget-1 exist
-  } modes[] = {{ColourMode::kFull, 129}, {ColourMode::kEight, 64}};
-  for (const auto& m : modes) {
-    std::map<int, PairColours> initialised;
-    for (const PairColours& p : PairsToInit(m.mode)) {
-      EXPECT_TRUE(initialised.emplace(p.pair, p).second) << "pair set up twice: " << p.pair;
-      EXPECT_GT(p.pair, 0);
-      EXPECT_LT(p.pair, m.pairBudget);
-    }
-    std::map<int, std::pair<int, int>> looks;  // pair -> (fg, bg) as drawn
+// With colours, no two attribute bytes look alike, and each shows its own
+// colours; bright foregrounds are bold exactly where there are 8 colours.
+TEST(TerminalStyle, EveryAttributeHasItsOwnLook) {
+  for (ColourMode mode : {ColourMode::kFull, ColourMode::kEight}) {
+    std::map<std::tuple<int, int, bool, bool>, int> seen;
     for (int attr = 0; attr < 256; ++attr) {
       int fg = attr & 15, bg = (attr >> 4) & 7;
-      CellStyle s = StyleForAttr(static_cast<uint8_t>(attr), m.mode);
-      EXPECT_EQ(s.blink, (attr & 0x80) != 0) << attr;
-      int wantFg = CursesColour(fg, m.mode), wantBg = CursesColour(bg, m.mode);
-      if (s.pair == 0) {
-        EXPECT_EQ(wantFg, 7) << attr;  // curses' pair 0: white on black
-        EXPECT_EQ(wantBg, 0) << attr;
-      } else {
-        ASSERT_TRUE(initialised.count(s.pair)) << "attr " << attr << " uses pair " << s.pair;
-        EXPECT_EQ(initialised[s.pair].foreground, wantFg) << attr;
-        EXPECT_EQ(initialised[s.pair].background, wantBg) << attr;
-      }
-      auto [it, fresh] = looks.emplace(s.pair, std::make_pair(wantFg, wantBg));
-      EXPECT_TRUE(fresh || it->second == std::make_pair(wantFg, wantBg)) << "pair " << s.pair << " shared";
-      if (m.mode == ColourMode::kEight) {
-        EXPECT_EQ(s.bold, (fg & 8) != 0) << attr;
-      }
+      Pen p = PenForAttr(static_cast<uint8_t>(attr), mode);
+      EXPECT_EQ(p.fg, CursesColour(fg, mode)) << attr;
+      EXPECT_EQ(p.bg, CursesColour(bg, mode)) << attr;
+      EXPECT_EQ(p.blink, (attr & 0x80) != 0) << attr;
+      EXPECT_EQ(p.bold, mode == ColourMode::kEight && (fg & 8) != 0) << attr;
+      EXPECT_FALSE(p.reverse || p.acs) << attr;
+      auto [it, fresh] = seen.emplace(std::make_tuple(p.fg, p.bg, p.bold, p.blink), attr);
+      EXPECT_TRUE(fresh) << "attr " << attr << " looks like " << it->second;
     }
   }
-  EXPECT_TRUE(PairsToInit(ColourMode::kNone).empty());
 }
 
 TEST(TerminalStyle, FallbackGlyphs) {

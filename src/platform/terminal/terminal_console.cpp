@@ -1,10 +1,12 @@
-// The terminal console: presents the text screen through ncursesw, reads keys
-// and mouse reports from one input stream, and sleeps in poll() while it
-// waits. Decoding is left to KeyDecoder and ApplyMouseEvent, cell looks to
-// terminal_style; this file only talks to curses and the kernel.
+// The terminal console: presents the text screen, reads keys and mouse
+// reports from one input stream through ncursesw, and sleeps in poll() while
+// it waits. Decoding is left to KeyDecoder and ApplyMouseEvent, the bytes of
+// the screen to ScreenPainter; curses sets the terminal's modes and reads the
+// input but draws nothing, so that only the painter's bytes reach the screen.
 #include "platform/terminal/terminal_console.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +27,7 @@
 
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_mouse.h"
+#include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminal_style.h"
 
@@ -32,6 +35,7 @@ namespace oq::platform {
 
 using terminal::ColourMode;
 using terminal::KeyDecoder;
+using terminal::ScreenPainter;
 using terminal::TermInput;
 
 namespace {
@@ -52,12 +56,16 @@ int64_t MonotonicMs() {
   return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-// Our own escapes go through stdio, which curses does not flush; curses
-// writes its own output straight away, so flushing at once keeps the order.
-void SendRaw(const char* bytes) {
-  if (!bytes) return;
-  std::fputs(bytes, stdout);
-  std::fflush(stdout);
+// Everything of ours goes out in one write() where it can: curses writes its
+// own output (mode changes) straight away, so this keeps the order too.
+void SendRaw(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the terminal is gone; the next wait finds out
+    done += static_cast<size_t>(n);
+  }
 }
 
 std::string CapOrEmpty(const char* name) {
@@ -65,44 +73,6 @@ std::string CapOrEmpty(const char* name) {
   if (!s || s == reinterpret_cast<const char*>(-1)) return {};
   return s;
 }
-
-const cchar_t* AcsFor(terminal::AcsGlyph g) {
-  using G = terminal::AcsGlyph;
-  switch (g) {
-    case G::kVline: return WACS_VLINE;
-    case G::kHline: return WACS_HLINE;
-    case G::kUlcorner: return WACS_ULCORNER;
-    case G::kUrcorner: return WACS_URCORNER;
-    case G::kLlcorner: return WACS_LLCORNER;
-    case G::kLrcorner: return WACS_LRCORNER;
-    case G::kLtee: return WACS_LTEE;
-    case G::kRtee: return WACS_RTEE;
-    case G::kTtee: return WACS_TTEE;
-    case G::kBtee: return WACS_BTEE;
-    case G::kPlus: return WACS_PLUS;
-    case G::kBlock: return WACS_BLOCK;
-    case G::kBoard: return WACS_BOARD;
-    case G::kCkboard: return WACS_CKBOARD;
-    case G::kRarrow: return WACS_RARROW;
-    case G::kLarrow: return WACS_LARROW;
-    case G::kUarrow: return WACS_UARROW;
-    case G::kDarrow: return WACS_DARROW;
-    case G::kDiamond: return WACS_DIAMOND;
-    case G::kBullet: return WACS_BULLET;
-    case G::kDegree: return WACS_DEGREE;
-    case G::kPlminus: return WACS_PLMINUS;
-    case G::kLequal: return WACS_LEQUAL;
-    case G::kGequal: return WACS_GEQUAL;
-    case G::kPi: return WACS_PI;
-    case G::kSterling: return WACS_STERLING;
-    case G::kNone: break;
-  }
-  return nullptr;
-}
-
-// DECSCUSR looks for the PC's shapes: its normal cursor is a blinking
-// underline; there is no half block, so that one blinks as a block too.
-int DecscusrFor(CursorShape shape) { return shape == CursorShape::Normal ? 3 : 1; }
 
 // The console whose terminal is in the program's mode, for exit().
 TerminalConsole* g_active = nullptr;
@@ -117,17 +87,16 @@ struct TerminalConsole::Impl {
   MouseDriver& mouse;
 
   SCREEN* term = nullptr;
+  WINDOW* input = nullptr;  // a pad: reading from it never makes curses draw
   bool active = false;
   bool utf8 = false;
-  bool acsBlock = false;  // the alternate set has a full block
   ColourMode colourMode = ColourMode::kNone;
+  std::unique_ptr<ScreenPainter> painter;
+  std::string pending;        // bytes for the terminal, sent by Flush
   bool mouseReports = false;  // the terminal reports the mouse
-  std::string setShape;       // terminfo Ss, when the entry has it
   std::string resetShape;     // what gives the user's cursor back after Ss
-  bool shapeSent = false;
   bool linuxConsole = false;
   bool toneSet = false;
-  int shownShape = -1;  // CursorShape last sent, -1 none
   int requestCols = -1, requestLines = -1;  // size the enlarge request shows
   bool mouseSeen = false;
   bool interruptAtRequest = false;  // Ctrl-C typed at the enlarge request
@@ -149,8 +118,8 @@ struct TerminalConsole::Impl {
 
   bool TooSmall() const { return LINES < kScreenRows || COLS < kScreenColumns; }
   void Present();
-  void DrawCells();
-  void PlaceCursor();
+  void Flush();
+  std::string LeavingBytes() const;
   void ShowSizeRequest();
   void AfterResize();
   void WaitUntilLargeEnough();
@@ -186,35 +155,47 @@ bool TerminalConsole::Impl::Start(std::string* whyNot) {
     return false;
   }
   set_term(term);
+  terminal::OutputCaps caps;
+  terminal::LoadOutputCaps(nullptr, &caps);
+  if (caps.format(terminal::OutputCaps::Param::kCup, 0, 0).empty()) {
+    endwin();
+    delscreen(term);
+    term = nullptr;
+    terminal::RemoveSignalHandlers();
+    if (whyNot) {
+      const char* t = std::getenv("TERM");
+      *whyNot = std::string("The terminal type \"") + (t ? t : "") + "\" cannot place the cursor.";
+    }
+    return false;
+  }
   terminal::ChainWinchHandler();
   raw();
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
+  input = newpad(1, 1);
+  keypad(input, TRUE);
   set_escdelay(25);
 
-  if (has_colors()) start_color();
-  colourMode = terminal::ChooseColourMode(has_colors(), COLORS, COLOR_PAIRS);
-  for (const auto& p : terminal::PairsToInit(colourMode))
-    init_pair(static_cast<short>(p.pair), static_cast<short>(p.foreground), static_cast<short>(p.background));
-
+  colourMode = terminal::ChooseColourMode(caps.setColours && caps.colours > 0, caps.colours, caps.pairs);
   RegisterFallbacks();
-  acsBlock = terminal::AcsHas(CapOrEmpty("acsc"), '0');
-  setShape = CapOrEmpty("Ss");
   // The entry's own reset (Se) where it has one: xterm takes \e[0 q for a
   // blinking block, whatever the user's cursor was.
-  resetShape = setShape.empty() ? "" : CapOrEmpty("Se");
-  if (!setShape.empty() && resetShape.empty()) resetShape = kCursorDefault;
+  resetShape = caps.setShape ? CapOrEmpty("Se") : "";
+  if (caps.setShape && resetShape.empty()) resetShape = kCursorDefault;
   int kdMode = 0;
   linuxConsole = ioctl(STDOUT_FILENO, KDGETMODE, &kdMode) == 0;
+  painter = std::make_unique<ScreenPainter>(std::move(caps), colourMode, utf8);
+  // curses still holds its start (alternate screen, margins, character
+  // sets); one update of its empty screen sends that, and it draws nothing
+  // after.
+  doupdate();
   EnableMouse();
 
   active = true;
   terminal::SetFatalResetBytes(FatalResetBytes());
-  erase();
+  painter->Invalidate();
   screen.MarkAllDirty();
-  shownShape = -1;
   lastReport = {};
   return true;
 }
@@ -256,18 +237,38 @@ std::string TerminalConsole::Impl::FatalResetBytes() const {
   return s;
 }
 
+// Plain attributes, the user's cursor shape and a visible cursor: what the
+// shell must find when the program gives the terminal back.
+std::string TerminalConsole::Impl::LeavingBytes() const {
+  const terminal::OutputCaps& caps = painter->Caps();
+  std::string s = caps.sgr0;
+  if (painter->ShapeSent()) s += resetShape;
+  return s + caps.cnorm;
+}
+
 void TerminalConsole::Impl::Restore() {
   if (!active) return;
+  // The last screen stays where the terminal has no alternate screen to
+  // leave; where it has one, the shell's screen comes back and drawing the
+  // last one first would only be thrown away.
+  if (painter->Caps().altScreen || TooSmall()) {
+    pending.clear();
+  } else {
+    Present();
+  }
   active = false;
   terminal::SetFatalResetBytes("");
   DisableMouse();
-  if (toneSet) SendRaw("\033[10]\033[11]");
-  if (shapeSent) SendRaw(resetShape.c_str());
-  curs_set(1);
+  if (toneSet) pending += "\033[10]\033[11]";
+  pending += LeavingBytes();
+  Flush();
   endwin();
   std::fflush(stdout);
+  delwin(input);
+  input = nullptr;
   delscreen(term);
   term = nullptr;
+  painter.reset();
   terminal::RemoveSignalHandlers();
   keys.clear();
   decoder.Reset();
@@ -279,89 +280,17 @@ void TerminalConsole::Impl::Present() {
   if (!active) return;
   if (TooSmall()) {
     ShowSizeRequest();
-    return;
+  } else if (screen.AnyDirty() || screen.CursorDirty() || !pending.empty()) {
+    painter->Paint(screen, pending);
+    screen.ClearDirty();
   }
-  bool cursorChanged = screen.CursorDirty() || shownShape != static_cast<int>(screen.Shape());
-  if (!screen.AnyDirty() && !cursorChanged) return;
-  DrawCells();
-  PlaceCursor();
-  screen.ClearDirty();
-  wnoutrefresh(stdscr);
-  doupdate();
+  Flush();
 }
 
-void TerminalConsole::Impl::DrawCells() {
-  if (!screen.AnyDirty()) return;
-  cchar_t run[kScreenColumns];
-  for (int row = 0; row < kScreenRows; ++row) {
-    int col = 0;
-    while (col < kScreenColumns) {
-      int index = row * kScreenColumns + col;
-      if (!screen.Dirty(index)) {
-        ++col;
-        continue;
-      }
-      int first = col;
-      for (; col < kScreenColumns && screen.Dirty(row * kScreenColumns + col); ++col) {
-        ScreenCell cell = screen.CellAt(row * kScreenColumns + col);
-        terminal::CellStyle style = terminal::StyleForAttr(cell.attr, colourMode);
-        attr_t attrs = A_NORMAL;
-        if (style.bold) attrs |= A_BOLD;
-        if (style.blink) attrs |= A_BLINK;
-        if (style.reverse) attrs |= A_REVERSE;
-        wchar_t text[CCHARW_MAX] = {0};
-        const cchar_t* acs = nullptr;
-        if (utf8) {
-          text[0] = static_cast<wchar_t>(Cp437ToUnicode(cell.ch));
-        } else {
-          terminal::FallbackGlyph g = terminal::FallbackFor(cell.ch, acsBlock);
-          acs = AcsFor(g.acs);
-          text[0] = static_cast<wchar_t>(static_cast<unsigned char>(g.ascii));
-          if (g.inverse) attrs ^= A_REVERSE;
-        }
-        if (acs) {
-          // The alternate-set glyph keeps its own flags; our colours go on top.
-          attr_t acsAttrs = 0;
-          short acsPair = 0;
-          wchar_t acsText[CCHARW_MAX] = {0};
-          if (getcchar(acs, acsText, &acsAttrs, &acsPair, nullptr) == OK) {
-            std::copy(acsText, acsText + CCHARW_MAX, text);
-            attrs |= acsAttrs;
-          }
-        }
-        setcchar(&run[col - first], text, attrs, static_cast<short>(style.pair), nullptr);
-      }
-      // The n-variant does not move the cursor, so the bottom-right cell is
-      // written like any other.
-      mvwadd_wchnstr(stdscr, row, first, run, col - first);
-    }
-  }
-}
-
-void TerminalConsole::Impl::PlaceCursor() {
-  CursorShape shape = screen.Shape();
-  if (static_cast<int>(shape) != shownShape) {
-    if (shape == CursorShape::Hidden) {
-      curs_set(0);
-    } else if (!setShape.empty()) {
-      curs_set(1);
-      SendRaw(tiparm(setShape.c_str(), DecscusrFor(shape)));
-      shapeSent = true;
-    } else if (shape != CursorShape::Normal) {
-      // Without DECSCUSR the nearest to a block is the "very visible"
-      // cursor, which is a block on the Linux console. Some entries' very
-      // visible cursor does not show a hidden one, so it is shown first.
-      curs_set(1);
-      curs_set(2);
-    } else {
-      curs_set(1);
-    }
-    std::fflush(stdout);
-    shownShape = static_cast<int>(shape);
-  }
-  int col = std::clamp(screen.CursorColumn(), 1, kScreenColumns) - 1;
-  int row = std::clamp(screen.CursorRow(), 1, kScreenRows) - 1;
-  wmove(stdscr, row, col);
+void TerminalConsole::Impl::Flush() {
+  if (pending.empty()) return;
+  SendRaw(pending);
+  pending.clear();
 }
 
 void TerminalConsole::Impl::ShowSizeRequest() {
@@ -372,29 +301,29 @@ void TerminalConsole::Impl::ShowSizeRequest() {
   std::snprintf(text, sizeof text,
                 "Please enlarge the terminal to at least %d x %d (now %dx%d), or press Ctrl-C to quit.",
                 kScreenColumns, kScreenRows, COLS, LINES);
-  erase();
   // Word by word over as many lines as it takes: a narrow terminal must still
   // show the way out.
   std::istringstream words(text);
   std::string word, line;
-  int row = 0;
+  std::vector<std::string> request;
+  size_t width = static_cast<size_t>(std::max(COLS, 0));
   while (words >> word) {
-    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > COLS) {
-      if (row < LINES) mvwaddnstr(stdscr, row++, 0, line.c_str(), COLS);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      request.push_back(line.substr(0, width));
       line.clear();
     }
     line += (line.empty() ? "" : " ") + word;
   }
-  if (row < LINES && COLS > 0) mvwaddnstr(stdscr, row, 0, line.c_str(), COLS);
-  wnoutrefresh(stdscr);
-  doupdate();
+  if (width > 0) request.push_back(line.substr(0, width));
+  if (static_cast<int>(request.size()) > LINES) request.resize(static_cast<size_t>(std::max(LINES, 0)));
+  painter->PaintLines(request, pending);
+  Flush();
 }
 
 void TerminalConsole::Impl::AfterResize() {
   if (TooSmall()) return;  // the next wait shows the request
   requestCols = requestLines = -1;
-  erase();
-  clearok(curscr, TRUE);
+  painter->Invalidate();
   screen.MarkAllDirty();
 }
 
@@ -422,14 +351,16 @@ void TerminalConsole::Impl::CheckSignals() {
 
 void TerminalConsole::Impl::SuspendForStop() {
   DisableMouse();
-  if (shapeSent) SendRaw(resetShape.c_str());
+  pending += LeavingBytes();
+  Flush();
   endwin();
   std::fflush(stdout);
   terminal::StopProcess();
-  // Continued: back into the program's mode with a full repaint.
+  // Continued: back into the program's mode (curses sends it in an update
+  // of its empty screen) and a full repaint.
   terminal::TakeContinued();
   doupdate();
-  keypad(stdscr, TRUE);
+  keypad(input, TRUE);
   EnableMouse();
   RepaintEverything();
 }
@@ -445,9 +376,9 @@ void TerminalConsole::Impl::AfterContinue() {
 // After the terminal was someone else's, nothing on it can be trusted: every
 // cell, the cursor's look and any enlarge request are sent again.
 void TerminalConsole::Impl::RepaintEverything() {
-  clearok(curscr, TRUE);
+  painter->Invalidate();
+  painter->ForgetCursor();
   screen.MarkAllDirty();
-  shownShape = -1;
   requestCols = requestLines = -1;
   lastReport = {};  // the pointer went on meanwhile
 }
@@ -513,9 +444,9 @@ void TerminalConsole::Impl::Take(int result, wint_t ch) {
 bool TerminalConsole::Impl::Drain() {
   bool any = false;
   for (;;) {
-    wtimeout(stdscr, decoder.Pending() ? decoder.MoreWaitMs() : 0);
+    wtimeout(input, decoder.Pending() ? decoder.MoreWaitMs() : 0);
     wint_t ch = 0;
-    int r = wget_wch(stdscr, &ch);
+    int r = wget_wch(input, &ch);
     if (r == ERR) {
       if (!decoder.Pending()) break;
       decoder.Idle(decoded);
@@ -638,17 +569,17 @@ int64_t TerminalConsole::NowMs() { return MonotonicMs(); }
 void TerminalConsole::Tone(int hz, int ms) {
   Impl& m = *impl_;
   if (!m.active) return;
-  m.Present();
   if (m.linuxConsole && hz > 0 && ms > 0) {
     // Only the Linux console has a speaker we can tune; the pitch and length
     // are put back on exit.
     char tune[48];
     std::snprintf(tune, sizeof tune, "\033[10;%d]\033[11;%d]", hz, ms);
-    SendRaw(tune);
+    m.pending += tune;
     m.toneSet = true;
   }
-  beep();
-  std::fflush(stdout);
+  const terminal::OutputCaps& caps = m.painter->Caps();
+  m.pending += caps.bel.empty() ? caps.flash : caps.bel;
+  m.Present();  // the screen and the bell in one write
   Delay(ms);
 }
 

@@ -1,7 +1,8 @@
 // The console on a real Linux terminal, through ncursesw. This header is
 // curses-free so that main() can include it; only the .cpp files of this
 // folder include <curses.h>. The key tables live in terminal_keys.h, colours
-// and glyphs in terminal_style.h, mouse events in terminal_mouse.h, signals in
+// and glyphs in terminal_style.h, the bytes that draw the screen in
+// terminal_output.h, mouse events in terminal_mouse.h, signals in
 // terminal_signals.h.
 #pragma once
 
@@ -25,7 +26,9 @@ class TerminalConsole : public Console {
   // the terminal type.
   bool Start(std::string* whyNot = nullptr);
   // Gives the terminal back as it was: mouse mode off, cursor to the user's
-  // default, curses ended. Safe to call more than once; also run at exit().
+  // default, curses ended. What is still to be presented is shown first only
+  // where the terminal has no alternate screen, the last screen being what
+  // then stays on it. Safe to call more than once; also run at exit().
   void Restore();
 
   // Every wait below (and KeyWaiting) first presents the screen. While the

@@ -1,5 +1,5 @@
-// Colour pairs and fallback glyphs of the terminal presenter; the presenter
-// itself (terminal_console.cpp) makes the curses calls.
+// Cell colours and fallback glyphs of the terminal; the painter
+// (terminal_output.cpp) turns them into bytes.
 #include "platform/terminal/terminal_style.h"
 
 namespace oq::platform::terminal {
@@ -7,14 +7,6 @@ namespace oq::platform::terminal {
 namespace {
 
 constexpr int kPcToCurses[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-// kEight: 64 pairs, and pair 0 is curses' fixed white on black. Light grey on
-// black, the most common cell, takes pair 0 so that the other 63 fit in 1..63.
-int EightColourPair(int fg, int bg) {
-  int index = bg * 8 + (fg & 7);
-  if (index == 7) return 0;
-  return index < 7 ? index + 1 : index;
-}
 
 }  // namespace
 
@@ -31,37 +23,20 @@ int CursesColour(int pcColour, ColourMode mode) {
   return c;
 }
 
-CellStyle StyleForAttr(uint8_t attr, ColourMode mode) {
+Pen PenForAttr(uint8_t attr, ColourMode mode) {
   int fg = attr & 0x0F;
   int bg = (attr >> 4) & 0x07;
-  CellStyle s;
-  s.blink = (attr & 0x80) != 0;
-  switch (mode) {
-    case ColourMode::kFull:
-      s.pair = 1 + bg * 16 + fg;
-      break;
-    case ColourMode::kEight:
-      s.pair = EightColourPair(fg, bg);
-      s.bold = (fg & 8) != 0;
-      break;
-    case ColourMode::kNone:
-      s.bold = (fg & 8) != 0;
-      s.reverse = bg != 0;
-      break;
+  Pen p;
+  p.blink = (attr & 0x80) != 0;
+  if (mode == ColourMode::kNone) {
+    p.bold = (fg & 8) != 0;
+    p.reverse = bg != 0;
+    return p;
   }
-  return s;
-}
-
-std::vector<PairColours> PairsToInit(ColourMode mode) {
-  std::vector<PairColours> pairs;
-  if (mode == ColourMode::kNone) return pairs;
-  int fgCount = mode == ColourMode::kFull ? 16 : 8;
-  for (int bg = 0; bg < 8; ++bg)
-    for (int fg = 0; fg < fgCount; ++fg) {
-      int pair = StyleForAttr(static_cast<uint8_t>(bg * 16 + fg), mode).pair;
-      if (pair != 0) pairs.push_back({pair, CursesColour(fg, mode), CursesColour(bg, mode)});
-    }
-  return pairs;
+  p.fg = static_cast<int8_t>(CursesColour(fg, mode));
+  p.bg = static_cast<int8_t>(CursesColour(bg, mode));
+  p.bold = mode == ColourMode::kEight && (fg & 8) != 0;
+  return p;
 }
 
 FallbackGlyph FallbackFor(uint8_t ch, bool terminalHasBlock) {
@@ -100,6 +75,40 @@ FallbackGlyph FallbackFor(uint8_t ch, bool terminalHasBlock) {
   }
   if (ch >= 32 && ch < 127) return {G::kNone, static_cast<char>(ch)};
   return {G::kNone, '?'};
+}
+
+char Vt100Letter(AcsGlyph g) {
+  using G = AcsGlyph;
+  switch (g) {
+    case G::kVline: return 'x';
+    case G::kHline: return 'q';
+    case G::kUlcorner: return 'l';
+    case G::kUrcorner: return 'k';
+    case G::kLlcorner: return 'm';
+    case G::kLrcorner: return 'j';
+    case G::kLtee: return 't';
+    case G::kRtee: return 'u';
+    case G::kTtee: return 'w';
+    case G::kBtee: return 'v';
+    case G::kPlus: return 'n';
+    case G::kBlock: return '0';
+    case G::kBoard: return 'h';
+    case G::kCkboard: return 'a';
+    case G::kRarrow: return '+';
+    case G::kLarrow: return ',';
+    case G::kUarrow: return '-';
+    case G::kDarrow: return '.';
+    case G::kDiamond: return '`';
+    case G::kBullet: return '~';
+    case G::kDegree: return 'f';
+    case G::kPlminus: return 'g';
+    case G::kLequal: return 'y';
+    case G::kGequal: return 'z';
+    case G::kPi: return '{';
+    case G::kSterling: return '}';
+    case G::kNone: break;
+  }
+  return 0;
 }
 
 bool AcsHas(const std::string& acsc, char vt100) {

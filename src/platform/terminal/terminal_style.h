@@ -1,7 +1,7 @@
-// How a screen cell looks on a terminal: the colour pair and attributes of a
+// How a screen cell looks on a terminal: the colours and attributes of a
 // PC attribute byte for the terminal's colour depth, and a stand-in glyph for
 // each CP437 code when the locale cannot show Unicode. Curses-free: the
-// console (terminal_console.cpp) turns these into curses calls.
+// painter (terminal_output.h) turns these into bytes.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,8 @@
 
 namespace oq::platform::terminal {
 
-// kFull: 16 foreground colours of their own and a pair for every attribute.
+// kFull: 16 foreground colours of their own, where the entry also offers a
+// colour pair for every attribute.
 // kEight: 8 colours, bright foregrounds drawn bold. kNone: monochrome.
 enum class ColourMode { kNone, kEight, kFull };
 ColourMode ChooseColourMode(bool hasColours, int colours, int pairs);
@@ -18,22 +19,21 @@ ColourMode ChooseColourMode(bool hasColours, int colours, int pairs);
 // curses numbers red 1 and blue 4, the PC the other way round.
 int CursesColour(int pcColour, ColourMode mode);
 
-struct CellStyle {
-  int pair = 0;
-  bool bold = false;
-  bool blink = false;
-  bool reverse = false;
-  bool operator==(const CellStyle& o) const {
-    return pair == o.pair && bold == o.bold && blink == o.blink && reverse == o.reverse;
+// How a cell is drawn: its attributes, and its colours in curses numbers,
+// -1 for the terminal's own.
+struct Pen {
+  int8_t fg = -1, bg = -1;
+  bool bold = false, blink = false, reverse = false;
+  bool acs = false;  // the glyph is a letter of the alternate (line-drawing) set
+  bool operator==(const Pen& o) const {
+    return fg == o.fg && bg == o.bg && bold == o.bold && blink == o.blink && reverse == o.reverse && acs == o.acs;
   }
+  bool operator!=(const Pen& o) const { return !(*this == o); }
 };
-CellStyle StyleForAttr(uint8_t attr, ColourMode mode);
-
-// The pairs to set up once at start, in curses colour numbers.
-struct PairColours {
-  int pair, foreground, background;
-};
-std::vector<PairColours> PairsToInit(ColourMode mode);
+// An attribute byte: its own 16 foreground colours in kFull, bold for the
+// bright ones in kEight; in kNone bold for bright and reverse video where the
+// background is not black. Bit 7 blinks.
+Pen PenForAttr(uint8_t attr, ColourMode mode);
 
 // Where Unicode cannot be shown: a line-drawing character of the terminal's
 // alternate set, or failing that a plain ASCII character.
@@ -56,6 +56,8 @@ struct FallbackGlyph {
 // a space in reverse video, and so are the half blocks, whose bars and
 // shadows are nearer to a solid cell than to none.
 FallbackGlyph FallbackFor(uint8_t cp437, bool terminalHasBlock);
+// The vt100 line-drawing letter that terminfo's acsc names the glyph by.
+char Vt100Letter(AcsGlyph g);
 // Whether terminfo's acsc string (pairs of a vt100 line-drawing letter and
 // the terminal's own character for it) offers the letter; "0" is the block.
 bool AcsHas(const std::string& acsc, char vt100);

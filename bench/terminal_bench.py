@@ -1,0 +1,835 @@
+#!/usr/bin/env python3
+"""What oquilane sends to a terminal, against the least it could send.
+
+Runs the real program on a pseudo-terminal of 80 x 25, plays a fixed round
+(main menu, the sample file's acrostic list, moves and letters on the board,
+a whole auto-mode solve, Quit) and prints for each kind of action the bytes
+it wrote beside the minimum: the bytes of the changed cells in UTF-8, the
+shortest cursor positioning between them, one combined SGR wherever the
+colours change and the shortest form of each terminal mode that changed.
+The screens before and after each action come from a small terminal emulator
+below, fed with exactly the bytes the program wrote. Also measured: idle CPU
+in the menu, start-up time, peak memory, writes and polls per keystroke
+(when strace is there), the drift of auto mode against its designed length,
+and oquilane-make building 200 acrostics.
+
+    python3 bench/terminal_bench.py [BUILD_DIR] [--term TERM]... [--program PATH]
+
+Python 3 standard library only; strace and tput are used when present.
+"""
+import argparse
+import os
+import pty
+import re
+import select
+import shutil
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import fcntl
+import time
+
+COLS, ROWS = 80, 25
+DEFAULT = (-1, -1, False, False, False, False)  # fg, bg, bold, blink, reverse, underline
+
+# DEC special graphics, for terminals driven without UTF-8.
+DEC_GRAPHICS = dict(zip("`abcdefghijklmnopqrstuvwxyz{|}~0",
+                        "◆▒␉␌␍␊°±␤␋┘┐┌└┼⎺⎻─⎼⎽├┤┴┬│≤≥π≠£·█"))
+
+
+class Emulator:
+    """The part of a VT/xterm terminal that decides what the cells show."""
+
+    def __init__(self):
+        self.main = self._blank_grid()
+        self.alt = self._blank_grid()
+        self.grid = self.main
+        self.row = self.col = 0
+        self.wrapnext = False
+        self.pen = DEFAULT
+        self.saved = (0, 0, DEFAULT)
+        self.top, self.bottom = 0, ROWS - 1
+        self.modes = {}  # "?25" -> bool, "kpam" -> bool, ...
+        self.shape = 0
+        self.g = ["B", "B"]
+        self.shift = 0
+        self.last_char = " "
+        self.printed = 0  # cells written on the alternate screen
+        self._buf = b""
+
+    @staticmethod
+    def _blank_grid():
+        return [[(" ", DEFAULT) for _ in range(COLS)] for _ in range(ROWS)]
+
+    def snapshot(self):
+        return {
+            "cells": [list(r) for r in self.grid],
+            "cursor": (self.row, self.col, self.wrapnext),
+            "visible": self.modes.get("?25", True),
+            "shape": self.shape,
+            "pen": self.pen,
+            "modes": dict(self.modes),
+        }
+
+    def row_text(self, r):
+        return "".join(c[0] for c in self.grid[r])
+
+    def screen_text(self):
+        return "\n".join(self.row_text(r) for r in range(ROWS))
+
+    # --- input -----------------------------------------------------------
+    def feed(self, data):
+        self._buf += data
+        i, b, n = 0, self._buf, len(self._buf)
+        while i < n:
+            c = b[i]
+            if c == 0x1B:
+                j = self._escape(b, i)
+                if j is None:
+                    break  # incomplete: wait for more
+                i = j
+            elif c < 0x20 or c == 0x7F:
+                self._control(c)
+                i += 1
+            else:
+                length = 1 if c < 0x80 else 2 if c >> 5 == 6 else 3 if c >> 4 == 14 else 4
+                if i + length > n:
+                    break
+                self._print(b[i:i + length].decode("utf-8", "replace"))
+                i += length
+        self._buf = b[i:]
+
+    def _control(self, c):
+        if c == 0x0D:
+            self.col, self.wrapnext = 0, False
+        elif c in (0x0A, 0x0B, 0x0C):
+            self._index()
+        elif c == 0x08:
+            self.col, self.wrapnext = max(0, self.col - 1), False
+        elif c == 0x09:
+            self.col = min(COLS - 1, (self.col // 8 + 1) * 8)
+        elif c == 0x0E:
+            self.shift = 1
+        elif c == 0x0F:
+            self.shift = 0
+
+    def _escape(self, b, i):
+        n = len(b)
+        if i + 1 >= n:
+            return None
+        k = chr(b[i + 1])
+        if k == "[":
+            j = i + 2
+            while j < n and not 0x40 <= b[j] <= 0x7E:
+                j += 1
+            if j >= n:
+                return None
+            body = b[i + 2:j].decode("latin-1")
+            self._csi(body, chr(b[j]))
+            return j + 1
+        if k in "]P_^":  # strings end with BEL or ST
+            j = i + 2
+            while j < n:
+                if b[j] == 7:
+                    return j + 1
+                if b[j] == 0x1B and j + 1 < n and b[j + 1] == ord("\\"):
+                    return j + 2
+                j += 1
+            return None
+        if k in "()*+":
+            if i + 2 >= n:
+                return None
+            if k in "()":
+                self.g["()".index(k)] = chr(b[i + 2])
+            return i + 3
+        if k in " #%":
+            return i + 3 if i + 2 < n else None
+        if k == "7":
+            self.saved = (self.row, self.col, self.pen)
+        elif k == "8":
+            self.row, self.col, self.pen = self.saved
+            self.wrapnext = False
+        elif k == "=":
+            self.modes["kpam"] = True
+        elif k == ">":
+            self.modes["kpam"] = False
+        elif k == "M":
+            self._reverse_index()
+        elif k == "D":
+            self._index()
+        elif k == "E":
+            self.col = 0
+            self._index()
+        elif k == "c":
+            self.__init__()
+        return i + 2
+
+    def _print(self, ch):
+        if self.g[self.shift] == "0" and ch in DEC_GRAPHICS:
+            ch = DEC_GRAPHICS[ch]
+        if self.wrapnext:
+            self.col = 0
+            self._index()
+        self.grid[self.row][self.col] = (ch, self.pen)
+        self.last_char = ch
+        if self.grid is self.alt:
+            self.printed += 1
+        if self.col == COLS - 1:
+            self.wrapnext = self.modes.get("?7", True)
+        else:
+            self.col += 1
+
+    def _index(self):
+        self.wrapnext = False
+        if self.row == self.bottom:
+            self._scroll_up(1)
+        elif self.row < ROWS - 1:
+            self.row += 1
+
+    def _reverse_index(self):
+        self.wrapnext = False
+        if self.row == self.top:
+            self._scroll_down(1)
+        elif self.row > 0:
+            self.row -= 1
+
+    def _erased(self):
+        return (" ", (-1, self.pen[1], False, False, False, False))
+
+    def _scroll_up(self, count, top=None):
+        top = self.top if top is None else top
+        for _ in range(count):
+            del self.grid[top]
+            self.grid.insert(self.bottom, [self._erased()] * COLS)
+
+    def _scroll_down(self, count, top=None):
+        top = self.top if top is None else top
+        for _ in range(count):
+            del self.grid[self.bottom]
+            self.grid.insert(top, [self._erased()] * COLS)
+
+    def _csi(self, body, final):
+        private = ""
+        inter = ""
+        while body and body[-1] in " !\"#$%&'()*+,-./":
+            inter = body[-1] + inter
+            body = body[:-1]
+        if body and body[0] in "?<=>":
+            private, body = body[0], body[1:]
+        parts = body.split(";") if body else []
+        params = [int(p) if p.isdigit() else 0 for p in parts]
+
+        def p(k=0, default=1):
+            v = params[k] if k < len(params) else 0
+            return v if v else default
+
+        if inter == " " and final == "q":
+            self.shape = p(0, 0)
+            return
+        if inter:
+            return
+        if private == "?" and final in "hl":
+            for v in params:
+                self._mode("?%d" % v, final == "h")
+            return
+        if private:
+            return
+        r, c = self.row, self.col
+        if final in "Hf":
+            self._goto(p(0) - 1, p(1) - 1)
+        elif final == "A":
+            self._goto(max(self.top if r >= self.top else 0, r - p()), c)
+        elif final in "Be":
+            self._goto(min(self.bottom if r <= self.bottom else ROWS - 1, r + p()), c)
+        elif final in "Ca":
+            self._goto(r, min(COLS - 1, c + p()))
+        elif final == "D":
+            self._goto(r, max(0, c - p()))
+        elif final == "E":
+            self._goto(min(ROWS - 1, r + p()), 0)
+        elif final == "F":
+            self._goto(max(0, r - p()), 0)
+        elif final in "G`":
+            self._goto(r, p() - 1)
+        elif final == "d":
+            self._goto(p() - 1, c)
+        elif final == "J":
+            mode = p(0, 0)
+            cells = [(y, x) for y in range(ROWS) for x in range(COLS)]
+            if mode == 0:
+                cells = [(y, x) for (y, x) in cells if (y, x) >= (r, c)]
+            elif mode == 1:
+                cells = [(y, x) for (y, x) in cells if (y, x) <= (r, c)]
+            for y, x in cells:
+                self.grid[y][x] = self._erased()
+        elif final == "K":
+            mode = p(0, 0)
+            xs = range(c, COLS) if mode == 0 else range(0, c + 1) if mode == 1 else range(COLS)
+            for x in xs:
+                self.grid[r][x] = self._erased()
+        elif final == "X":
+            for x in range(c, min(COLS, c + p())):
+                self.grid[r][x] = self._erased()
+        elif final == "@":
+            row = self.grid[r]
+            n = min(p(), COLS - c)
+            self.grid[r] = row[:c] + [self._erased()] * n + row[c:COLS - n]
+        elif final == "P":
+            row = self.grid[r]
+            n = min(p(), COLS - c)
+            self.grid[r] = row[:c] + row[c + n:] + [self._erased()] * n
+        elif final == "L" and self.top <= r <= self.bottom:
+            self._scroll_down(p(), r)
+        elif final == "M" and self.top <= r <= self.bottom:
+            self._scroll_up(p(), r)
+        elif final == "S":
+            self._scroll_up(p())
+        elif final == "T":
+            self._scroll_down(p())
+        elif final == "b":
+            for _ in range(p()):
+                self._print(self.last_char)
+        elif final == "m":
+            self._sgr(params or [0])
+        elif final == "r":
+            self.top, self.bottom = p(0) - 1, min(ROWS, p(1, ROWS)) - 1
+            self._goto(0, 0)
+        elif final == "s":
+            self.saved = (self.row, self.col, self.pen)
+        elif final == "u":
+            self.row, self.col, self.pen = self.saved
+
+    def _goto(self, r, c):
+        self.row = min(max(r, 0), ROWS - 1)
+        self.col = min(max(c, 0), COLS - 1)
+        self.wrapnext = False
+
+    def _mode(self, name, on):
+        if name in ("?1049", "?1047", "?47"):
+            if on and self.grid is not self.alt:
+                if name == "?1049":
+                    self.saved = (self.row, self.col, self.pen)
+                self.alt = self._blank_grid()
+                self.grid = self.alt
+            elif not on and self.grid is self.alt:
+                self.grid = self.main
+                if name == "?1049":
+                    self.row, self.col, self.pen = self.saved
+        self.modes[name] = on
+
+    def _sgr(self, params):
+        fg, bg, bold, blink, rev, ul = self.pen
+        i = 0
+        while i < len(params):
+            v = params[i]
+            if v == 0:
+                fg, bg, bold, blink, rev, ul = DEFAULT
+            elif v == 1:
+                bold = True
+            elif v == 22:
+                bold = False
+            elif v == 4:
+                ul = True
+            elif v == 24:
+                ul = False
+            elif v == 5:
+                blink = True
+            elif v == 25:
+                blink = False
+            elif v == 7:
+                rev = True
+            elif v == 27:
+                rev = False
+            elif 30 <= v <= 37:
+                fg = v - 30
+            elif 90 <= v <= 97:
+                fg = v - 90 + 8
+            elif v == 39:
+                fg = -1
+            elif 40 <= v <= 47:
+                bg = v - 40
+            elif 100 <= v <= 107:
+                bg = v - 100 + 8
+            elif v == 49:
+                bg = -1
+            elif v in (38, 48) and i + 2 < len(params) and params[i + 1] == 5:
+                if v == 38:
+                    fg = params[i + 2]
+                else:
+                    bg = params[i + 2]
+                i += 2
+            i += 1
+        self.pen = (fg, bg, bold, blink, rev, ul)
+
+
+# --- the least that turns one screen into another -----------------------------
+
+def sgr_cost(cur, want):
+    if cur == want:
+        return 0
+
+    def colour(v, base, bright):
+        if v < 0:
+            return str(base + 9)
+        if v < 8:
+            return str(base + v)
+        if v < 16:
+            return str(bright + v - 8)
+        return "%d;5;%d" % (base + 8, v)
+
+    def attrs(p, on_only):
+        out = []
+        for k, on, off in ((2, "1", "22"), (3, "5", "25"), (4, "7", "27"), (5, "4", "24")):
+            if p[k]:
+                out.append(on)
+            elif not on_only:
+                out.append(off)
+        return out
+
+    inc = []
+    if cur[0] != want[0]:
+        inc.append(colour(want[0], 30, 90))
+    if cur[1] != want[1]:
+        inc.append(colour(want[1], 40, 100))
+    for k, on, off in ((2, "1", "22"), (3, "5", "25"), (4, "7", "27"), (5, "4", "24")):
+        if cur[k] != want[k]:
+            inc.append(on if want[k] else off)
+    reset = ["0"] + attrs(want, True)
+    if want[0] >= 0:
+        reset.append(colour(want[0], 30, 90))
+    if want[1] >= 0:
+        reset.append(colour(want[1], 40, 100))
+    reset_len = 3 if want == DEFAULT else len("\x1b[%sm" % ";".join(reset))
+    return min(len("\x1b[%sm" % ";".join(inc)), reset_len)
+
+
+def move_cost(frm, to):
+    """Shortest positioning from frm (row, col, wrapnext) or None to (row, col)."""
+    r, c = to
+    cup = len("\x1b[H") if (r, c) == (0, 0) else len("\x1b[%dH" % (r + 1)) if c == 0 else len(
+        "\x1b[%d;%dH" % (r + 1, c + 1))
+    if frm is None:
+        return cup
+    fr, fc, wrap = frm
+    if wrap and (r, c) == (fr + 1, 0) and fr + 1 < ROWS:
+        return 0
+    if (fr, fc) == (r, c) and not wrap:
+        return 0
+    best = cup
+    if fr == r:
+        best = min(best, len("\x1b[%dG" % (c + 1)) if c else 3)
+        if c == 0:
+            best = min(best, 1)
+        if c > fc:
+            best = min(best, 3 if c - fc == 1 else len("\x1b[%dC" % (c - fc)))
+        elif c < fc:
+            best = min(best, fc - c, len("\x1b[%dD" % (fc - c)))
+    if fc == c:
+        best = min(best, len("\x1b[%dd" % (r + 1)))
+        if r < fr:
+            best = min(best, 3 if fr - r == 1 else len("\x1b[%dA" % (fr - r)))
+        elif r > fr:
+            best = min(best, 3 if r - fr == 1 else len("\x1b[%dB" % (r - fr)))
+    return best
+
+
+def mode_cost(old, new):
+    cost = 0
+    for name in set(old) | set(new):
+        default = name == "?25" or name == "?7"
+        if old.get(name, default) != new.get(name, default):
+            cost += 2 if name == "kpam" else len("\x1b[%sh" % name)
+    return cost
+
+
+def minimum(old, new):
+    """Bytes that turn snapshot old into snapshot new, at the least."""
+    cost = mode_cost(old["modes"], new["modes"])
+    if old["modes"].get("?1049") and not new["modes"].get("?1049"):
+        return cost  # what the alternate screen showed is gone with it
+    if old["shape"] != new["shape"] and new["visible"]:
+        cost += len("\x1b[%d q" % new["shape"])
+    pen = old["pen"]
+    pos = old["cursor"]
+    for r in range(ROWS):
+        changed = [c for c in range(COLS) if old["cells"][r][c] != new["cells"][r][c]]
+        for c in changed:
+            jump = move_cost(pos, (r, c))
+            if pos is not None and pos[0] == r and not pos[2] and c > pos[1] and jump > 0:
+                # Writing the unchanged cells in between is a way of moving too.
+                over, p = 0, pen
+                for x in range(pos[1], c):
+                    ch, look = new["cells"][r][x]
+                    over += sgr_cost(p, look) + len(ch.encode())
+                    p = look
+                if over + sgr_cost(p, new["cells"][r][c][1]) < jump + sgr_cost(pen, new["cells"][r][c][1]):
+                    jump, pen = over, p
+            cost += jump
+            ch, look = new["cells"][r][c]
+            cost += sgr_cost(pen, look) + len(ch.encode())
+            pen = look
+            pos = (r, c + 1, False) if c + 1 < COLS else (r, c, True)
+    if new["visible"]:
+        nr, nc, _ = new["cursor"]
+        cost += move_cost(pos, (nr, nc))
+    return cost
+
+
+# --- driving the program -------------------------------------------------------
+
+class Session:
+    QUIET = 0.15
+
+    def __init__(self, argv, cwd, term, env_extra=None):
+        self.term = term
+        self.emu = Emulator()
+        self.total = 0
+        env = dict(os.environ, TERM=term, LC_ALL="C.UTF-8")
+        env.pop("TMUX", None)
+        env.update(env_extra or {})
+        self.started = time.monotonic()
+        pid, fd = pty.fork()
+        if pid == 0:
+            try:
+                os.chdir(cwd)
+                os.execve(argv[0], argv, env)
+            finally:
+                os._exit(127)
+        self.pid, self.fd = pid, fd
+        fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
+        self.rusage = None
+        self.status = None
+
+    def read_chunk(self, timeout):
+        r, _, _ = select.select([self.fd], [], [], max(timeout, 0))
+        if not r:
+            return None
+        try:
+            data = os.read(self.fd, 65536)
+        except OSError:
+            return b""
+        self.emu.feed(data)
+        self.total += len(data)
+        return data
+
+    def collect(self, quiet=QUIET, limit=5.0, until=None):
+        """Reads until `quiet` s pass without output (and `until` holds, when given)."""
+        out, first, last = b"", None, None
+        deadline = time.monotonic() + limit
+        while time.monotonic() < deadline:
+            data = self.read_chunk(quiet)
+            if data is None:
+                if until is None or until(self.emu):
+                    break
+                continue
+            if data == b"":
+                break
+            now = time.monotonic()
+            first = first or now
+            last = now
+            out += data
+        return out, first, last
+
+    def send(self, data):
+        os.write(self.fd, data)
+        return time.monotonic()
+
+    def act(self, keys, **kw):
+        before = self.emu.snapshot()
+        sent = self.send(keys)
+        out, first, _ = self.collect(**kw)
+        after = self.emu.snapshot()
+        return {"bytes": len(out), "min": minimum(before, after),
+                "latency": (first - sent) if first else None, "out": out}
+
+    def finish(self, limit=5.0):
+        deadline = time.monotonic() + limit
+        while time.monotonic() < deadline:
+            if self.read_chunk(0.05) == b"":
+                break
+            pid, status, ru = os.wait4(self.pid, os.WNOHANG)
+            if pid:
+                self.status, self.rusage = status, ru
+                break
+        if self.status is None:
+            _, self.status, self.rusage = os.wait4(self.pid, 0)
+        os.close(self.fd)
+        return self.status
+
+    def kill(self):
+        try:
+            os.kill(self.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+
+
+def key_strings(term):
+    def cap(name, fallback):
+        if shutil.which("tput"):
+            r = subprocess.run(["tput", "-T", term, name], capture_output=True)
+            if r.returncode == 0 and r.stdout:
+                return r.stdout
+        return fallback
+    return {
+        "F2": cap("kf2", b"\x1bOQ"), "F4": cap("kf4", b"\x1bOS"), "F7": cap("kf7", b"\x1b[18~"),
+        "Up": cap("kcuu1", b"\x1bOA"), "Down": cap("kcud1", b"\x1bOB"),
+        "Right": cap("kcuf1", b"\x1bOC"), "Left": cap("kcub1", b"\x1bOD"),
+        "Enter": b"\r", "Space": b" ", "Esc": b"\x1b",
+    }
+
+
+def cpu_ticks(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def switches(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("voluntary_ctxt_switches"):
+                return int(line.split()[1])
+    return 0
+
+
+def designed_auto_ms(make, quotation):
+    out = subprocess.run([make, "--layout", quotation], capture_output=True, text=True).stdout
+    total = 0
+    for row in re.findall(r"^\|(.*)\|$", out, re.M):
+        for word in row.split(" "):
+            if word:
+                total += 1200 * len(word) + 1000
+    return total
+
+
+def first_quotation(sample_txt):
+    with open(sample_txt, encoding="utf-8") as f:
+        for line in f:
+            if line.lower().startswith("quotation:"):
+                return line.split(":", 1)[1].strip()
+    return ""
+
+
+class Results:
+    def __init__(self):
+        self.rows = {}  # action -> list of (bytes, min)
+        self.extra = {}
+        self.latencies = []
+
+    def add(self, action, r):
+        self.rows.setdefault(action, []).append((r["bytes"], r["min"]))
+        if r.get("latency") is not None:
+            self.latencies.append(r["latency"])
+
+
+ACTIONS = ["first full screen (main menu)", "menu move", "list move", "board cursor move", "pick up",
+           "put down", "auto-mode step", "Quit"]
+
+
+def run_round(program, make, work, term, results):
+    keys = key_strings(term)
+    s = Session([program, "/nl"], work, term)
+    try:
+        out, _, last = s.collect(quiet=0.3, limit=10, until=lambda e: "Quit" in e.screen_text())
+        blank = Emulator().snapshot()
+        blank["modes"] = {}
+        results.add("first full screen (main menu)", {"bytes": len(out), "min": minimum(blank, s.emu.snapshot())})
+        results.extra["start to main menu (ms)"] = (last - s.started) * 1000 if last else None
+
+        before_cpu, before_sw, before_bytes = cpu_ticks(s.pid), switches(s.pid), s.total
+        time.sleep(10)
+        s.collect(quiet=0.05, limit=0.1)
+        results.extra["idle CPU over 10 s in the menu (ms)"] = (cpu_ticks(s.pid) - before_cpu) * 1000 / os.sysconf(
+            "SC_CLK_TCK")
+        results.extra["idle wake-ups over 10 s"] = switches(s.pid) - before_sw
+        results.extra["idle bytes over 10 s"] = s.total - before_bytes
+
+        for k in ("Down", "Down", "Up", "Down", "Up", "Up"):
+            results.add("menu move", s.act(keys[k]))
+        s.act(keys["F2"], until=lambda e: "CLASSICS" in e.screen_text())
+        s.act(keys["Enter"], until=lambda e: "Acrostic(s)" in e.screen_text())
+        s.act(keys["Space"], until=lambda e: "Choose an Acrostic" in e.screen_text())
+        for k in ("Down", "Down", "Down", "Up", "Up", "Up"):
+            results.add("list move", s.act(keys[k]))
+        s.act(keys["Enter"], until=lambda e: "F1-Help" in e.row_text(ROWS - 1))
+        for k in ("Right", "Right", "Left", "Left", "Up", "Down", "Up", "Up", "Down", "Down"):
+            results.add("board cursor move", s.act(keys[k]))
+        for _ in range(3):  # a pool letter of each of three columns into its bottom square
+            results.add("pick up", s.act(keys["Space"]))
+            results.add("board cursor move", s.act(keys["Up"]))
+            results.add("put down", s.act(keys["Space"]))
+            s.act(keys["Down"])
+            s.act(keys["Right"])
+
+        # Auto mode: every output burst after the first (the redrawn board) is
+        # one step, until the last, which ends auto mode 500 ms after the last
+        # word; none of its pauses is longer than a second.
+        before = s.emu.snapshot()
+        sent = s.send(keys["F7"])
+        bursts = []
+        give_up = time.monotonic() + 600
+        while time.monotonic() < give_up:
+            out, first, _ = s.collect(quiet=0.03, limit=3.0)
+            if not out:
+                if time.monotonic() - (bursts[-1][0] if bursts else sent) > 2.5:
+                    break
+                continue
+            after = s.emu.snapshot()
+            bursts.append((first, len(out), minimum(before, after)))
+            before = after
+        for _, n, m in bursts[1:-1]:
+            results.add("auto-mode step", {"bytes": n, "min": m})
+        results.extra["auto solve, measured (ms)"] = (bursts[-1][0] - sent) * 1000 if bursts else None
+
+        s.act(keys["Esc"], until=lambda e: "Choose an Acrostic" in e.screen_text())
+        s.act(keys["Esc"], until=lambda e: "Quit" in e.screen_text())
+        before = s.emu.snapshot()
+        printed = s.emu.printed
+        s.send(keys["F4"])
+        out, _, _ = s.collect(quiet=0.3, limit=5)
+        status = s.finish()
+        results.add("Quit", {"bytes": len(out), "min": minimum(before, s.emu.snapshot())})
+        results.extra["cells printed at Quit"] = s.emu.printed - printed
+        results.extra["exit status"] = os.waitstatus_to_exitcode(status)
+        results.extra["peak memory (KB)"] = s.rusage.ru_maxrss if s.rusage else None
+    finally:
+        s.kill()
+
+
+def run_traced(program, work, term, results):
+    """Writes and polls per keystroke, counted by strace between keys."""
+    strace = shutil.which("strace")
+    if not strace:
+        return
+    keys = key_strings(term)
+    log = os.path.join(work, "strace.log")
+    s = Session([strace, "-f", "-ttt", "-o", log, "-e", "trace=write,writev,poll,ppoll,select,pselect6",
+                 "-e", "signal=none", program, "/nl"], work, term)
+    try:
+        s.collect(quiet=0.5, limit=10, until=lambda e: "Quit" in e.screen_text())
+        sends = []
+        for k in ("Down", "Down", "Up", "Up", "Down", "Up"):
+            sends.append(time.time())
+            s.send(keys[k])
+            s.collect(quiet=0.3, limit=3)
+        end = time.time()
+        s.send(keys["F4"])
+        s.collect(quiet=0.3, limit=5)
+        s.finish()
+    finally:
+        s.kill()
+    calls = []
+    with open(log) as f:
+        for line in f:
+            m = re.match(r"\d+\s+(\d+\.\d+) (\w+)\((\d+)?", line)
+            if m:
+                calls.append((float(m.group(1)), m.group(2), m.group(3)))
+    bounds = sends + [end]
+    writes, polls = [], []
+    for a, b in zip(bounds, bounds[1:]):
+        inside = [c for c in calls if a <= c[0] < b]
+        writes.append(sum(1 for c in inside if c[1] in ("write", "writev") and c[2] == "1"))
+        polls.append(sum(1 for c in inside if c[1] in ("poll", "ppoll", "select", "pselect6")))
+    results.extra["writes per keystroke (max)"] = max(writes)
+    results.extra["polls per keystroke (max)"] = max(polls)
+
+
+def run_make(make, sample_txt, results):
+    with open(sample_txt, encoding="utf-8") as f:
+        text = f.read()
+    blocks = [b for b in re.split(r"\n\s*\n", text) if re.search(r"^quotation:", b, re.M)]
+    lines = ["author: Benchmark", ""]
+    for i in range(200):
+        # Descriptions take no digits: the copies are told apart by letters.
+        tag = chr(ord("A") + i // 26) + chr(ord("A") + i % 26)
+        block = re.sub(r"^(description:.*?)$", lambda m: "%s %s" % (m.group(1)[:44], tag),
+                       blocks[i % len(blocks)], flags=re.M)
+        lines += [l for l in block.splitlines() if not l.lstrip().startswith("#")] + [""]
+    with tempfile.TemporaryDirectory() as d:
+        src = os.path.join(d, "in.txt")
+        with open(src, "w", encoding="utf-8") as f:
+            f.write("\n".join(lines))
+        t0 = time.monotonic()
+        p = subprocess.Popen([make, "--force", src, "BIG"], cwd=d, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        _, status, ru = os.wait4(p.pid, 0)
+        elapsed = time.monotonic() - t0
+        err = p.stderr.read().decode(errors="replace")
+        p.stdout.close()
+        p.stderr.close()
+        if status != 0:
+            results.extra["oquilane-make, 200 acrostics"] = "failed: " + err.strip()[:200]
+            return
+        results.extra["oquilane-make, 200 acrostics (ms)"] = elapsed * 1000
+        results.extra["oquilane-make, 200 acrostics, peak memory (KB)"] = ru.ru_maxrss
+
+
+def report(term, results, designed):
+    print("\nTERM=%s, %d x %d, LC_ALL=C.UTF-8\n" % (term, COLS, ROWS))
+    print("| action | bytes | minimum | ratio |")
+    print("|---|---|---|---|")
+    worst = {}
+    for action in ACTIONS:
+        rows = results.rows.get(action)
+        if not rows:
+            continue
+        b = [r[0] for r in rows]
+        m = [r[1] for r in rows]
+        ratios = [x / y if y else float("inf") if x else 1.0 for x, y in rows]
+        rng = lambda v: str(v[0]) if min(v) == max(v) else "%d–%d" % (min(v), max(v))
+        rat = "%.2f" % max(ratios) if min(ratios) == max(ratios) or len(rows) == 1 else "%.2f–%.2f" % (
+            min(ratios), max(ratios))
+        label = action if len(rows) == 1 else "%s (%d)" % (action, len(rows))
+        print("| %s | %s | %s | %s |" % (label, rng(b), rng(m), rat))
+        worst[action] = max(ratios)
+    print()
+    lat = sorted(results.latencies)
+    if lat:
+        print("key to first byte: median %.2f ms, max %.2f ms" % (statistics.median(lat) * 1000, lat[-1] * 1000))
+    measured = results.extra.get("auto solve, measured (ms)")
+    for k, v in results.extra.items():
+        print("%s: %s" % (k, ("%.1f" % v) if isinstance(v, float) else v))
+    if measured is not None and designed:
+        print("auto solve, designed (ms): %d; drift %+.0f ms" % (designed, measured - designed))
+    return worst
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("build", nargs="?", default=os.path.join(here, "..", "build"))
+    ap.add_argument("--term", action="append", help="terminal type (default: tmux-256color and xterm-256color)")
+    ap.add_argument("--program", help="the oquilane to measure (default: BUILD/src/shell/oquilane)")
+    ap.add_argument("--no-make", action="store_true", help="leave out oquilane-make")
+    args = ap.parse_args()
+    build = os.path.abspath(args.build)
+    program = os.path.abspath(args.program or os.path.join(build, "src", "shell", "oquilane"))
+    make = os.path.join(build, "src", "shell", "oquilane-make")
+    sample = os.path.join(build, "data", "CLASSICS.OQL")
+    sample_txt = os.path.join(here, "..", "data", "classics.txt")
+    for path in (program, make, sample):
+        if not os.path.exists(path):
+            sys.exit("missing %s: build first (bash scripts/test.sh, or cmake --build)" % path)
+    designed = designed_auto_ms(make, first_quotation(sample_txt))
+    print("program: %s" % program)
+    for term in args.term or ["tmux-256color", "xterm-256color"]:
+        results = Results()
+        with tempfile.TemporaryDirectory() as work:
+            shutil.copy(sample, work)
+            os.chmod(os.path.join(work, "CLASSICS.OQL"), 0o644)
+            run_round(program, make, work, term, results)
+            run_traced(program, work, term, results)
+        report(term, results, designed)
+    if not args.no_make:
+        results = Results()
+        run_make(make, sample_txt, results)
+        print()
+        for k, v in results.extra.items():
+            print("%s: %s" % (k, ("%.1f" % v) if isinstance(v, float) else v))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,124 @@
+// The bytes that bring a terminal from what it shows to the text screen:
+// ScreenPainter keeps a copy of every cell as the terminal has it and sends
+// only the cells whose look differs, with the cheapest cursor movement the
+// terminal's entry offers and one SGR wherever the colours change. Curses-
+// free: the entry's strings come from terminal_terminfo.cpp, cell looks from
+// terminal_style.h, and terminal_console.cpp writes the bytes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/text_screen.h"
+#include "platform/terminal/terminal_style.h"
+
+namespace oq::platform::terminal {
+
+// What a terminal entry offers for output. Strings are empty where the entry
+// lacks them; delay padding ($<n>) is already taken out.
+struct OutputCaps {
+  std::string clear, ed, sgr0, bold, blink, reverse, smacs, rmacs, enacs;
+  std::string civis, cnorm, cvvis, bel, flash;
+  std::string cr, cuf1, cub1, cuu1, cud1, home;
+  std::string smam, rmam;
+  std::string acsc;
+  bool autoMargins = false;     // am: writing the last column moves to the next row
+  bool newlineGlitch = false;   // xenl: ... only when the next character comes
+  bool moveInStandout = false;  // msgr: the cursor may move with attributes on
+  bool eraseInColour = false;   // bce: clearing fills with the current background
+  bool altScreen = false;       // smcup: the program's screen goes when it leaves
+  int colours = -1, pairs = -1;
+  bool setColours = false;  // setaf and setab both there
+  bool setShape = false;    // Ss, DECSCUSR
+  // The parameterised strings, row and column from 0; "" where absent.
+  enum class Param { kCup, kHpa, kVpa, kCuf, kCub, kCuu, kCud, kSetaf, kSetab, kSs };
+  std::function<std::string(Param, int, int)> format;
+};
+
+// Takes the delay padding ($<5>, $<2*/>) out of a terminfo string.
+std::string WithoutPadding(const std::string& s);
+
+// The output capabilities of the terminal curses is running on (term
+// nullptr), or of a named entry; false when there is no such entry.
+bool LoadOutputCaps(const char* term, OutputCaps* caps);
+
+// How one cell is drawn: the glyph (a Unicode code point, or in a locale
+// without Unicode the byte to send) and its pen.
+struct Look {
+  char32_t glyph = ' ';
+  Pen pen;
+  bool operator==(const Look& o) const { return glyph == o.glyph && pen == o.pen; }
+  bool operator!=(const Look& o) const { return !(*this == o); }
+};
+
+class ScreenPainter {
+ public:
+  ScreenPainter(OutputCaps caps, ColourMode mode, bool utf8);
+
+  Look LookOf(ScreenCell cell) const;
+
+  // The terminal's contents can no longer be trusted (someone else had it,
+  // it was resized): the next Paint clears it and sends every cell.
+  void Invalidate();
+
+  // Appends what turns the terminal into `screen`, its cursor included.
+  void Paint(const TextScreen& screen, std::string& out);
+  // Clears the terminal and shows `text`, line by line, from its top left in its own
+  // colours; what it showed before is then forgotten.
+  void PaintLines(const std::vector<std::string>& text, std::string& out);
+
+  // Whether a cursor shape was ever sent, which the entry's reset must undo.
+  bool ShapeSent() const { return shapeSent_; }
+  // The terminal's cursor was shown again by someone else (the shell).
+  void ForgetCursor() { shownShape_ = -1; }
+  const OutputCaps& Caps() const { return caps_; }
+
+ private:
+  struct Position {
+    int row = -1, col = -1;  // -1: unknown
+    bool Known() const { return row >= 0; }
+  };
+  // The terminal's attributes as last set; unknown after a reset from
+  // outside. acsOn: whether the alternate set is on, -1 unknown.
+  struct PenState {
+    Pen pen;
+    bool known = false;
+    int acsOn = -1;
+  };
+  const std::string& Format(OutputCaps::Param p, int a, int b = 0) const;
+  std::string MoveBytes(Position from, int row, int col) const;
+  std::string JumpBytes(PenState* pen, int row, int col) const;
+  void MoveTo(int row, int col, std::string& out);
+  std::string PenBytes(const PenState& now, const Pen& to) const;
+  PenState After(const Pen& to) const;
+  void SetPen(const Pen& pen, std::string& out);
+  std::string GlyphBytes(const Look& look) const;
+  void WriteCell(int index, const Look& look, std::string& out);
+  bool BridgeIsCheaper(int row, int from, int to, const Pen& next, size_t limit) const;
+  void ClearScreen(std::string& out);
+  void ClearScreen(const Look& blank, std::string& out);
+  bool ClearsTo(const TextScreen& screen, Look* blank) const;
+  void ShowCursor(CursorShape shape, std::string& out);
+
+  OutputCaps caps_;
+  ColourMode mode_;
+  bool utf8_;
+  bool acsBlock_;
+  bool sgrMerges_ = false;  // every attribute and colour is a plain ECMA-48 SGR
+  std::array<char, 128> acsMap_{};  // vt100 letter -> the terminal's character, 0 if none
+
+  std::array<Look, kScreenCells> shown_{};
+  bool valid_ = false;
+  Position at_;
+  PenState pen_;
+  int shownShape_ = -1;
+  bool shapeSent_ = false;
+  mutable std::map<std::tuple<int, int, int>, std::string> formatted_;
+};
+
+}  // namespace oq::platform::terminal

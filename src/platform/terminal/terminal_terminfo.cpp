@@ -1,0 +1,107 @@
+// Reads what a terminal entry offers for output out of terminfo, for the
+// screen painter (terminal_output.h). The one other place here that asks
+// terminfo anything is terminal_console.cpp, for keys and cursor resets.
+#include <curses.h>
+#include <fcntl.h>
+#include <term.h>
+#include <unistd.h>
+
+#include "platform/terminal/terminal_output.h"
+
+namespace oq::platform::terminal {
+
+namespace {
+
+std::string Str(const char* name) {
+  const char* s = tigetstr(name);
+  if (!s || s == reinterpret_cast<const char*>(-1)) return {};
+  return WithoutPadding(s);
+}
+
+// The raw string, padding and all: tiparm must see it whole.
+std::string Raw(const char* name) {
+  const char* s = tigetstr(name);
+  if (!s || s == reinterpret_cast<const char*>(-1)) return {};
+  return s;
+}
+
+void ReadCaps(OutputCaps* caps) {
+  caps->clear = Str("clear");
+  caps->ed = Str("ed");
+  caps->sgr0 = Str("sgr0");
+  caps->bold = Str("bold");
+  caps->blink = Str("blink");
+  caps->reverse = Str("rev");
+  caps->smacs = Str("smacs");
+  caps->rmacs = Str("rmacs");
+  caps->enacs = Str("enacs");
+  caps->civis = Str("civis");
+  caps->cnorm = Str("cnorm");
+  caps->cvvis = Str("cvvis");
+  caps->bel = Str("bel");
+  caps->flash = Str("flash");
+  caps->cr = Str("cr");
+  caps->cuf1 = Str("cuf1");
+  caps->cub1 = Str("cub1");
+  caps->cuu1 = Str("cuu1");
+  caps->cud1 = Str("cud1");
+  caps->home = Str("home");
+  caps->smam = Str("smam");
+  caps->rmam = Str("rmam");
+  caps->acsc = Str("acsc");
+  caps->autoMargins = tigetflag("am") > 0;
+  caps->newlineGlitch = tigetflag("xenl") > 0;
+  caps->moveInStandout = tigetflag("msgr") > 0;
+  caps->eraseInColour = tigetflag("bce") > 0;
+  caps->altScreen = !Str("smcup").empty();
+  caps->colours = tigetnum("colors");
+  caps->pairs = tigetnum("pairs");
+
+  using Param = OutputCaps::Param;
+  struct {
+    Param param;
+    const char* name;
+  } const parameterised[] = {
+      {Param::kCup, "cup"},     {Param::kHpa, "hpa"},     {Param::kVpa, "vpa"}, {Param::kCuf, "cuf"},
+      {Param::kCub, "cub"},     {Param::kCuu, "cuu"},     {Param::kCud, "cud"}, {Param::kSetaf, "setaf"},
+      {Param::kSetab, "setab"}, {Param::kSs, "Ss"},
+  };
+  std::string raw[10];
+  for (const auto& p : parameterised) raw[static_cast<int>(p.param)] = Raw(p.name);
+  caps->setColours = !raw[static_cast<int>(Param::kSetaf)].empty() && !raw[static_cast<int>(Param::kSetab)].empty();
+  caps->setShape = !raw[static_cast<int>(Param::kSs)].empty();
+  std::vector<std::string> strings(raw, raw + 10);
+  caps->format = [strings](Param p, int a, int b) -> std::string {
+    const std::string& s = strings[static_cast<int>(p)];
+    if (s.empty()) return {};
+    const char* out = tiparm(s.c_str(), a, b);
+    return out ? WithoutPadding(out) : std::string();
+  };
+}
+
+}  // namespace
+
+bool LoadOutputCaps(const char* term, OutputCaps* caps) {
+  if (!term) {
+    if (!cur_term) return false;
+    ReadCaps(caps);
+    return true;
+  }
+  // A named entry is read into a terminal of its own and the running one,
+  // if any, put back.
+  TERMINAL* running = cur_term;
+  int devNull = open("/dev/null", O_WRONLY);
+  int err = 0;
+  bool found = setupterm(term, devNull >= 0 ? devNull : STDOUT_FILENO, &err) == OK;
+  if (devNull >= 0) close(devNull);
+  if (!found) {
+    set_curterm(running);
+    return false;
+  }
+  ReadCaps(caps);
+  TERMINAL* mine = set_curterm(running);
+  del_curterm(mine);
+  return true;
+}
+
+}  // namespace oq::platform::terminal

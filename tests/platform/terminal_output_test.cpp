@@ -1,0 +1,395 @@
+// The screen painter against the terminal entries it meets: what it sends is
+// played into a small terminal model here, which must then show every cell
+// of the text screen in its colours, however the screen changed; and what it
+// sends for small changes stays small.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/terminal_output.h"
+#include "platform/terminal/terminal_style.h"
+
+namespace oq::platform::terminal {
+namespace {
+
+// The part of an ANSI terminal the painter's entries use. Anything else it
+// is sent lands in `unknown`, so that stray bytes show up.
+class Terminal {
+ public:
+  struct Cell {
+    std::string glyph = " ";
+    int fg = -1, bg = -1;
+    bool bold = false, blink = false, reverse = false, acs = false;
+  };
+
+  Terminal(bool autoMargins, bool newlineGlitch, bool eraseInColour)
+      : am_(autoMargins), xenl_(newlineGlitch), bce_(eraseInColour), cells_(kScreenCells) {}
+
+  void Feed(const std::string& bytes) {
+    for (size_t i = 0; i < bytes.size();) {
+      unsigned char c = static_cast<unsigned char>(bytes[i]);
+      if (c == 0x1B) {
+        i = Escape(bytes, i);
+      } else if (c < 0x20) {
+        Control(c);
+        ++i;
+      } else {
+        size_t n = c < 0x80 ? 1 : c >> 5 == 6 ? 2 : c >> 4 == 14 ? 3 : 4;
+        Print(bytes.substr(i, n));
+        i += n;
+      }
+    }
+  }
+
+  const Cell& At(int index) const { return cells_[index]; }
+  int Scrolled() const { return scrolled_; }
+  int Row() const { return row_; }
+  int Col() const { return col_; }
+  const std::string& Unknown() const { return unknown_; }
+
+ private:
+  void Control(unsigned char c) {
+    if (c == '\r') {
+      col_ = 0;
+      pendingWrap_ = false;
+    } else if (c == '\b') {
+      col_ = std::max(0, col_ - 1);
+      pendingWrap_ = false;
+    } else if (c == '\n') {
+      Down();
+    } else if (c == 0x0E || c == 0x0F) {
+      shifted_ = c == 0x0E;
+    } else if (c != 0x07) {
+      unknown_ += "^" + std::to_string(c);
+    }
+  }
+
+  size_t Escape(const std::string& b, size_t i) {
+    if (i + 1 >= b.size()) return b.size();
+    char k = b[i + 1];
+    if (k == '(' || k == ')') {
+      if (i + 2 < b.size()) charset_[k == ')'] = b[i + 2] == '0';
+      return i + 3;
+    }
+    if (k == 'M') {
+      row_ = std::max(0, row_ - 1);
+      pendingWrap_ = false;
+      return i + 2;
+    }
+    if (k != '[') {
+      unknown_ += std::string("\\e") + k;
+      return i + 2;
+    }
+    size_t j = i + 2;
+    while (j < b.size() && !(b[j] >= 0x40 && b[j] <= 0x7E)) ++j;
+    std::string body = b.substr(i + 2, j - i - 2);
+    Csi(body, j < b.size() ? b[j] : 0);
+    return j + 1;
+  }
+
+  void Csi(const std::string& body, char final) {
+    bool priv = !body.empty() && body[0] == '?';
+    std::vector<int> p;
+    std::string digits = priv ? body.substr(1) : body;
+    if (!digits.empty() && digits.back() == ' ') digits.pop_back();  // DECSCUSR
+    size_t at = 0;
+    while (at <= digits.size()) {
+      size_t semi = digits.find(';', at);
+      std::string part = digits.substr(at, semi == std::string::npos ? std::string::npos : semi - at);
+      p.push_back(part.empty() ? 0 : std::stoi(part));
+      if (semi == std::string::npos) break;
+      at = semi + 1;
+    }
+    auto arg = [&p](size_t k, int def) { return k < p.size() && p[k] ? p[k] : def; };
+    pendingWrap_ = pendingWrap_ && final == 'm';
+    if (priv && (final == 'h' || final == 'l')) {
+      for (int v : p)
+        if (v == 7) am_ = final == 'h';
+      return;
+    }
+    switch (final) {
+      case 'H': row_ = arg(0, 1) - 1; col_ = arg(1, 1) - 1; break;
+      case 'G': col_ = arg(0, 1) - 1; break;
+      case 'd': row_ = arg(0, 1) - 1; break;
+      case 'C': col_ = std::min(kScreenColumns - 1, col_ + arg(0, 1)); break;
+      case 'D': col_ = std::max(0, col_ - arg(0, 1)); break;
+      case 'A': row_ = std::max(0, row_ - arg(0, 1)); break;
+      case 'B': row_ = std::min(kScreenRows - 1, row_ + arg(0, 1)); break;
+      case 'J':
+        for (int k = p[0] == 0 ? row_ * kScreenColumns + col_ : 0; k < kScreenCells; ++k) cells_[k] = Blank();
+        break;
+      case 'm': Sgr(p); break;
+      case 'q':  // cursor shape
+      case 'c':  // the Linux console's cursor size
+      case 'h':
+      case 'l':
+        break;
+      default: unknown_ += "\\e[" + body + final;
+    }
+  }
+
+  void Sgr(const std::vector<int>& p) {
+    for (int v : p) {
+      if (v == 0) {
+        pen_ = Cell{};
+      } else if (v == 1) {
+        pen_.bold = true;
+      } else if (v == 5) {
+        pen_.blink = true;
+      } else if (v == 7) {
+        pen_.reverse = true;
+      } else if (v >= 30 && v <= 37) {
+        pen_.fg = v - 30;
+      } else if (v >= 90 && v <= 97) {
+        pen_.fg = v - 90 + 8;
+      } else if (v >= 40 && v <= 47) {
+        pen_.bg = v - 40;
+      } else {
+        unknown_ += "SGR " + std::to_string(v) + " ";
+      }
+    }
+  }
+
+  Cell Blank() const {
+    Cell c;
+    if (bce_) {
+      c.fg = pen_.fg;
+      c.bg = pen_.bg;
+    }
+    return c;
+  }
+
+  void Down() {
+    pendingWrap_ = false;
+    if (row_ == kScreenRows - 1) {
+      ++scrolled_;
+    } else {
+      ++row_;
+    }
+  }
+
+  void Print(const std::string& glyph) {
+    if (pendingWrap_) {
+      col_ = 0;
+      Down();
+    }
+    Cell c = pen_;
+    c.glyph = glyph;
+    c.acs = charset_[shifted_];
+    cells_[row_ * kScreenColumns + col_] = c;
+    if (col_ < kScreenColumns - 1) {
+      ++col_;
+    } else if (am_ && xenl_) {
+      pendingWrap_ = true;
+    } else if (am_) {
+      col_ = 0;
+      Down();
+    }
+  }
+
+  bool am_, xenl_, bce_;
+  std::vector<Cell> cells_;
+  Cell pen_;
+  int row_ = 0, col_ = 0;
+  bool pendingWrap_ = false;
+  bool charset_[2] = {false, false};
+  bool shifted_ = false;
+  int scrolled_ = 0;
+  std::string unknown_;
+};
+
+struct Entry {
+  const char* term;
+  bool utf8;
+};
+
+OutputCaps Load(const char* term) {
+  OutputCaps caps;
+  EXPECT_TRUE(LoadOutputCaps(term, &caps)) << term;
+  return caps;
+}
+
+ColourMode ModeOf(const OutputCaps& caps) {
+  return ChooseColourMode(caps.setColours && caps.colours > 0, caps.colours, caps.pairs);
+}
+
+// What a cell must look like: the glyph and the colours the eye sees (a
+// space shows only its background).
+std::string Seen(std::string glyph, bool acs, int fg, int bg, bool bold, bool blink, bool reverse) {
+  if (reverse) std::swap(fg, bg);
+  if (glyph == " ") return "space on " + std::to_string(bg);
+  return glyph + (acs ? " (line set)" : "") + " " + std::to_string(fg) + " on " + std::to_string(bg) +
+         (bold ? " bold" : "") + (blink ? " blink" : "");
+}
+
+std::string Expected(ScreenCell cell, const OutputCaps& caps, bool utf8) {
+  ColourMode mode = ModeOf(caps);
+  Pen pen = PenForAttr(cell.attr, mode);
+  std::string glyph = Utf8(Cp437ToUnicode(cell.ch));
+  bool acs = false;
+  if (!utf8) {
+    FallbackGlyph g = FallbackFor(cell.ch, AcsHas(caps.acsc, '0'));
+    glyph = std::string(1, g.ascii);
+    if (g.inverse) pen.reverse = !pen.reverse;
+    char letter = Vt100Letter(g.acs);
+    if (letter && AcsHas(caps.acsc, letter)) {
+      glyph = std::string(1, letter);  // these entries map each letter to itself
+      acs = true;
+    }
+  }
+  return Seen(glyph, acs, pen.fg, pen.bg, pen.bold, pen.blink, pen.reverse);
+}
+
+std::string Shown(const Terminal::Cell& c) { return Seen(c.glyph, c.acs, c.fg, c.bg, c.bold, c.blink, c.reverse); }
+
+// Random screens, each a few changes from the last: runs of characters of
+// every kind in every attribute, now and then a cleared screen, a moved and
+// reshaped cursor.
+void Scramble(TextScreen& s, std::mt19937& rng) {
+  const uint8_t chars[] = {'A', 'z', ' ', 0, 0xDB, 0xB2, 0xB0, 0xC9, 0xCD, 0xBA, 0xC4, 0x10, 0x11, 0xFE, 0xE3, 0x82, 0xFF};
+  auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  if (pick(8) == 0) {
+    for (int i = 0; i < kScreenCells; ++i) s.SetCell(i, ' ', 0x07);
+  } else {
+    for (int runs = 1 + pick(6); runs > 0; --runs) {
+      int start = pick(kScreenCells), length = 1 + pick(pick(4) == 0 ? 400 : 6);
+      uint8_t attr = static_cast<uint8_t>(pick(256));
+      for (int i = start; i < start + length && i < kScreenCells; ++i) {
+        s.SetCell(i, chars[pick(sizeof chars)], attr);
+        if (pick(3) == 0) attr = static_cast<uint8_t>(pick(256));
+      }
+    }
+  }
+  s.SetCursor(1 + pick(kScreenColumns), 1 + pick(kScreenRows));
+  const CursorShape shapes[] = {CursorShape::Normal, CursorShape::Hidden, CursorShape::Block, CursorShape::Half};
+  s.SetShape(shapes[pick(4)]);
+}
+
+TEST(ScreenPainter, EveryCellShowsItsLookAfterEveryChange) {
+  const Entry entries[] = {
+      {"tmux-256color", true}, {"xterm-256color", true}, {"xterm", true},           {"linux", true},
+      {"vt100", true},         {"tmux-256color", false}, {"xterm-256color", false},
+  };
+  for (const Entry& e : entries) {
+    OutputCaps caps = Load(e.term);
+    ScreenPainter painter(caps, ModeOf(caps), e.utf8);
+    Terminal terminal(caps.autoMargins, caps.newlineGlitch, caps.eraseInColour);
+    TextScreen screen;
+    std::mt19937 rng(12);
+    painter.Invalidate();
+    for (int step = 0; step < 60; ++step) {
+      std::string out;
+      painter.Paint(screen, out);
+      screen.ClearDirty();
+      terminal.Feed(out);
+      ASSERT_EQ(terminal.Unknown(), "") << e.term << " step " << step;
+      ASSERT_EQ(terminal.Scrolled(), 0) << e.term << " step " << step;
+      for (int i = 0; i < kScreenCells; ++i)
+        ASSERT_EQ(Shown(terminal.At(i)), Expected(screen.CellAt(i), caps, e.utf8))
+            << e.term << (e.utf8 ? "" : " without UTF-8") << " step " << step << " row " << i / kScreenColumns + 1
+            << " column " << i % kScreenColumns + 1;
+      if (screen.Shape() != CursorShape::Hidden) {
+        EXPECT_EQ(terminal.Row() + 1, screen.CursorRow()) << e.term << " step " << step;
+        EXPECT_EQ(terminal.Col() + 1, screen.CursorColumn()) << e.term << " step " << step;
+      }
+      Scramble(screen, rng);
+    }
+  }
+}
+
+// Where the terminal moves to the next line as soon as the last column is
+// written, the bottom-right cell would scroll the screen: it is written with
+// the margins off where the entry can do that, and left alone where not.
+TEST(ScreenPainter, BottomRightCellNeverScrolls) {
+  for (const char* term : {"xterm-256color", "tmux-256color"}) {
+    OutputCaps caps = Load(term);
+    caps.newlineGlitch = false;
+    ScreenPainter painter(caps, ModeOf(caps), true);
+    Terminal terminal(caps.autoMargins, false, caps.eraseInColour);
+    TextScreen screen;
+    for (int i = 0; i < kScreenCells; ++i) screen.SetCell(i, static_cast<uint8_t>('A' + i % 26), 0x1E);
+    painter.Invalidate();
+    std::string out;
+    painter.Paint(screen, out);
+    terminal.Feed(out);
+    EXPECT_EQ(terminal.Scrolled(), 0) << term;
+    EXPECT_EQ(terminal.At(0).glyph, "A") << term;
+    EXPECT_EQ(terminal.At(kScreenCells - 2).glyph, std::string(1, static_cast<char>('A' + (kScreenCells - 2) % 26)))
+        << term;
+    if (!caps.rmam.empty()) {
+      EXPECT_EQ(terminal.At(kScreenCells - 1).glyph, std::string(1, static_cast<char>('A' + (kScreenCells - 1) % 26)))
+          << term;
+    }
+  }
+}
+
+int CountSgr(const std::string& s) {
+  int n = 0;
+  for (size_t at = s.find("\033["); at != std::string::npos; at = s.find("\033[", at + 2)) {
+    size_t end = s.find_first_not_of("0123456789;", at + 2);
+    if (end != std::string::npos && s[end] == 'm') ++n;
+  }
+  return n;
+}
+
+// What small changes cost on tmux: nothing for nothing, one SGR for a change
+// of both colours, a cleared screen as one clear where the terminal erases in
+// colour.
+TEST(ScreenPainter, SmallChangesCostFewBytes) {
+  OutputCaps caps = Load("tmux-256color");
+  ScreenPainter painter(caps, ModeOf(caps), true);
+  TextScreen screen;
+  screen.SetShape(CursorShape::Hidden);
+  for (int i = 0; i < kScreenCells; ++i) screen.SetCell(i, 0xB0, 0x1F);
+  std::string out;
+  painter.Invalidate();
+  painter.Paint(screen, out);
+  screen.ClearDirty();
+
+  out.clear();
+  painter.Paint(screen, out);
+  EXPECT_EQ(out, "") << "an unchanged screen";
+
+  screen.Put(40, 12, 'X', 0x1F);
+  out.clear();
+  painter.Paint(screen, out);
+  screen.ClearDirty();
+  EXPECT_EQ(CountSgr(out), 0) << out;
+  EXPECT_LE(out.size(), 9u) << "one letter: a move and the letter";
+
+  screen.Put(41, 12, 'Y', 0x4E);
+  out.clear();
+  painter.Paint(screen, out);
+  screen.ClearDirty();
+  EXPECT_EQ(out, "\033[93;41mY") << "the next cell: no move, both colours in one SGR";
+
+  screen.Put(45, 12, 'Z', 0x4E);
+  out.clear();
+  painter.Paint(screen, out);
+  screen.ClearDirty();
+  EXPECT_EQ(out, "\033[3CZ") << "a short hop along the row";
+
+  OutputCaps bce = Load("xterm-256color");
+  ScreenPainter xterm(bce, ModeOf(bce), true);
+  xterm.Invalidate();
+  screen.MarkAllDirty();
+  out.clear();
+  xterm.Paint(screen, out);
+  for (int i = 0; i < kScreenCells; ++i) screen.SetCell(i, ' ', 0x07);
+  out.clear();
+  xterm.Paint(screen, out);
+  EXPECT_NE(out.find(bce.clear), std::string::npos) << out;
+  EXPECT_LT(out.size(), 24u) << "a cleared screen where erasing keeps the colour";
+}
+
+TEST(ScreenPainter, PaddingIsLeftOut) {
+  EXPECT_EQ(WithoutPadding("\033[H\033[J$<50>"), "\033[H\033[J");
+  EXPECT_EQ(WithoutPadding("\033[1m$<2*/>x"), "\033[1mx");
+  EXPECT_EQ(WithoutPadding("$5"), "$5");
+  EXPECT_EQ(WithoutPadding("a$<"), "a$<");
+}
+
+}  // namespace
+}  // namespace oq::platform::terminal
