@@ -29,7 +29,6 @@ namespace oq::creator {
 
 namespace {
 
-constexpr const char kProgram[] = "oquilane-make";
 // The Debian lists are 1 to 5 MB; anything far larger is not a word list.
 constexpr std::size_t kMaxWordListBytes = 32 * 1024 * 1024;
 constexpr int kMaxLimit = 1000;
@@ -67,19 +66,19 @@ bool ReadWholeFile(const std::string& path, std::size_t maxBytes, const char* wh
                    std::ostream& err) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    err << kProgram << ": cannot read " << Printable(path) << ": " << std::strerror(errno) << "\n";
+    err << kMakeProgram << ": cannot read " << Printable(path) << ": " << std::strerror(errno) << "\n";
     return false;
   }
   char chunk[65536];
   while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
     text.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (text.size() > maxBytes) {
-      err << kProgram << ": " << Printable(path) << ": too large for " << what << "\n";
+      err << kMakeProgram << ": " << Printable(path) << ": too large for " << what << "\n";
       return false;
     }
   }
   if (in.bad()) {
-    err << kProgram << ": cannot read " << Printable(path) << ": " << std::strerror(errno) << "\n";
+    err << kMakeProgram << ": cannot read " << Printable(path) << ": " << std::strerror(errno) << "\n";
     return false;
   }
   return true;
@@ -88,8 +87,8 @@ bool ReadWholeFile(const std::string& path, std::size_t maxBytes, const char* wh
 // 0 = parsed; otherwise the usage status, with the message written.
 int ParseOptions(const std::vector<std::string>& args, CheckOptions& options, std::ostream& err) {
   auto refuse = [&err](const std::string& message) {
-    err << kProgram << ": --check: " << message << "\n"
-        << "Try '" << kProgram << " --check --help' for more information.\n";
+    err << kMakeProgram << ": --check: " << message << "\n"
+        << "Try '" << kMakeProgram << " --check --help' for more information.\n";
     return kCheckUsage;
   };
   std::vector<std::string> files;
@@ -161,12 +160,12 @@ bool ItemsOfPuzzleFile(const std::string& path, const std::string& bytes, std::v
                        std::ostream& out, std::ostream& err) {
   constexpr std::size_t kRecord = puzzle::format::kAcrosticSize;
   if (bytes.size() < kRecord) {
-    err << kProgram << ": " << Printable(path) << ": not a puzzle file (shorter than its header record)\n";
+    err << kMakeProgram << ": " << Printable(path) << ": not a puzzle file (shorter than its header record)\n";
     return false;
   }
   const std::size_t count = bytes.size() / kRecord - 1;
   if (count == 0) {
-    err << kProgram << ": " << Printable(path) << ": the puzzle file holds no acrostic\n";
+    err << kMakeProgram << ": " << Printable(path) << ": the puzzle file holds no acrostic\n";
     return false;
   }
   const std::size_t checked = std::min<std::size_t>(count, puzzle::kMaxListedAcrostics);
@@ -189,7 +188,7 @@ bool LoadWordList(const CheckOptions& options, const CheckSurroundings& surround
   if (options.words.empty()) {
     std::ifstream probe(shownPath);
     if (!probe) {
-      err << kProgram << ": no word list: " << Printable(shownPath)
+      err << kMakeProgram << ": no word list: " << Printable(shownPath)
           << " is not there; give one with --words FILE (on Debian, the package wamerican installs "
           << kDefaultWordList << ")\n";
       return false;
@@ -341,7 +340,7 @@ MakeCommand CheckCommand() { return {"--check", "", kCheckUsageLine, CheckHelp, 
 
 std::string CheckHelpText() {
   std::ostringstream s;
-  s << "usage: " << kProgram << " --check [--words FILE] [--limit N] [--time-limit S] FILE\n"
+  s << "usage: " << kMakeProgram << " --check [--words FILE] [--limit N] [--time-limit S] FILE\n"
     << "\n"
     << "Tells, for each acrostic of FILE, an input file as the build reads it or a\n"
     << "puzzle file (a name ending in .OQL), whether its quotation is the only way\n"

@@ -29,7 +29,6 @@ namespace oq::creator {
 
 namespace {
 
-constexpr const char kProgram[] = "oquilane-make";
 constexpr int kCompletionColumn = 12;  // where the screen writes the completion text
 // Far more than a file's acrostics, and still an int.
 constexpr std::size_t kMaxNumberDigits = 9;
@@ -241,7 +240,7 @@ std::string HiddenPhraseOf(const puzzle::AcrosticRecord& record) {
 
 int PrintPuzzleFile(const std::string& path, const std::vector<int>& numbers, bool solution,
                     PageCharset charset, std::ostream& out, std::ostream& err) {
-  const std::string where = std::string(kProgram) + ": " + Visible(path) + ": ";
+  const std::string where = std::string(kMakeProgram) + ": " + Visible(path) + ": ";
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     err << where << "cannot open: " << std::strerror(errno) << "\n";
@@ -329,7 +328,7 @@ constexpr const char kPrintUsage[] = "--print [--solution] PUZZLE.OQL [N...]";
 std::string PrintHelp() { return PrintHelpText().substr(1); }
 }  // namespace
 
-std::string PrintUsageLine() { return std::string(kProgram) + " " + kPrintUsage; }
+std::string PrintUsageLine() { return std::string(kMakeProgram) + " " + kPrintUsage; }
 
 MakeCommand PrintCommand() { return {"--print", "--solution", kPrintUsage, PrintHelp, RunPrint, true}; }
 
@@ -350,7 +349,7 @@ int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostre
   std::string path;
   std::vector<int> numbers;
   auto usage = [&](const std::string& problem) {
-    err << kProgram << ": " << problem << "\n"
+    err << kMakeProgram << ": " << problem << "\n"
         << "usage: " << PrintUsageLine() << "\n";
     return 2;
   };
