@@ -247,14 +247,15 @@ const char* KindOfFile(mode_t mode) {
 
 }  // namespace
 
-// Reads INPUT whole. Anything but a regular file is refused before it is
-// opened, and opened without waiting, so that a FIFO with no writer or a
-// terminal cannot make the program hang; the kind is checked again on the
-// open file in case the name changed hands in between.
-bool ReadInput(const std::string& path, std::string& text, std::ostream& err) {
-  const std::string shown = Printable(path);
+// Anything but a regular file is refused before it is opened, and opened
+// without waiting, so that a FIFO with no writer or a terminal cannot make the
+// program hang; the kind is checked again on the open file in case the name
+// changed hands in between.
+bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& text, bool& tooLarge,
+                     std::ostream& err) {
+  tooLarge = false;
   const auto cannot = [&](const std::string& why) {
-    err << kMakeProgram << ": cannot read " << shown << ": " << why << "\n";
+    err << kMakeProgram << ": cannot read " << Printable(path) << ": " << why << "\n";
     return false;
   };
   struct stat st {};
@@ -268,8 +269,7 @@ bool ReadInput(const std::string& path, std::string& text, std::ostream& err) {
     ::close(fd);
     return cannot("not a regular file");
   }
-  char chunk[8192];
-  bool tooLarge = false;
+  char chunk[65536];
   for (;;) {
     const ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
@@ -280,20 +280,26 @@ bool ReadInput(const std::string& path, std::string& text, std::ostream& err) {
     }
     if (n == 0) break;
     text.append(chunk, static_cast<std::size_t>(n));
-    if (text.size() > kMaxInputBytes) {
+    if (text.size() > maxBytes) {
       tooLarge = true;
       break;
     }
   }
   ::close(fd);
+  return !tooLarge;
+}
+
+bool ReadInput(const std::string& path, std::string& text, std::ostream& err) {
+  bool tooLarge = false;
+  if (ReadRegularFile(path, kMaxInputBytes, text, tooLarge, err)) return true;
   if (tooLarge) {
     // A program or a disk image is far more likely than 4 MiB of text, and
     // the message should say so, as it would for a smaller one.
     const std::string notText = NotTextProblem(text);
-    err << shown << ": " << (notText.empty() ? "too large for an input file (more than 4 MiB)" : notText) << "\n";
-    return false;
+    err << Printable(path) << ": " << (notText.empty() ? "too large for an input file (more than 4 MiB)" : notText)
+        << "\n";
   }
-  return true;
+  return false;
 }
 
 MakeCommand BuildCommand() { return {"", "", "[--force] INPUT NAME", BuildHelp, RunBuild}; }

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <optional>
 #include <ostream>
@@ -60,28 +59,6 @@ bool EndsWithNoCase(const std::string& s, const std::string& tail) {
   return std::equal(tail.begin(), tail.end(), s.end() - static_cast<std::ptrdiff_t>(tail.size()),
                     [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
                                                 std::tolower(static_cast<unsigned char>(b)); });
-}
-
-bool ReadWholeFile(const std::string& path, std::size_t maxBytes, const char* what, std::string& text,
-                   std::ostream& err) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    err << kMakeProgram << ": cannot read " << Printable(path) << ": " << std::strerror(errno) << "\n";
-    return false;
-  }
-  char chunk[65536];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    text.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > maxBytes) {
-      err << kMakeProgram << ": " << Printable(path) << ": too large for " << what << "\n";
-      return false;
-    }
-  }
-  if (in.bad()) {
-    err << kMakeProgram << ": cannot read " << Printable(path) << ": " << std::strerror(errno) << "\n";
-    return false;
-  }
-  return true;
 }
 
 // 0 = parsed; otherwise the usage status, with the message written.
@@ -195,7 +172,11 @@ bool LoadWordList(const CheckOptions& options, const CheckSurroundings& surround
     }
   }
   std::string text;
-  if (!ReadWholeFile(shownPath, kMaxWordListBytes, "a word list", text, err)) return false;
+  bool tooLarge = false;
+  if (!ReadRegularFile(shownPath, kMaxWordListBytes, text, tooLarge, err)) {
+    if (tooLarge) err << kMakeProgram << ": " << Printable(shownPath) << ": too large for a word list\n";
+    return false;
+  }
   words = ParseWordList(text);
   return true;
 }

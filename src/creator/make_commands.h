@@ -4,6 +4,7 @@
 // make_options.cpp's, and RunMake (make_tool.cpp) dispatches through them.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -39,9 +40,14 @@ MakeCommand CheckCommand();   // make_check.cpp
 // Every command, in the order of the usage lines (make_options.cpp).
 const std::vector<MakeCommand>& MakeCommands();
 
-// Reads a regular file whole (at most 4 MiB), refusing anything else before
-// it is opened, so that a FIFO or a device cannot make the program wait;
-// false with the message written (make_build.cpp).
+// Reads a regular file whole, refusing anything else before it is opened, so
+// that a FIFO or a device cannot make the program wait. False with the
+// message written, except for a file of more than maxBytes: then tooLarge is
+// set and the caller says what the file was too large for (make_build.cpp).
+bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& text, bool& tooLarge,
+                     std::ostream& err);
+// The same for INPUT (at most 4 MiB), with the build's message for a file too
+// large.
 bool ReadInput(const std::string& path, std::string& text, std::ostream& err);
 
 // The usage lines, for --help and after a wrong argument.
