@@ -168,24 +168,7 @@ int ChooseWorkAcrostic() {
   return tui::ChooseFromList(entries, "Oquilane", 50, k);
 }
 
-void DrawWorkGrid() {
-  const puzzle::AcrosticRecord& record = Work().acrostic;
-  const int columns = puzzle::UsedColumns(record);
-  const int rows = puzzle::UsedRows(record);
-  tui::DrawBoardFrame(columns, rows, tui::kGridFrame);
-  const std::string clue = record.description.str();
-  tui::ShowTextAt((80 - static_cast<int>(clue.size())) / 2, rows < 4 ? 3 : 2, kYellow, kBlue, clue);
-  tui::SetTextColors(kBlack, kGrey);
-  for (int r = 1; r <= rows; ++r) {
-    for (int c = 1; c <= columns; ++c) {
-      const puzzle::Cell& cell = record.cells[c - 1][r - 1];
-      if (!puzzle::IsOnScreen(cell)) continue;
-      const uint8_t ch = cell.answer == ' ' ? puzzle::kBlankSquare : cell.answer;
-      tui::PlaceCursor(cell.screenColumn, cell.screenRow);
-      platform::Crt().WriteGlyphs(std::string(1, static_cast<char>(ch)));
-    }
-  }
-}
+void DrawWorkGrid() { tui::DrawGridOf(Work().acrostic, tui::kAnswerFace); }
 
 namespace {
 

@@ -82,11 +82,11 @@ std::string Visible(const std::string& s) {
   return out;
 }
 
-// Column of the frame's left edge, as on the screen.
-int FrameLeft(int columns) { return (kPageWidth - 2 * columns) / 2; }
+// The page is as wide as the screen, so the grid stands where the board does.
+static_assert(kPageWidth == 80, "the grid's columns are the screen's");
 
 std::string FrameLine(int columns, const FrameLineGlyphs& g) {
-  std::string line(static_cast<std::size_t>(FrameLeft(columns) - 1), ' ');
+  std::string line(static_cast<std::size_t>(tui::BoardFrameLeft(columns) - 1), ' ');
   line += static_cast<char>(g.first);
   for (int c = 1; c <= columns; ++c) {
     line += static_cast<char>(g.run);
@@ -102,7 +102,7 @@ template <typename Glyph>
 std::string CellLine(int columns, Glyph glyph) {
   std::string line = FrameLine(columns, kCellLine);
   for (int c = 1; c <= columns; ++c)
-    line[static_cast<std::size_t>(FrameLeft(columns) - 1 + 2 * c - 1)] = static_cast<char>(glyph(c));
+    line[static_cast<std::size_t>(tui::BoardFrameLeft(columns) - 1 + 2 * c - 1)] = static_cast<char>(glyph(c));
   return line;
 }
 

@@ -24,8 +24,6 @@ constexpr uint8_t kFrameAttr = 0x70;  // black on light grey
 int BoundedColumns(int columns) { return std::clamp(columns, 0, puzzle::format::kMaxColumns); }
 int BoundedRows(int rows) { return std::clamp(rows, 0, puzzle::format::kCellRows / 2); }
 
-// Screen column of the frame's left edge.
-int FrameLeft(int columns) { return (80 - 2 * columns) / 2; }
 
 // The grid frame starts a row higher for four rows so that the pools and the
 // completion text still fit above the key line.
@@ -42,16 +40,19 @@ void DrawFrameLine(int left, int columns, int row, uint8_t first, uint8_t run, u
 // One cell's shown character at its stored position, in the current text
 // colours. A position off the screen is skipped rather than letting the
 // cursor placement fall back to wherever the cursor was.
-void DrawBoardCell(const puzzle::Cell& cell) {
+void DrawBoardCell(const puzzle::Cell& cell, uint8_t ch) {
   if (!puzzle::IsOnScreen(cell)) return;
   PlaceCursor(cell.screenColumn, cell.screenRow);
-  platform::Crt().WriteGlyphs(std::string(1, static_cast<char>(cell.shown)));
+  platform::Crt().WriteGlyphs(std::string(1, static_cast<char>(ch)));
 }
+void DrawBoardCell(const puzzle::Cell& cell) { DrawBoardCell(cell, cell.shown); }
 
 }  // namespace
 
 const char kCompletionLine1[] = "Complete the Acrostic by choosing letters from the columns";
 const char kCompletionLine2[] = "directly underneath. The letters which are left over will ";
+
+int BoardFrameLeft(int columns) { return (80 - 2 * columns) / 2; }
 
 void DrawAuthorFrame() {
   DrawTitleFrame(" This ACROSTIC was created by " + puzzle::CurrentAuthorName() + " ", 2, 2);
@@ -60,7 +61,7 @@ void DrawAuthorFrame() {
 void DrawBoardFrame(int columns, int rows, int kind) {
   const int c = BoundedColumns(columns);
   const int r = BoundedRows(rows);
-  const int left = FrameLeft(c);
+  const int left = BoardFrameLeft(c);
   const bool grid = kind == kGridFrame;
   const int top = grid ? GridFrameTop(r) : GridFrameTop(r) + 2 * r;
   SetTextColors(0, 7);
@@ -76,16 +77,24 @@ void DrawBoardFrame(int columns, int rows, int kind) {
   DrawFrameLine(left, c, top + 2 * r, 200, 205, 207, 188);  // ╚═╧╝
 }
 
-void DrawGrid() {
-  const puzzle::AcrosticRecord& record = puzzle::WorkingRecord();
+void DrawGridOf(const puzzle::AcrosticRecord& record, GridFace face) {
   const int columns = puzzle::UsedColumns(record);
   const int rows = puzzle::UsedRows(record);
   DrawBoardFrame(columns, rows, kGridFrame);
   const std::string clue = record.description.str();
   ShowTextAt((80 - static_cast<int>(clue.size())) / 2, rows < 4 ? 3 : 2, 14, 1, clue);
-  for (int r = 1; r <= rows; ++r)
-    for (int c = 1; c <= columns; ++c) DrawBoardCell(record.cells[c - 1][r - 1]);
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= columns; ++c) {
+      const puzzle::Cell& cell = record.cells[c - 1][r - 1];
+      if (face == kShownFace)
+        DrawBoardCell(cell);
+      else
+        DrawBoardCell(cell, cell.answer == ' ' ? puzzle::kBlankSquare : cell.answer);
+    }
+  }
 }
+
+void DrawGrid() { DrawGridOf(puzzle::WorkingRecord(), kShownFace); }
 
 void DrawPools() {
   const puzzle::AcrosticRecord& record = puzzle::WorkingRecord();

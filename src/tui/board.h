@@ -5,10 +5,16 @@
 // player/board_display.h's.
 #pragma once
 
+#include "puzzle/acrostic_record.h"
+
 namespace oq::tui {
 
 // The frames a board is made of.
 enum BoardFrameKind { kGridFrame = 1, kPoolFrame = 2 };
+
+// Screen column of the left edge of the frame of a board `columns` wide; the
+// board is centred on the 80-column screen.
+int BoardFrameLeft(int columns);
 
 // The title frame " This ACROSTIC was created by <author> ", rows 1 to 24,
 // shaded inside. The text colours are yellow on blue afterwards.
@@ -20,7 +26,13 @@ void DrawAuthorFrame();
 // columns, 4 rows) are cut to them.
 void DrawBoardFrame(int columns, int rows, int kind);
 
-// Grid frame, clue and grid squares of the working record.
+// What a grid square shows when drawn: what the player has placed, or the
+// answer (a solid block for a blank square), as the creator shows a grid.
+enum GridFace { kShownFace, kAnswerFace };
+
+// Grid frame, clue and grid squares of `record`.
+void DrawGridOf(const puzzle::AcrosticRecord& record, GridFace face);
+// The same of the working record as the player sees it.
 void DrawGrid();
 // Pool frame and pool cells of the working record. Highlights are not drawn.
 void DrawPools();
