@@ -2,7 +2,7 @@
 # The Debian package of this build tree: cpack makes it, its control fields
 # and contents are listed and checked (the programs in /usr/games, the man
 # pages, the sample and the README; section games; Depends naming the
-# ncursesw runtime and only packages this machine knows), then dpkg installs
+# terminfo runtime and only packages this machine knows), then dpkg installs
 # it into a scratch root, the installed oquilane-make prints the installed
 # sample, and dpkg removes it again without leaving a file behind.
 # Skipped (77) without cpack or dpkg.
@@ -45,7 +45,7 @@ awk '$6 ~ /^\.\/usr\/games\/./ && $1 != "-rwxr-xr-x" { bad = 1 } END { exit bad 
 [ "$(dpkg-deb --field "$deb" Section)" = games ] || fail "section is not games"
 [ "$(dpkg-deb --field "$deb" Package)" = oquilane ] || fail "package is not called oquilane"
 depends=$(dpkg-deb --field "$deb" Depends)
-[[ "$depends" == *libncursesw6* ]] || fail "Depends does not name libncursesw6: $depends"
+[[ "$depends" == *libtinfo6* ]] || fail "Depends does not name libtinfo6: $depends"
 for dep in $(tr ',|' '\n\n' <<<"$depends" | sed 's/([^)]*)//g'); do
   dpkg-query --show "$dep" >/dev/null 2>&1 || fail "Depends names $dep, which this machine does not know"
 done

@@ -192,6 +192,32 @@ class PtyChild {
   std::string reports_;
 };
 
+// Where the number of DEC private mode n begins in `out`, in a sequence from
+// `from` on that sets it (final 'h') or resets it ('l'), alone or merged with
+// others (\e[?1000;1003h); npos where there is none.
+size_t ModeSetting(const std::string& out, int n, char final, size_t from = 0) {
+  for (size_t at = out.find("\033[?", from); at != std::string::npos; at = out.find("\033[?", at + 3)) {
+    size_t end = out.find_first_not_of("0123456789;", at + 3);
+    if (end == std::string::npos || out[end] != final) continue;
+    std::string params = out.substr(at + 3, end - at - 3);
+    std::string wanted = std::to_string(n);
+    for (size_t p = 0; p <= params.size();) {
+      size_t semi = params.find(';', p);
+      if (semi == std::string::npos) semi = params.size();
+      if (params.compare(p, semi - p, wanted) == 0 && semi - p == wanted.size()) return at + 3 + p;
+      p = semi + 1;
+    }
+  }
+  return std::string::npos;
+}
+
+size_t LastModeSetting(const std::string& out, int n, char final) {
+  size_t last = std::string::npos;
+  for (size_t at = ModeSetting(out, n, final); at != std::string::npos; at = ModeSetting(out, n, final, at + 1))
+    last = at;
+  return last;
+}
+
 // Reads keys and reports each one until 'q'.
 int EchoKeys(TerminalConsole& console) {
   for (;;) {
@@ -310,13 +336,13 @@ TEST(TerminalConsoleLive, MouseReportsFeedTheDriverOnly) {
     ASSERT_EQ(child.NextReport(), "mouse") << t.term;
     child.Settle(50);
     const std::string& out = child.Output();
-    size_t curses = out.find("\033[?1000h") != std::string::npos ? out.find("\033[?1000h") : out.find(";1000h");
-    size_t ours = out.find("\033[?1003h");
+    size_t curses = ModeSetting(out, 1000, 'h');
+    size_t ours = ModeSetting(out, 1003, 'h');
     ASSERT_NE(curses, std::string::npos) << t.term;
     ASSERT_NE(ours, std::string::npos) << t.term;
     EXPECT_LT(curses, ours) << t.term << ": a later 1000 would switch any-motion off";
     if (std::string(t.term) == "tmux-256color") {
-      EXPECT_EQ(out.find("1006"), std::string::npos) << "SGR asked for where curses decodes X10";
+      EXPECT_EQ(out.find("1006"), std::string::npos) << "SGR asked for where the entry names X10 only";
     }
 
     // The first report only finds the pointer; with it on the rest cell,
@@ -340,7 +366,7 @@ TEST(TerminalConsoleLive, MouseReportsFeedTheDriverOnly) {
     child.TakeOutput();
     child.Type("q");
     EXPECT_EQ(child.Wait(), 0) << t.term;
-    EXPECT_NE(child.Output().find("\033[?1003l"), std::string::npos) << t.term;
+    EXPECT_NE(ModeSetting(child.Output(), 1003, 'l'), std::string::npos) << t.term;
   }
 }
 
@@ -436,7 +462,7 @@ TEST(TerminalConsoleLive, QuitSignalsEndTheWaitAndRestoreTheTerminal) {
     PtyChild child("tmux-256color", body);
     ASSERT_EQ(child.NextReport(), "ready");
     child.Settle(100);  // in the wait, the screen drawn
-    ASSERT_NE(child.Output().find("\033[?1049h"), std::string::npos);
+    ASSERT_NE(ModeSetting(child.Output(), 1049, 'h'), std::string::npos);
     EXPECT_NE(child.Output().find("\033[1 q"), std::string::npos) << "block cursor";
     child.TakeOutput();
     kill(child.Pid(), sig);
@@ -445,9 +471,9 @@ TEST(TerminalConsoleLive, QuitSignalsEndTheWaitAndRestoreTheTerminal) {
     ASSERT_TRUE(WIFEXITED(status)) << sig;
     EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
     const std::string& out = child.Output();
-    EXPECT_NE(out.find("\033[?1003l"), std::string::npos) << sig;
+    EXPECT_NE(ModeSetting(out, 1003, 'l'), std::string::npos) << sig;
     EXPECT_NE(out.find("\033[2 q"), std::string::npos) << sig << ": the entry's cursor reset";
-    EXPECT_NE(out.find("\033[?1049l"), std::string::npos) << sig;
+    EXPECT_NE(ModeSetting(out, 1049, 'l'), std::string::npos) << sig;
     EXPECT_TRUE(child.LineModesRestored()) << sig;
   }
 }
@@ -517,10 +543,10 @@ TEST(TerminalConsoleLive, SecondSignalWhileBusyResetsAndEnds) {
   ASSERT_TRUE(WIFSIGNALED(status)) << status;
   EXPECT_EQ(WTERMSIG(status), SIGUSR2);
   const std::string& out = child.Output();
-  size_t entered = out.find("\033[?1049h");
+  size_t entered = ModeSetting(out, 1049, 'h');
   ASSERT_NE(entered, std::string::npos);
-  EXPECT_NE(out.find("\033[?1003l", entered), std::string::npos);
-  EXPECT_NE(out.find("\033[?1049l", entered), std::string::npos);
+  EXPECT_NE(ModeSetting(out, 1003, 'l', entered), std::string::npos);
+  EXPECT_NE(ModeSetting(out, 1049, 'l', entered), std::string::npos);
   EXPECT_TRUE(child.LineModesRestored());
 }
 
@@ -560,12 +586,12 @@ TEST(TerminalConsoleLive, FatalSignalsResetTheTerminalFirst) {
       EXPECT_EQ(WTERMSIG(status), c.signal) << c.what;
     }
     const std::string& out = child.Output();
-    size_t entered = out.find("\033[?1049h");
-    size_t left = out.rfind("\033[?1049l");
+    size_t entered = ModeSetting(out, 1049, 'h');
+    size_t left = LastModeSetting(out, 1049, 'l');
     ASSERT_NE(entered, std::string::npos) << c.what;
     ASSERT_NE(left, std::string::npos) << c.what;
     EXPECT_GT(left, entered) << c.what;
-    EXPECT_NE(out.find("\033[?1003l", entered), std::string::npos) << c.what;
+    EXPECT_NE(ModeSetting(out, 1003, 'l', entered), std::string::npos) << c.what;
     EXPECT_TRUE(child.LineModesRestored()) << c.what;
   }
 }

@@ -55,6 +55,94 @@ std::string WithoutPadding(const std::string& s) {
   return out;
 }
 
+namespace {
+
+// One escape sequence or one other byte at s[i]: its length.
+size_t TokenLength(const std::string& s, size_t i) {
+  if (s[i] != '\033' || i + 1 >= s.size()) return 1;
+  size_t j = i + 1;
+  if (s[j] == '[') {
+    for (++j; j < s.size() && !(s[j] >= 0x40 && s[j] <= 0x7E); ++j) {
+    }
+    return std::min(j + 1, s.size()) - i;
+  }
+  while (j < s.size() && s[j] >= 0x20 && s[j] <= 0x2F) ++j;  // \e(B and the like
+  return std::min(j + 1, s.size()) - i;
+}
+
+// A DEC private mode setting, \e[?n;...h or l: its final and its numbers.
+bool DecMode(const std::string& token, char* final, std::vector<std::string>* numbers) {
+  if (token.size() < 5 || token.compare(0, 3, "\033[?") != 0) return false;
+  *final = token.back();
+  if (*final != 'h' && *final != 'l') return false;
+  numbers->clear();
+  std::string number;
+  for (size_t i = 3; i + 1 < token.size(); ++i) {
+    char c = token[i];
+    if (c == ';') {
+      if (number.empty()) return false;
+      numbers->push_back(number);
+      number.clear();
+    } else if (c >= '0' && c <= '9') {
+      number += c;
+    } else {
+      return false;
+    }
+  }
+  if (number.empty()) return false;
+  numbers->push_back(number);
+  return true;
+}
+
+// Another setting that no DEC private mode depends on: the keypad's modes,
+// or an ANSI mode (\e[4l, \e[34h).
+bool OtherMode(const std::string& token) {
+  if (token == "\033=" || token == "\033>") return true;
+  if (token.size() < 4 || token[1] != '[' || (token.back() != 'h' && token.back() != 'l')) return false;
+  return token.find_first_not_of("0123456789;", 2) == token.size() - 1;
+}
+
+}  // namespace
+
+std::string MergeModes(const std::string& bytes) {
+  std::string out, others, merged;
+  char mergedFinal = 0;
+  std::vector<std::string> numbers, seen;
+  auto flushMerged = [&] {
+    if (mergedFinal) out += "\033[?" + merged + mergedFinal;
+    mergedFinal = 0;
+    merged.clear();
+    seen.clear();
+  };
+  auto endStretch = [&] {
+    flushMerged();
+    out += others;
+    others.clear();
+  };
+  for (size_t i = 0; i < bytes.size();) {
+    size_t n = TokenLength(bytes, i);
+    std::string token = bytes.substr(i, n);
+    i += n;
+    char final = 0;
+    if (DecMode(token, &final, &numbers)) {
+      if (final != mergedFinal) flushMerged();
+      mergedFinal = final;
+      for (const std::string& number : numbers) {
+        if (std::find(seen.begin(), seen.end(), number) != seen.end()) continue;
+        seen.push_back(number);
+        merged += (merged.empty() ? "" : ";") + number;
+      }
+    } else if (OtherMode(token)) {
+      others += token;
+    } else {
+      endStretch();
+      out += token;
+    }
+  }
+  endStretch();
+  return out;
+}
+
 ScreenPainter::ScreenPainter(OutputCaps caps, ColourMode mode, bool utf8)
     : caps_(std::move(caps)), mode_(mode), utf8_(utf8), acsBlock_(AcsHas(caps_.acsc, '0')) {
   if (!caps_.smacs.empty() && !caps_.rmacs.empty()) {
@@ -111,43 +199,76 @@ void ScreenPainter::Invalidate() {
 
 // --- cursor movement --------------------------------------------------------
 
-std::string ScreenPainter::MoveBytes(Position from, int row, int col) const {
+// Along the column, the column kept: a row set, or steps up or down (a line
+// feed is one: the console sends output unprocessed). At most `limit`
+// bytes; false where the entry offers no way under it.
+bool ScreenPainter::Vertical(int from, int to, size_t limit, std::string* out) const {
+  out->clear();
+  if (from == to) return true;
+  std::string best(limit, '\0'), rep;
+  Shortest(Format(Param::kVpa, to), &best);
+  int n = to - from;
+  if (n < 0) {
+    if (Repeated(caps_.cuu1, -n, best.size(), &rep)) best = rep;
+    Shortest(Format(Param::kCuu, -n), &best);
+  } else {
+    if (Repeated(caps_.cud1, n, best.size(), &rep)) best = rep;
+    Shortest(Format(Param::kCud, n), &best);
+  }
+  if (best.size() >= limit) return false;
+  *out = best;
+  return true;
+}
+
+// Along the row, the row kept: a carriage return, a column set, or steps.
+bool ScreenPainter::Horizontal(int from, int to, size_t limit, std::string* out) const {
+  out->clear();
+  if (from == to) return true;
+  std::string best(limit, '\0'), rep;
+  if (to == 0) Shortest(caps_.cr, &best);
+  Shortest(Format(Param::kHpa, to), &best);
+  int n = to - from;
+  if (n > 0) {
+    if (Repeated(caps_.cuf1, n, best.size(), &rep)) best = rep;
+    Shortest(Format(Param::kCuf, n), &best);
+  } else {
+    if (Repeated(caps_.cub1, -n, best.size(), &rep)) best = rep;
+    Shortest(Format(Param::kCub, -n), &best);
+  }
+  if (best.size() >= limit) return false;
+  *out = best;
+  return true;
+}
+
+// The cheapest of: the absolute position, a move along the row or the
+// column, and a step along the column followed by one along the row.
+// glyphNext: a glyph is written right after, so that from the margin the
+// wrap itself takes it to the start of the next row.
+std::string ScreenPainter::MoveBytes(Position from, int row, int col, bool glyphNext) const {
   std::string best = Format(Param::kCup, row, col);
   if (row == 0 && col == 0) Shortest(caps_.home, &best);
   if (!from.Known()) return best;
   if (from.row == row && from.col == col) return {};
-  std::string rep;
-  if (from.row == row) {
-    if (col == 0) Shortest(caps_.cr, &best);
-    Shortest(Format(Param::kHpa, col), &best);
-    int n = col - from.col;
-    if (n > 0) {
-      if (Repeated(caps_.cuf1, n, best.size(), &rep)) best = rep;
-      Shortest(Format(Param::kCuf, n), &best);
-    } else {
-      if (Repeated(caps_.cub1, -n, best.size(), &rep)) best = rep;
-      Shortest(Format(Param::kCub, -n), &best);
-    }
-  } else if (from.col == col) {
-    Shortest(Format(Param::kVpa, row), &best);
-    int n = row - from.row;
-    if (n < 0) {
-      if (Repeated(caps_.cuu1, -n, best.size(), &rep)) best = rep;
-      Shortest(Format(Param::kCuu, -n), &best);
-    } else {
-      // A bare newline may reach the terminal as CR LF.
-      if (caps_.cud1 != "\n" && Repeated(caps_.cud1, n, best.size(), &rep)) best = rep;
-      Shortest(Format(Param::kCud, n), &best);
-    }
-  } else if (col == 0 && !caps_.cr.empty()) {
-    std::string down = Format(Param::kVpa, row);
-    if (!down.empty()) Shortest(caps_.cr + down, &best);
+  std::string down, along;
+  if (from.AtMargin()) {
+    if (glyphNext && row == from.row + 1 && col == 0) return {};
+    // Terminals differ in where a step from the margin goes; a carriage
+    // return or a column set leaves no doubt.
+    if (!caps_.cr.empty() && Vertical(from.row, row, best.size(), &down) &&
+        Horizontal(0, col, best.size() - down.size(), &along))
+      Shortest(caps_.cr + down + along, &best);
+    std::string column = Format(Param::kHpa, col);
+    if (!column.empty() && Vertical(from.row, row, best.size(), &down)) Shortest(column + down, &best);
+    return best;
   }
+  if (Vertical(from.row, row, best.size() + 1, &down) && Horizontal(from.col, col, best.size() + 1 - down.size(), &along))
+    Shortest(down + along, &best);
   return best;
 }
 
-std::string ScreenPainter::JumpBytes(PenState* pen, int row, int col) const {
-  if (at_.row == row && at_.col == col) return {};
+std::string ScreenPainter::JumpBytes(PenState* pen, int row, int col, bool glyphNext) const {
+  std::string move = MoveBytes(at_, row, col, glyphNext);
+  if (move.empty()) return {};
   std::string out;
   // Without msgr, moving with attributes on may smear them along the way.
   const Pen& p = pen->pen;
@@ -155,11 +276,11 @@ std::string ScreenPainter::JumpBytes(PenState* pen, int row, int col) const {
     out += sgrMerges_ ? std::string("\033[m") : caps_.sgr0;
     *pen = sgrMerges_ ? PenState{Pen{}, true, pen->acsOn} : PenState{};
   }
-  return out + MoveBytes(at_, row, col);
+  return out + move;
 }
 
-void ScreenPainter::MoveTo(int row, int col, std::string& out) {
-  out += JumpBytes(&pen_, row, col);
+void ScreenPainter::MoveTo(int row, int col, std::string& out, bool glyphNext) {
+  out += JumpBytes(&pen_, row, col, glyphNext);
   at_ = Position{row, col};
 }
 
@@ -244,7 +365,7 @@ void ScreenPainter::WriteCell(int index, const Look& look, std::string& out) {
   } else if (caps_.autoMargins && !caps_.newlineGlitch) {
     at_ = Position{row + 1, 0};
   } else if (caps_.autoMargins) {
-    at_ = Position{};  // waiting at the margin: where it is depends on the terminal
+    at_ = Position{row, kScreenColumns};  // waiting at the margin
   } else {
     at_ = Position{row, col};
   }
@@ -313,13 +434,15 @@ void ScreenPainter::Paint(const TextScreen& screen, std::string& out) {
       Look want = LookOf(screen.CellAt(index));
       if (want == shown_[index]) continue;
       int row = index / kScreenColumns, col = index % kScreenColumns;
-      if (at_.Known() && at_.row == row && at_.col < col) {
+      // Where the next glyph would land: from the margin, the next row's start.
+      Position lands = at_.AtMargin() ? Position{at_.row + 1, 0} : at_;
+      if (at_.Known() && lands.row == row && lands.col < col) {
         // Sending the few cells in between again may be cheaper than moving.
         PenState pen = pen_;
-        std::string jump = JumpBytes(&pen, row, col);
+        std::string jump = JumpBytes(&pen, row, col, true);
         jump += PenBytes(pen, want.pen);
-        if (BridgeIsCheaper(row, at_.col, col, want.pen, jump.size()))
-          for (int c = at_.col; c < col; ++c) WriteCell(row * kScreenColumns + c, shown_[row * kScreenColumns + c], out);
+        if (BridgeIsCheaper(row, lands.col, col, want.pen, jump.size()))
+          for (int c = lands.col; c < col; ++c) WriteCell(row * kScreenColumns + c, shown_[row * kScreenColumns + c], out);
       }
       WriteCell(index, want, out);
     }
@@ -327,8 +450,9 @@ void ScreenPainter::Paint(const TextScreen& screen, std::string& out) {
   if (!hidden) {
     if (shape != CursorShape::Hidden && shownShape_ != static_cast<int>(shape)) ShowCursor(shape, out);
     MoveTo(std::clamp(screen.CursorRow(), 1, kScreenRows) - 1, std::clamp(screen.CursorColumn(), 1, kScreenColumns) - 1,
-           out);
+           out, false);
   }
+  if (!out.empty()) painted_ = true;
 }
 
 void ScreenPainter::ShowCursor(CursorShape shape, std::string& out) {
@@ -345,10 +469,38 @@ void ScreenPainter::ShowCursor(CursorShape shape, std::string& out) {
     // not show a hidden one, so it is shown first.
     out += caps_.cnorm;
     out += caps_.cvvis;
+    veryVisibleSent_ = veryVisibleSent_ || !caps_.cvvis.empty();
   } else {
     out += caps_.cnorm;
   }
   shownShape_ = static_cast<int>(shape);
+}
+
+std::string ScreenPainter::CursorBackBytes(const std::string& resetShape) {
+  std::string out;
+  if (shownShape_ == static_cast<int>(CursorShape::Hidden) || veryVisibleSent_) {
+    // The exact undoing of a hide that is one DEC mode (\e[?25l) is that
+    // mode set again; cnorm may undo more than was ever done.
+    std::vector<std::string> numbers;
+    char final = 0;
+    bool oneMode = DecMode(caps_.civis, &final, &numbers) && final == 'l' && numbers.size() == 1;
+    out += oneMode && !veryVisibleSent_ ? "\033[?" + numbers[0] + "h" : caps_.cnorm;
+  }
+  if (shapeSent_) out += resetShape;
+  shownShape_ = -1;
+  shapeSent_ = veryVisibleSent_ = false;
+  return out;
+}
+
+std::string ScreenPainter::PenBackBytes() {
+  std::string out;
+  if (!painted_) return out;
+  if (!pen_.known || pen_.pen.fg != -1 || pen_.pen.bg != -1 || pen_.pen.bold || pen_.pen.blink || pen_.pen.reverse)
+    out += sgrMerges_ && pen_.known ? std::string("\033[m") : caps_.sgr0;
+  // sgr0 need not leave the line-drawing set (st's does not).
+  if (!caps_.rmacs.empty() && pen_.acsOn != 0) out += caps_.rmacs;
+  pen_ = PenState{Pen{}, true, 0};
+  return out;
 }
 
 void ScreenPainter::PaintLines(const std::vector<std::string>& text, std::string& out) {
@@ -359,6 +511,7 @@ void ScreenPainter::PaintLines(const std::vector<std::string>& text, std::string
     at_ = Position{};
   }
   Invalidate();
+  painted_ = true;
 }
 
 }  // namespace oq::platform::terminal
