@@ -256,8 +256,11 @@ std::string TerminalConsole::Impl::LeavingBytes() {
   std::string s;
   // Where the last screen stays, the shell goes on below it.
   if (!caps.altScreen) s += caps.format(terminal::OutputCaps::Param::kCup, rows - 1, 0);
+  // The cursor first: shown again it is a setting of its own kind, and the
+  // resets after it merge into one sequence.
+  s += painter->CursorBackBytes(resetShape);
   if (mouseReports) s += caps.mouseOff + kMouseAnyMotionOff;
-  s += caps.rmkx + painter->CursorBackBytes(resetShape) + caps.rmcup + painter->PenBackBytes();
+  s += caps.rmkx + caps.rmcup + painter->PenBackBytes();
   return MergeModes(s);
 }
 

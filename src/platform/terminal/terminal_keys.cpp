@@ -272,9 +272,6 @@ std::optional<KeyStroke> AltKeyForChar(char32_t ch) {
   return std::nullopt;
 }
 
-const std::vector<KeySequence>& FallbackSequences() {
-  static const std::vector<KeySequence> seqs = BuildFallbacks();
-  return seqs;
-}
+std::vector<KeySequence> FallbackSequences() { return BuildFallbacks(); }
 
 }  // namespace oq::platform::terminal

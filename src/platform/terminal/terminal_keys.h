@@ -31,6 +31,7 @@ struct KeySequence {
   std::string name;
   bool replaces = false;
 };
-const std::vector<KeySequence>& FallbackSequences();
+// Made afresh at each call: the key table keeps what it needs of them.
+std::vector<KeySequence> FallbackSequences();
 
 }  // namespace oq::platform::terminal

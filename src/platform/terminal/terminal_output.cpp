@@ -153,6 +153,8 @@ ScreenPainter::ScreenPainter(OutputCaps caps, ColourMode mode, bool utf8)
   } else {
     acsBlock_ = false;
   }
+  for (Param p : {Param::kCup, Param::kHpa, Param::kVpa, Param::kCuf, Param::kCub, Param::kCuu, Param::kCud})
+    moveForms_[static_cast<size_t>(p)] = FindNumberForm(p);
   // One SGR for every change is only sure to mean the same as the entry's
   // own strings when each of them is such an SGR.
   auto plain = [](const std::string& s) { return s.empty() || !SgrParams(s).empty(); };
@@ -184,6 +186,50 @@ Look ScreenPainter::LookOf(ScreenCell cell) const {
   return look;
 }
 
+ScreenPainter::NumberForm ScreenPainter::FindNumberForm(Param p) const {
+  NumberForm form;
+  if (!caps_.format) return form;
+  bool two = p == Param::kCup;
+  std::string sample = caps_.format(p, 37, two ? 58 : 0);
+  for (int offset : {0, 1}) {
+    std::string a = std::to_string(37 + offset), b = std::to_string(58 + offset);
+    size_t at = sample.find(a);
+    if (at == std::string::npos) continue;
+    size_t next = two ? sample.find(b, at + a.size()) : at + a.size();
+    if (next == std::string::npos) continue;
+    NumberForm f;
+    f.plain = true;
+    f.two = two;
+    f.offset = offset;
+    f.before = sample.substr(0, at);
+    if (two) {
+      f.between = sample.substr(at + a.size(), next - at - a.size());
+      f.after = sample.substr(next + b.size());
+    } else {
+      f.after = sample.substr(next);
+    }
+    bool same = true;
+    for (auto [x, y] : {std::pair{0, 0}, {1, 2}, {24, 79}, {9, 10}, {123, 456}})
+      same = same && f.Fill(x, two ? y : 0) == caps_.format(p, x, two ? y : 0);
+    if (same) return f;
+  }
+  return form;
+}
+
+std::string ScreenPainter::NumberForm::Fill(int a, int b) const {
+  std::string s = before + std::to_string(a + offset);
+  if (two) s += between + std::to_string(b + offset);
+  return s + after;
+}
+
+// Positions are many and change all the time: filled into the entry's form
+// where it is plain, so that nothing needs keeping.
+std::string ScreenPainter::Move(Param p, int a, int b) const {
+  const NumberForm& form = moveForms_[static_cast<size_t>(p)];
+  if (form.plain) return form.Fill(a, b);
+  return caps_.format ? caps_.format(p, a, b) : std::string();
+}
+
 const std::string& ScreenPainter::Format(Param p, int a, int b) const {
   auto key = std::make_tuple(static_cast<int>(p), a, b);
   auto it = formatted_.find(key);
@@ -206,14 +252,14 @@ bool ScreenPainter::Vertical(int from, int to, size_t limit, std::string* out) c
   out->clear();
   if (from == to) return true;
   std::string best(limit, '\0'), rep;
-  Shortest(Format(Param::kVpa, to), &best);
+  Shortest(Move(Param::kVpa, to), &best);
   int n = to - from;
   if (n < 0) {
     if (Repeated(caps_.cuu1, -n, best.size(), &rep)) best = rep;
-    Shortest(Format(Param::kCuu, -n), &best);
+    Shortest(Move(Param::kCuu, -n), &best);
   } else {
     if (Repeated(caps_.cud1, n, best.size(), &rep)) best = rep;
-    Shortest(Format(Param::kCud, n), &best);
+    Shortest(Move(Param::kCud, n), &best);
   }
   if (best.size() >= limit) return false;
   *out = best;
@@ -226,14 +272,14 @@ bool ScreenPainter::Horizontal(int from, int to, size_t limit, std::string* out)
   if (from == to) return true;
   std::string best(limit, '\0'), rep;
   if (to == 0) Shortest(caps_.cr, &best);
-  Shortest(Format(Param::kHpa, to), &best);
+  Shortest(Move(Param::kHpa, to), &best);
   int n = to - from;
   if (n > 0) {
     if (Repeated(caps_.cuf1, n, best.size(), &rep)) best = rep;
-    Shortest(Format(Param::kCuf, n), &best);
+    Shortest(Move(Param::kCuf, n), &best);
   } else {
     if (Repeated(caps_.cub1, -n, best.size(), &rep)) best = rep;
-    Shortest(Format(Param::kCub, -n), &best);
+    Shortest(Move(Param::kCub, -n), &best);
   }
   if (best.size() >= limit) return false;
   *out = best;
@@ -245,19 +291,19 @@ bool ScreenPainter::Horizontal(int from, int to, size_t limit, std::string* out)
 // glyphNext: a glyph is written right after, so that from the margin the
 // wrap itself takes it to the start of the next row.
 std::string ScreenPainter::MoveBytes(Position from, int row, int col, bool glyphNext) const {
-  std::string best = Format(Param::kCup, row, col);
+  if (from.row == row && from.col == col && from.Known()) return {};
+  if (from.AtMargin() && glyphNext && row == from.row + 1 && col == 0) return {};
+  std::string best = Move(Param::kCup, row, col);
   if (row == 0 && col == 0) Shortest(caps_.home, &best);
   if (!from.Known()) return best;
-  if (from.row == row && from.col == col) return {};
   std::string down, along;
   if (from.AtMargin()) {
-    if (glyphNext && row == from.row + 1 && col == 0) return {};
     // Terminals differ in where a step from the margin goes; a carriage
     // return or a column set leaves no doubt.
     if (!caps_.cr.empty() && Vertical(from.row, row, best.size(), &down) &&
         Horizontal(0, col, best.size() - down.size(), &along))
       Shortest(caps_.cr + down + along, &best);
-    std::string column = Format(Param::kHpa, col);
+    std::string column = Move(Param::kHpa, col);
     if (!column.empty() && Vertical(from.row, row, best.size(), &down)) Shortest(column + down, &best);
     return best;
   }
@@ -391,7 +437,7 @@ void ScreenPainter::ClearScreen(std::string& out) { ClearScreen(Look{}, out); }
 void ScreenPainter::ClearScreen(const Look& blank, std::string& out) {
   SetPen(blank.pen, out);
   std::string clear = caps_.clear;
-  if (clear.empty() && !caps_.ed.empty()) clear = (caps_.home.empty() ? Format(Param::kCup, 0, 0) : caps_.home) + caps_.ed;
+  if (clear.empty() && !caps_.ed.empty()) clear = (caps_.home.empty() ? Move(Param::kCup, 0, 0) : caps_.home) + caps_.ed;
   out += clear;
   Look cleared = blank;
   if (clear.empty()) cleared.glyph = 0xFFFFFFFF;  // unknown: every cell is sent

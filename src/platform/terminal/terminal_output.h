@@ -108,6 +108,17 @@ class ScreenPainter {
     bool known = false;
     int acsOn = -1;
   };
+  // A parameterised string that is plain text around its decimal numbers,
+  // each offset alike (cup "\e[%i%p1%d;%p2%dH" is "\e[", row + 1, ";",
+  // column + 1, "H").
+  struct NumberForm {
+    bool plain = false, two = false;
+    int offset = 0;
+    std::string before, between, after;
+    std::string Fill(int a, int b) const;
+  };
+  NumberForm FindNumberForm(OutputCaps::Param p) const;
+  std::string Move(OutputCaps::Param p, int a, int b = 0) const;
   const std::string& Format(OutputCaps::Param p, int a, int b = 0) const;
   bool Vertical(int from, int to, size_t limit, std::string* out) const;
   bool Horizontal(int from, int to, size_t limit, std::string* out) const;
@@ -140,7 +151,8 @@ class ScreenPainter {
   bool shapeSent_ = false;
   bool veryVisibleSent_ = false;  // cvvis, which only cnorm undoes
   bool painted_ = false;          // anything was sent at all
-  mutable std::map<std::tuple<int, int, int>, std::string> formatted_;
+  std::array<NumberForm, 10> moveForms_{};
+  mutable std::map<std::tuple<int, int, int>, std::string> formatted_;  // colours and shapes
 };
 
 }  // namespace oq::platform::terminal
