@@ -218,9 +218,9 @@ TEST(TerminalInput, TableKeepsNoSequenceThatStartsAnother) {
   EXPECT_EQ(t.Size(), 2u);
   const KeyTable::Entry* e = nullptr;
   EXPECT_EQ(t.Find("\033[1~", 4, &e), KeyTable::Match::kFull);
-  EXPECT_EQ(e->key, Ext(71));
+  EXPECT_EQ(e->Key(), Ext(71));
   EXPECT_EQ(t.Find("\033[4~zz", 6, &e), KeyTable::Match::kFull);
-  EXPECT_EQ(e->key, Ext(71));
+  EXPECT_EQ(e->Key(), Ext(71));
   EXPECT_EQ(e->sequence.size(), 4u);
   EXPECT_EQ(t.Find("\033[", 2, &e), KeyTable::Match::kPartial);
   EXPECT_EQ(t.Find("\033[2~", 4, &e), KeyTable::Match::kNone);

@@ -174,7 +174,9 @@ bool TerminalConsole::Impl::Start(std::string* whyNot) {
     return false;
   };
   terminal::InstallSignalHandlers();
-  std::setlocale(LC_ALL, "");
+  // Only the character set is the user's to choose (UTF-8 or not); the
+  // other categories would be read from disk for nothing.
+  std::setlocale(LC_CTYPE, "");
   utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   int err = 0;
   if (setupterm(nullptr, STDOUT_FILENO, &err) != OK) return refuse("This program does not know the terminal type \"", "\".");

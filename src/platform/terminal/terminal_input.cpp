@@ -5,6 +5,8 @@
 #include "platform/terminal/terminal_input.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <string_view>
 
 namespace oq::platform::terminal {
@@ -127,20 +129,35 @@ void KeyTable::Add(const std::string& sequence, const std::string& name, bool re
   auto at = std::lower_bound(entries_.begin(), entries_.end(), sequence,
                              [](const Entry& e, const std::string& s) { return e.sequence < s; });
   if (at != entries_.end() && at->sequence.compare(0, sequence.size(), sequence) == 0) {
-    if (at->sequence.size() == sequence.size() && replaces) {
-      at->key = KeyForName(name);
-      at->alt = AltKeyForName(name);
-    }
+    if (at->sequence.size() == sequence.size() && replaces) at->name = name;
     return;  // the same, or this one is the start of a longer one
   }
   if (at != entries_.begin() && sequence.compare(0, (at - 1)->sequence.size(), (at - 1)->sequence) == 0) return;
-  entries_.insert(at, Entry{sequence, KeyForName(name), AltKeyForName(name)});
+  entries_.insert(at, Entry{sequence, name});
 }
 
 KeyTable KeyTable::Build(const std::vector<KeySequence>& fromEntry) {
+  // The same choices as Add in turn, without moving the table's entries
+  // about for every one: it runs at every start.
+  std::vector<KeySequence> all = fromEntry;
+  std::vector<KeySequence> fallbacks = FallbackSequences();
+  for (KeySequence& k : fallbacks) all.push_back(std::move(k));
+  std::map<std::string_view, size_t> kept;
+  for (size_t i = 0; i < all.size(); ++i) {
+    std::string_view s = all[i].sequence;
+    if (s.empty()) continue;
+    auto at = kept.lower_bound(s);
+    if (at != kept.end() && at->first.substr(0, s.size()) == s) {
+      if (at->first.size() == s.size() && all[i].replaces) at->second = i;
+      continue;
+    }
+    if (at != kept.begin() && s.substr(0, std::prev(at)->first.size()) == std::prev(at)->first) continue;
+    kept.emplace_hint(at, s, i);
+  }
   KeyTable t;
-  for (const KeySequence& k : fromEntry) t.Add(k.sequence, k.name, false);
-  for (const KeySequence& k : FallbackSequences()) t.Add(k.sequence, k.name, k.replaces);
+  t.entries_.reserve(kept.size());
+  for (const auto& [sequence, i] : kept)
+    t.entries_.push_back(Entry{std::string(sequence), std::move(all[i].name)});
   return t;
 }
 
@@ -215,7 +232,7 @@ size_t InputDecoder::Take(const char* bytes, size_t n, bool final, std::vector<I
   const KeyTable::Entry* e = nullptr;
   KeyTable::Match m = table_->Find(bytes, n, &e);
   if (m == KeyTable::Match::kFull) {
-    PushKey(e->key, out);
+    PushKey(e->Key(), out);
     return e->sequence.size();
   }
   if (m == KeyTable::Match::kPartial && !final) return 0;
@@ -244,7 +261,7 @@ size_t InputDecoder::TakeEscape(const char* bytes, size_t n, bool final, std::ve
   const KeyTable::Entry* e = nullptr;
   KeyTable::Match m = table_->Find(bytes, n, &e);
   if (m == KeyTable::Match::kFull) {
-    PushKey(e->key, out);
+    PushKey(e->Key(), out);
     return e->sequence.size();
   }
   if (m == KeyTable::Match::kPartial && !final) return 0;
@@ -278,7 +295,7 @@ size_t InputDecoder::TakeEscape(const char* bytes, size_t n, bool final, std::ve
     // Esc before a key's own sequence: the key with Alt.
     m = table_->Find(bytes + 1, n - 1, &e);
     if (m == KeyTable::Match::kFull) {
-      PushKey(e->alt, out);
+      PushKey(e->AltKey(), out);
       return 1 + e->sequence.size();
     }
     if (m == KeyTable::Match::kPartial && !final) return 0;

@@ -45,8 +45,11 @@ class KeyTable {
  public:
   struct Entry {
     std::string sequence;
-    std::optional<KeyStroke> key;  // nothing: known, and swallowed
-    std::optional<KeyStroke> alt;  // the key with an Esc before it (Alt)
+    std::string name;
+    // The key, looked up only when it is typed: a start builds the whole
+    // table. Nothing: known, and swallowed.
+    std::optional<KeyStroke> Key() const { return KeyForName(name); }
+    std::optional<KeyStroke> AltKey() const { return AltKeyForName(name); }  // with an Esc before it
   };
 
   // A sequence by its key's name (KeyForName). One that clashes with a
