@@ -96,6 +96,7 @@ class PtyChild {
   }
 
   bool Started() const { return pid_ > 0; }
+  std::string SlavePath() const { return ptsname(master_); }
   pid_t Pid() const { return pid_; }
 
   void Type(const std::string& bytes) {
@@ -302,22 +303,25 @@ TEST(TerminalConsoleLive, LoneEscArrivesWithinFiftyMilliseconds) {
 
 // Any-motion tracking is switched on after curses' own mouse request and off
 // again at the end; the reports reach the mouse driver and never the keys.
-TEST(TerminalConsoleLive, MouseReportsFeedTheDriverOnly) {
-  auto body = [](TerminalConsole& console) {
-    Report(console.MouseDetect() ? "mouse" : "no mouse");
-    for (;;) {
-      console.WaitForInput();
-      if (console.KeyWaiting()) {
-        KeyStroke k = console.ReadKey();
-        if (k == CharKey('q')) return 0;
-        Report("key " + KeyText(k));
-        continue;
-      }
-      MouseReading r = console.Mouse().Read();
-      Report("at " + std::to_string(r.column) + "," + std::to_string(r.row) + " buttons " +
-             std::to_string(r.buttons));
+// Reports each key and each mouse reading until 'q'.
+int EchoKeysAndMouse(TerminalConsole& console) {
+  Report(console.MouseDetect() ? "mouse" : "no mouse");
+  for (;;) {
+    console.WaitForInput();
+    if (console.KeyWaiting()) {
+      KeyStroke k = console.ReadKey();
+      if (k == CharKey('q')) return 0;
+      Report("key " + KeyText(k));
+      continue;
     }
-  };
+    MouseReading r = console.Mouse().Read();
+    Report("at " + std::to_string(r.column) + "," + std::to_string(r.row) + " buttons " +
+           std::to_string(r.buttons));
+  }
+}
+
+TEST(TerminalConsoleLive, MouseReportsFeedTheDriverOnly) {
+  auto body = EchoKeysAndMouse;
   struct {
     const char* term;
     const char* locate;  // a move to column 40, row 13
@@ -368,6 +372,99 @@ TEST(TerminalConsoleLive, MouseReportsFeedTheDriverOnly) {
     EXPECT_EQ(child.Wait(), 0) << t.term;
     EXPECT_NE(ModeSetting(child.Output(), 1003, 'l'), std::string::npos) << t.term;
   }
+}
+
+// Numbers past what an int holds, as a broken or hostile terminal might
+// send them: taken in range, and the console goes on and ends as always.
+TEST(TerminalConsoleLive, MouseReportWithHugeNumbersIsHeldInRange) {
+  PtyChild child("xterm-256color", EchoKeysAndMouse);
+  ASSERT_EQ(child.NextReport(), "ready");
+  ASSERT_EQ(child.NextReport(), "mouse");
+  child.Type("\033[<35;40;13M");
+  EXPECT_EQ(child.NextReport(), "at 40,13 buttons 0");
+  for (const char* report : {"\033[<35;2147483648;5M", "\033[<35;41;4294967299M", "\033[<2147483648;41;13M"}) {
+    child.Type(report);
+    std::string line = child.NextReport();
+    int column = 0, row = 0, buttons = -1;
+    ASSERT_EQ(std::sscanf(line.c_str(), "at %d,%d buttons %d", &column, &row, &buttons), 3) << report + 1;
+    EXPECT_TRUE(column >= 1 && column <= 80 && row >= 1 && row <= 25) << report + 1 << ": " << line;
+  }
+  child.Type("k");
+  EXPECT_EQ(child.NextReport(), "key 107/0");
+  child.Type("q");
+  EXPECT_EQ(child.Wait(), 0);
+  EXPECT_TRUE(child.LineModesRestored());
+}
+
+// A signal that comes between the bytes of a key (a resize, a stop, a
+// continue) does not cut the key in two: the wait for the rest of it goes on
+// for the rest of its time, and F9 stays F9 and a lone Esc is not taken.
+TEST(TerminalConsoleLive, SignalBetweenTheBytesOfAKeyLeavesItWhole) {
+  const struct {
+    const char* first;
+    const char* rest;
+  } cuts[] = {{"\033", "[20~"}, {"\033[2", "0~"}, {"\033[", "20~"}};
+  for (int sig : {SIGWINCH, SIGCONT, SIGTSTP}) {
+    PtyChild child("tmux-256color", EchoKeys);
+    ASSERT_EQ(child.NextReport(), "ready") << sig;
+    child.Settle(50);
+    for (const auto& cut : cuts) {
+      child.Type(cut.first);
+      usleep(4000);  // in the wait for the rest of the sequence
+      kill(child.Pid(), sig);
+      usleep(4000);
+      child.Type(cut.rest);
+      EXPECT_EQ(child.NextReport(), "0/67") << "signal " << sig << " after " << cut.first + 1;
+    }
+    child.Type("q");
+    EXPECT_EQ(child.Wait(), 0) << sig;
+  }
+}
+
+// A read that fails in the middle of a key's sequence loses none of it: the
+// bytes already in are kept and the wait goes on. strace makes the second
+// read of the terminal fail.
+TEST(TerminalConsoleLive, FailedReadInTheMiddleOfAKeyLosesNothing) {
+  if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs strace to make a read fail";
+  PtyChild child("tmux-256color", EchoKeys);
+  ASSERT_EQ(child.NextReport(), "ready");
+  child.Settle(50);
+  std::string pid = std::to_string(child.Pid());
+  std::string slave = child.SlavePath();
+  pid_t tracer = fork();
+  if (tracer == 0) {
+    int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, 1);
+    dup2(devNull, 2);
+    execlp("strace", "strace", "-o", "/dev/null", "-p", pid.c_str(), "-P", slave.c_str(), "-e", "trace=read", "-e",
+           "inject=read:error=EIO:when=2", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Attached once the child names a tracer.
+  bool traced = false;
+  for (int i = 0; i < 300 && !traced; ++i) {
+    FILE* status = std::fopen(("/proc/" + pid + "/status").c_str(), "r");
+    char line[256];
+    while (status && std::fgets(line, sizeof line, status))
+      if (std::strncmp(line, "TracerPid:", 10) == 0) traced = std::atoi(line + 10) != 0;
+    if (status) std::fclose(status);
+    if (!traced) usleep(10000);
+  }
+  if (!traced) {
+    kill(tracer, SIGKILL);
+    waitpid(tracer, nullptr, 0);
+    GTEST_SKIP() << "strace could not attach";
+  }
+  child.Type("\033[2");
+  usleep(5000);
+  child.Type("0~");
+  EXPECT_EQ(child.NextReport(), "0/67") << "F9, whose second read failed";
+  child.Type("\033OP");
+  EXPECT_EQ(child.NextReport(), "0/59") << "F1 after";
+  kill(tracer, SIGTERM);
+  waitpid(tracer, nullptr, 0);
+  child.Type("q");
+  EXPECT_EQ(child.Wait(), 0);
 }
 
 // Wherever the real pointer rests when the program starts, its first report
