@@ -794,6 +794,41 @@ TEST(TerminalConsoleLive, PresentSendsOnlyWhatChanged) {
   RecordProperty("one_cell_bytes", static_cast<int>(one.size()));
 }
 
+// On the way out only what the program changed is undone, the modes in one
+// sequence where they can be: the cursor shown again where it was hidden,
+// its shape reset where one was set, mouse reporting, the keypad and the
+// alternate screen, plain attributes after colours.
+TEST(TerminalConsoleLive, QuitSendsOnlyWhatUndoesTheProgramsChanges) {
+  struct {
+    const char* term;
+    CursorShape shape;
+    const char* leaving;
+  } cases[] = {
+      {"tmux-256color", CursorShape::Hidden, "\033[?25h\033[?1000;1003;1;1049l\033>\033[m"},
+      {"tmux-256color", CursorShape::Block, "\033[2 q\033[?1000;1003;1;1049l\033>\033[m"},
+      {"xterm-256color", CursorShape::Hidden,
+       "\033[?25h\033[?1006;1000;1003;1;1049l\033>\033[23;0;0t\033[m"},
+  };
+  for (const auto& c : cases) {
+    CursorShape shape = c.shape;
+    PtyChild child(c.term, [shape](TerminalConsole& console) {
+      console.Screen().Put(10, 10, 'A', 0x1E);
+      console.Screen().SetShape(shape);
+      console.Present();
+      Report("drawn");
+      console.ReadKey();
+      return 0;
+    });
+    ASSERT_EQ(child.NextReport(), "ready") << c.term;
+    ASSERT_EQ(child.NextReport(), "drawn") << c.term;
+    child.Settle(30);
+    child.TakeOutput();
+    child.Type("x");
+    EXPECT_EQ(child.Wait(), 0) << c.term;
+    EXPECT_EQ(child.Output(), c.leaving) << c.term;
+  }
+}
+
 // The screen cleared on the way out is not sent where the terminal leaves its
 // alternate screen anyway (tmux), and is where the last screen stays (the
 // Linux console, which erases in colour: one clear does it).

@@ -226,7 +226,17 @@ std::string ScreenPainter::NumberForm::Fill(int a, int b) const {
 // where it is plain, so that nothing needs keeping.
 std::string ScreenPainter::Move(Param p, int a, int b) const {
   const NumberForm& form = moveForms_[static_cast<size_t>(p)];
-  if (form.plain) return form.Fill(a, b);
+  if (form.plain) {
+    // An ANSI control's last parameter may be left out where it is 1, its
+    // default: \e[5;1H is \e[5H, \e[1G is \e[G.
+    bool ansi = form.offset == 1 || p != Param::kCup;
+    ansi = ansi && form.before == "\033[" && form.after.size() == 1 && (!form.two || form.between == ";");
+    if (ansi && (form.two ? b : a) + form.offset == 1) {
+      if (!form.two) return form.before + form.after;
+      return form.before + std::to_string(a + form.offset) + form.after;
+    }
+    return form.Fill(a, b);
+  }
   return caps_.format ? caps_.format(p, a, b) : std::string();
 }
 
