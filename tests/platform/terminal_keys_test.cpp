@@ -138,12 +138,13 @@ TEST(TerminalKeys, KeypadSequencesGiveTheirCharacters) {
       {"\033OM", 13},  {"\033Op", '0'}, {"\033Oq", '1'}, {"\033Ou", '5'}, {"\033Ow", '7'}, {"\033Oy", '9'},
       {"\033Oj", '*'}, {"\033Ok", '+'}, {"\033Om", '-'}, {"\033On", '.'}, {"\033Oo", '/'},
   };
+  const std::vector<KeySequence> fallbacks = FallbackSequences();
   for (const auto& c : cases) {
     const KeySequence* found = nullptr;
-    for (const KeySequence& f : FallbackSequences())
+    for (const KeySequence& f : fallbacks)
       if (f.sequence == c.sequence) found = &f;
     ASSERT_NE(found, nullptr) << c.sequence + 1;
-    EXPECT_TRUE(found->replaces) << c.sequence + 1 << ": curses' own name for it may be another key's";
+    EXPECT_TRUE(found->replaces) << c.sequence + 1 << ": the entry's own name for it may be another key's";
     EXPECT_EQ(KeyForName(found->name), Ch(c.ch)) << c.sequence + 1;
   }
 }
