@@ -9,7 +9,8 @@ per run:
   - a crafted 4 x 30 puzzle file that no prefix pruning decides (every
     string of A to D is a word up to its last column; the Debian list is
     loaded too), which must be given up as undecided within the time limit;
-  - memory: under 64 MB in every case.
+  - memory: under 64 MB in every case, the program's own peak as GNU time
+    reports it (a child of Python would count Python's peak too).
 
 Needs a build (bash scripts/test.sh, or cmake with the oq_sample_data
 target). Prints one line per case and exits 1 when a target is missed.
@@ -106,26 +107,29 @@ def write_trap(folder, debian_words):
         f.write(debian + ("\n".join(words) + "\n").encode("ascii"))
 
 
+TIMER = "/usr/bin/time"
+
+
 def measure(command, runs):
     """Median wall time and peak memory over `runs` runs, each in a process of
-    its own started through a small wrapper so that its own peak is known."""
-    wrapper = [sys.executable, "-c",
-               "import os,resource,subprocess,sys,time\n"
-               "t=time.perf_counter();p=subprocess.run(sys.argv[1:],capture_output=True)\n"
-               "s=time.perf_counter()-t\n"
-               "m=resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss\n"
-               "sys.stdout.write('%f %d %d\\n' % (s, m, p.returncode));"
-               "sys.stdout.write(p.stdout.decode('latin-1'))"]
-    times, peak, status, output = [], 0, None, ""
+    its own. The peak is the command's own, from GNU time, which starts it
+    from a small process of its own: a child of this Python process would
+    count Python's peak too, inherited across the exec. None without GNU
+    time (Debian package time)."""
+    times, peak, status, output = [], None, None, ""
     for _ in range(runs):
-        result = subprocess.run(wrapper + command, capture_output=True, check=True)
-        first, _, rest = result.stdout.decode("latin-1").partition("\n")
-        seconds, kilobytes, status = first.split()
-        times.append(float(seconds))
-        peak = max(peak, int(kilobytes))
-        output = rest
+        with tempfile.NamedTemporaryFile("r", suffix=".time") as report:
+            argv = ([TIMER, "-o", report.name, "-f", "%M"] if os.path.exists(TIMER) else []) + command
+            started = time.perf_counter()
+            result = subprocess.run(argv, capture_output=True)
+            times.append(time.perf_counter() - started)
+            status = result.returncode
+            output = result.stdout.decode("latin-1")
+            figures = [word for word in report.read().split() if word.isdigit()]
+            if figures:
+                peak = max(peak or 0, int(figures[-1]))
     times.sort()
-    return times[len(times) // 2], times[0], peak, int(status), output
+    return times[len(times) // 2], times[0], peak, status, output
 
 
 def main():
@@ -170,10 +174,10 @@ def main():
             summary = [line for line in output.splitlines() if "acrostic" in line and ":" in line][-1:]
             undecided = [line.strip() for line in output.splitlines() if "undecided after" in line][:1]
             verdict = (undecided or summary or ["status %d" % status])[0]
-            ok = (target is None or median < target) and peak < 64 * 1024
+            ok = (target is None or median < target) and (peak is None or peak < 64 * 1024)
             missed = missed or not ok
-            print("%-50s %9.3f %9.3f %8.1f  %s%s" % (name, median, fastest, peak / 1024, verdict,
-                                                   "" if ok else "   <- target missed"))
+            print("%-50s %9.3f %9.3f %8s  %s%s" % (name, median, fastest, "-" if peak is None else "%.1f" % (peak / 1024),
+                                                 verdict, "" if ok else "   <- target missed"))
         return 1 if missed else 0
     finally:
         shutil.rmtree(folder, ignore_errors=True)
