@@ -228,7 +228,20 @@ void InputDecoder::Run(bool final, std::vector<InputEvent>& out) {
 
 size_t InputDecoder::Take(const char* bytes, size_t n, bool final, std::vector<InputEvent>& out) const {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
-  if (p[0] == kEsc) return TakeEscape(bytes, n, final, out);
+  // Mouse reports first: their bytes are numbers, not keys.
+  if (p[0] == kEsc && n >= 3 && p[1] == '[' && p[2] == 'M') {
+    // An X10 report: three raw bytes follow, each 32 more than its number.
+    if (n < 6) return final ? n : 0;
+    PushMouse(long{p[3]} - 32, long{p[4]} - 32, long{p[5]} - 32, false, out);
+    return 6;
+  }
+  if (p[0] == kEsc && n >= 3 && p[1] == '[' && p[2] == '<') {
+    size_t used = 0;
+    Sgr s = TakeSgrMouse(p, n, &used, out);
+    if (s == Sgr::kReport) return used;
+    if (s == Sgr::kIncomplete && !final) return 0;
+    // Anything else is a control sequence like any other.
+  }
   const KeyTable::Entry* e = nullptr;
   KeyTable::Match m = table_->Find(bytes, n, &e);
   if (m == KeyTable::Match::kFull) {
@@ -236,6 +249,7 @@ size_t InputDecoder::Take(const char* bytes, size_t n, bool final, std::vector<I
     return e->sequence.size();
   }
   if (m == KeyTable::Match::kPartial && !final) return 0;
+  if (p[0] == kEsc) return TakeEscape(bytes, n, final, out);
   char32_t ch = 0;
   size_t length = DecodeChar(p, n, utf8_, &ch);
   if (length == 0) return final ? n : 0;
@@ -243,28 +257,9 @@ size_t InputDecoder::Take(const char* bytes, size_t n, bool final, std::vector<I
   return length;
 }
 
+// An Esc that begins no key of the table nor a report.
 size_t InputDecoder::TakeEscape(const char* bytes, size_t n, bool final, std::vector<InputEvent>& out) const {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
-  if (n >= 3 && p[1] == '[' && p[2] == 'M') {
-    // An X10 report: three raw bytes follow, each 32 more than its number.
-    if (n < 6) return final ? n : 0;
-    PushMouse(long{p[3]} - 32, long{p[4]} - 32, long{p[5]} - 32, false, out);
-    return 6;
-  }
-  if (n >= 3 && p[1] == '[' && p[2] == '<') {
-    size_t used = 0;
-    Sgr s = TakeSgrMouse(p, n, &used, out);
-    if (s == Sgr::kReport) return used;
-    if (s == Sgr::kIncomplete && !final) return 0;
-    // Anything else is a control sequence like any other, below.
-  }
-  const KeyTable::Entry* e = nullptr;
-  KeyTable::Match m = table_->Find(bytes, n, &e);
-  if (m == KeyTable::Match::kFull) {
-    PushKey(e->Key(), out);
-    return e->sequence.size();
-  }
-  if (m == KeyTable::Match::kPartial && !final) return 0;
   if (n == 1) {
     if (!final) return 0;
     PushKey(CharKey(27), out);
@@ -293,7 +288,8 @@ size_t InputDecoder::TakeEscape(const char* bytes, size_t n, bool final, std::ve
   }
   if (p[1] == kEsc) {
     // Esc before a key's own sequence: the key with Alt.
-    m = table_->Find(bytes + 1, n - 1, &e);
+    const KeyTable::Entry* e = nullptr;
+    KeyTable::Match m = table_->Find(bytes + 1, n - 1, &e);
     if (m == KeyTable::Match::kFull) {
       PushKey(e->AltKey(), out);
       return 1 + e->sequence.size();
