@@ -497,10 +497,12 @@ def mode_cost(old, new):
 def minimum(old, new):
     """Bytes that turn snapshot old into snapshot new, at the least."""
     cost = mode_cost(old["modes"], new["modes"])
-    if old["modes"].get("?1049") and not new["modes"].get("?1049"):
-        return cost  # what the alternate screen showed is gone with it
+    # The cursor's shape belongs to the terminal, not to a screen: one given
+    # back on the way out counts too.
     if old["shape"] != new["shape"] and new["visible"]:
         cost += len("\x1b[%d q" % new["shape"])
+    if old["modes"].get("?1049") and not new["modes"].get("?1049"):
+        return cost  # what the alternate screen showed is gone with it
     pen = old["pen"]
     pos = old["cursor"]
     for r in range(ROWS):

@@ -807,7 +807,7 @@ TEST(TerminalConsoleLive, QuitSendsOnlyWhatUndoesTheProgramsChanges) {
       {"tmux-256color", CursorShape::Hidden, "\033[?25h\033[?1000;1003;1;1049l\033>\033[m"},
       {"tmux-256color", CursorShape::Block, "\033[2 q\033[?1000;1003;1;1049l\033>\033[m"},
       {"xterm-256color", CursorShape::Hidden,
-       "\033[?25h\033[?1006;1000;1003;1;1049l\033>\033[23;0;0t\033[m"},
+       "\033[?25h\033[?1006;1000;1003;1;1049l\033>\033[m"},
   };
   for (const auto& c : cases) {
     CursorShape shape = c.shape;

@@ -524,6 +524,9 @@ TEST(ScreenPainter, ModeSettingsInARowMerge) {
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(MergeModes(c.in), c.out) << c.in + 1;
+  EXPECT_EQ(WithoutTitleStack("\033[?1049h\033[22;0;0t"), "\033[?1049h");
+  EXPECT_EQ(WithoutTitleStack("\033[?1049l\033[23;0;0t"), "\033[?1049l");
+  EXPECT_EQ(WithoutTitleStack("\033[?1049l\033[8;25;80t\033[2t"), "\033[?1049l\033[8;25;80t\033[2t");
 }
 
 TEST(ScreenPainter, PaddingIsLeftOut) {

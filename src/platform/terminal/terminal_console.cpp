@@ -206,8 +206,6 @@ bool TerminalConsole::Impl::Start(std::string* whyNot) {
   int kdMode = 0;
   linuxConsole = ioctl(STDOUT_FILENO, KDGETMODE, &kdMode) == 0;
   mouseReports = !caps.mouseOn.empty();
-  keyTable = KeyTable::Build(terminal::LoadKeySequences());
-  decoder = std::make_unique<InputDecoder>(&keyTable, utf8);
   painter = std::make_unique<ScreenPainter>(std::move(caps), colourMode, utf8);
   // Sent with the first screen, in the same write; a run that ends before
   // it sends nothing at all.
@@ -445,6 +443,12 @@ TerminalConsole::Impl::Read TerminalConsole::Impl::ReadWaiting() {
   if (n > 0) {
     lastByteMs = MonotonicMs();
     failedReads = 0;
+    // Nothing needs the key table before the first byte comes: built here,
+    // it is not part of the wait for the first screen.
+    if (!decoder) {
+      keyTable = KeyTable::Build(terminal::LoadKeySequences());
+      decoder = std::make_unique<InputDecoder>(&keyTable, utf8);
+    }
     decoder->Feed(buf, static_cast<size_t>(n), events);
     Deliver();
     return Read::kBytes;
@@ -475,7 +479,7 @@ void TerminalConsole::Impl::Pump(int timeoutMs) {
 // the program was stopped is looked for before the wait is given up.
 void TerminalConsole::Impl::FinishSequence() {
   bool interrupted = false;
-  while (decoder->Pending()) {
+  while (decoder && decoder->Pending()) {
     int64_t left = std::max<int64_t>(0, lastByteMs + kSequenceWaitMs - MonotonicMs());
     if (left == 0 && !interrupted) break;
     interrupted = false;
@@ -490,7 +494,7 @@ void TerminalConsole::Impl::FinishSequence() {
     bool hungUp = (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
     if ((r != Read::kBytes && hungUp) || failedReads > kMaxFailedReads) break;
   }
-  if (decoder->Pending()) {
+  if (decoder && decoder->Pending()) {
     decoder->Idle(events);
     Deliver();
   }
@@ -546,7 +550,7 @@ void TerminalConsole::FlushKeys() {
   if (!m.active) return;
   tcflush(STDIN_FILENO, TCIFLUSH);
   m.keys.clear();
-  m.decoder->Reset();
+  if (m.decoder) m.decoder->Reset();
 }
 
 bool TerminalConsole::MouseDetect() { return impl_->active && impl_->mouseReports; }

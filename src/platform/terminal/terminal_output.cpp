@@ -143,6 +143,20 @@ std::string MergeModes(const std::string& bytes) {
   return out;
 }
 
+std::string WithoutTitleStack(const std::string& bytes) {
+  std::string out;
+  for (size_t i = 0; i < bytes.size();) {
+    size_t n = TokenLength(bytes, i);
+    std::string token = bytes.substr(i, n);
+    i += n;
+    bool title = token.size() >= 6 && token.back() == 't' &&
+                 (token.compare(0, 5, "\033[22;") == 0 || token.compare(0, 5, "\033[23;") == 0 ||
+                  token == "\033[22t" || token == "\033[23t");
+    if (!title) out += token;
+  }
+  return out;
+}
+
 ScreenPainter::ScreenPainter(OutputCaps caps, ColourMode mode, bool utf8)
     : caps_(std::move(caps)), mode_(mode), utf8_(utf8), acsBlock_(AcsHas(caps_.acsc, '0')) {
   if (!caps_.smacs.empty() && !caps_.rmacs.empty()) {

@@ -52,6 +52,11 @@ std::string WithoutPadding(const std::string& s);
 // kind is kept.
 std::string MergeModes(const std::string& bytes);
 
+// The same bytes without xterm's saving and restoring of the window title
+// (\e[22;0;0t, \e[23;0;0t), which some entries put in smcup and rmcup: the
+// program never sets a title, so there is nothing to put back.
+std::string WithoutTitleStack(const std::string& bytes);
+
 // The output capabilities of the terminal curses is running on (term
 // nullptr), or of a named entry; false when there is no such entry.
 bool LoadOutputCaps(const char* term, OutputCaps* caps);

@@ -52,8 +52,8 @@ void ReadCaps(OutputCaps* caps) {
   caps->smam = Str("smam");
   caps->rmam = Str("rmam");
   caps->acsc = Str("acsc");
-  caps->smcup = Str("smcup");
-  caps->rmcup = Str("rmcup");
+  caps->smcup = WithoutTitleStack(Str("smcup"));
+  caps->rmcup = WithoutTitleStack(Str("rmcup"));
   caps->smkx = Str("smkx");
   caps->rmkx = Str("rmkx");
   // Mouse reports only where the entry says the terminal sends them; XM
