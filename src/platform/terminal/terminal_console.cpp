@@ -443,12 +443,6 @@ TerminalConsole::Impl::Read TerminalConsole::Impl::ReadWaiting() {
   if (n > 0) {
     lastByteMs = MonotonicMs();
     failedReads = 0;
-    // Nothing needs the key table before the first byte comes: built here,
-    // it is not part of the wait for the first screen.
-    if (!decoder) {
-      keyTable = KeyTable::Build(terminal::LoadKeySequences());
-      decoder = std::make_unique<InputDecoder>(&keyTable, utf8);
-    }
     decoder->Feed(buf, static_cast<size_t>(n), events);
     Deliver();
     return Read::kBytes;
@@ -461,6 +455,12 @@ TerminalConsole::Impl::Read TerminalConsole::Impl::ReadWaiting() {
 // Waits up to timeoutMs (-1: for ever) for input, a signal or a wake-up,
 // and takes in what came; a sequence begun is finished before it returns.
 void TerminalConsole::Impl::Pump(int timeoutMs) {
+  // Nothing needs the key table before the program first waits: built here,
+  // after the first screen went out, it is not part of the wait for it.
+  if (!decoder) {
+    keyTable = KeyTable::Build(terminal::LoadKeySequences());
+    decoder = std::make_unique<InputDecoder>(&keyTable, utf8);
+  }
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal::WakeFd(), POLLIN, 0}};
   int n = poll(fds, fds[1].fd >= 0 ? 2 : 1, timeoutMs);
   if (n <= 0) return;  // time-out, or a signal: the caller looks at both
