@@ -50,10 +50,8 @@ void ReadAcrostic(int n) {
 }
 
 SaveResult WriteAcrostic(int n) {
-  platform::RecordFile& file = PuzzleFileHandle();
   AcrosticBytes bytes = EncodeAcrostic(WorkingRecord());
-  // The same temporary name as the creator's build of this file.
-  return file.ReplaceRecord(n, bytes.data(), file.Name() + ".TMP", MakeSite(kSegment, 0x0070));
+  return PuzzleFileHandle().ReplaceRecord(n, bytes.data(), MakeSite(kSegment, 0x0070));
 }
 
 void ClosePuzzleFile() { PuzzleFileHandle().Close(); }

@@ -34,14 +34,13 @@ int16_t AcrosticCount();
 void ReadAcrostic(int n);
 
 // Saves WorkingRecord() as record n of the open file, which must exist (any
-// other n is a write error): the file is written anew beside itself under
-// its name followed by ".TMP", with every other byte as it was, and renamed
-// over it once it is on the disk (platform::RecordFile::ReplaceRecord). So
-// the file's length never changes and a failure halfway leaves the old file.
-// Answers kNotWritable when the file or its folder may not be written and
-// kNotTheFileOpened when its name holds another file now; then nothing is
-// written. Other failures stop the program.
-using SaveResult = platform::Replacement;
+// other n is a write error): the file is written anew beside itself, with
+// every other byte as it was, and put in its place once it is on the disk
+// (platform::RecordFile::ReplaceRecord). So the file's length never changes
+// and a failure halfway leaves the old file. Unless the result is Saved(),
+// nothing was written: the name holds another file now, or the reason is in
+// the result. No failure of the save stops the program.
+using SaveResult = platform::ReplaceResult;
 SaveResult WriteAcrostic(int n);
 
 void ClosePuzzleFile();

@@ -117,7 +117,7 @@ TEST_F(PuzzleFileTest, WriteReplacesOneRecordAndNothingElse) {
   ReadAcrostic(2);
   WorkingRecord().cell(1, 1).shown = 'X';
   WorkingRecord().cell(1, 1).origin = 5;
-  EXPECT_EQ(WriteAcrostic(2), SaveResult::kDone);
+  EXPECT_EQ(WriteAcrostic(2).outcome, platform::Replacement::kDone);
 
   Bytes after = ReadBytes("P.OQL");
   ASSERT_EQ(after.size(), original.size());
