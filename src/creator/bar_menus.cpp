@@ -6,7 +6,7 @@
 
 #include "tui/keyboard.h"
 #include "tui/screen_writer.h"
-#include "tui/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace oq::creator {
 
@@ -36,7 +36,7 @@ void DrawItem(const BarMenuItem& item, int bg) {
 
 void DrawHighlight(const BarMenuItem& item) {
   DrawItem(item, 4);
-  tui::ShowTextAt(1, 25, 15, 0, tui::RepeatChar(' ', 78));
+  tui::ShowTextAt(1, 25, 15, 0, text::RepeatChar(' ', 78));
   tui::ShowTextAt(1, 25, 15, 0, std::string(" ") + item.hint);
 }
 

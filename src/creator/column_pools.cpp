@@ -7,7 +7,7 @@
 
 #include "creator/random_generator.h"
 #include "puzzle/work_file.h"
-#include "tui/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace oq::creator {
 
@@ -72,7 +72,7 @@ void FillColumnPools(puzzle::WorkRecord& work) {
     order = order == orders ? 1 : order + 1;
   }
 
-  const std::string phrase = tui::RemoveSpaces(work.hiddenPhrase.str());
+  const std::string phrase = text::RemoveSpaces(work.hiddenPhrase.str());
   work.hiddenPhrase.assign(phrase);
 
   std::size_t m = 0;

@@ -23,7 +23,7 @@
 #include "tui/line_editor.h"
 #include "tui/list_chooser.h"
 #include "tui/screen_writer.h"
-#include "tui/text_helpers.h"
+#include "text/text_helpers.h"
 #include "tui/windows.h"
 
 namespace oq::creator {
@@ -49,8 +49,8 @@ puzzle::WorkRecord& Work() { return puzzle::WorkRecordBuffer(); }
 std::string WorkFileNameProblem(const std::string& typed) {
   if (typed.find('/') != std::string::npos) return "A name may not contain \"/\".";
   if (typed.find_first_of("*?") != std::string::npos) return "A name may not contain * or ?.";
-  const std::string base = tui::StripExtension(typed);
-  if (tui::IsBlank(base)) return "The name needs letters before the dot.";
+  const std::string base = text::StripExtension(typed);
+  if (text::IsBlank(base)) return "The name needs letters before the dot.";
   if (base.size() + std::string(kWorkExtension).size() > kMaxWorkFileName)
     return "At most 11 characters before \".oqs\".";
   return std::string();
@@ -65,17 +65,17 @@ std::string EnterWorkFileName() {
     tui::ShowTextAt(21, 11, kBlack, kGrey, "  Enter filename : ");
     tui::ShowTextAt(23, 13, kBlack, kGrey,
                     anyWorkFile ? " or press <ENTER> for directory" : "    or press <ENTER> to Return");
-    if (!problem.empty()) tui::ShowTextAt(21, 12, kRed, kGrey, tui::PadCenter(problem, 39, ' '));
+    if (!problem.empty()) tui::ShowTextAt(21, 12, kRed, kGrey, text::PadCenter(problem, 39, ' '));
     tui::SetTextColors(kBlack, kGrey);
     tui::PlaceCursor(40, 11);
     name = platform::Crt().ReadLine(kNameInputLength);
     tui::CloseWindow();
-    if (tui::IsBlank(name)) {
+    if (text::IsBlank(name)) {
       name.clear();
       break;
     }
     problem = WorkFileNameProblem(name);
-    if (problem.empty()) return tui::StripExtension(name) + kWorkExtension;
+    if (problem.empty()) return text::StripExtension(name) + kWorkExtension;
   }
   if (!anyWorkFile) return std::string();
   // The list offers files that exist; the chosen one is opened by the name it
@@ -93,9 +93,9 @@ bool EditAuthorName() {
   tui::ShowTextAt(23, 16, kYellow, kBlue, "Press F10 to continue or Esc to quit");
   tui::ShowTextAt(15, 13, kYellow, kBlue, "Author's Name : ");
   tui::SetTextColors(kBlack, kCyan);
-  tui::ShowTextAt(31, 13, kBlack, kCyan, tui::RepeatChar(' ', kAuthorWidth));
+  tui::ShowTextAt(31, 13, kBlack, kCyan, text::RepeatChar(' ', kAuthorWidth));
   std::string field =
-      tui::PadRight(Work().acrostic.description.str().substr(0, kAuthorWidth), kAuthorWidth, ' ');
+      text::PadRight(Work().acrostic.description.str().substr(0, kAuthorWidth), kAuthorWidth, ' ');
   for (;;) {
     int16_t counter = -1;
     uint8_t key = tui::kKeySpace;
@@ -104,10 +104,10 @@ bool EditAuthorName() {
       tui::EditLine(field, 32, 13, key, counter, false);
     } while (key != tui::kKeyEsc && key != tui::kKeyF10);
     if (key == tui::kKeyEsc) return true;
-    if (!tui::IsBlank(field)) break;
+    if (!text::IsBlank(field)) break;
     ShowEntryError(4);
   }
-  const std::string name = tui::TrimRight(field, ' ');
+  const std::string name = text::TrimRight(field, ' ');
   puzzle::CurrentAuthorName() = name;
   Work().acrostic.description.assign(name);
   puzzle::WriteWorkRecord(0);
@@ -176,7 +176,7 @@ void ShowDeletedMark(bool deleted) {
   if (deleted)
     tui::ShowTextAt(2, 23, kYellow, kRed, "DEL");
   else
-    tui::ShowTextAt(2, 23, kBlue, kBlack, tui::RepeatChar(static_cast<char>(178), 3));
+    tui::ShowTextAt(2, 23, kBlue, kBlack, text::RepeatChar(static_cast<char>(178), 3));
 }
 
 void DrawViewedAcrostic() {
@@ -251,7 +251,7 @@ void RunCreator() {
         if (count < 1) {
           tui::ShowTextAt(23, 22, kYellow, kRed, " No Acrostics have been entered. ");
           tui::WaitKeyOrTimeout(2000);
-          tui::ShowTextAt(23, 22, kBlue, kBlue, tui::RepeatChar(' ', 35));
+          tui::ShowTextAt(23, 22, kBlue, kBlue, text::RepeatChar(' ', 35));
         } else {
           ViewAcrostics();
         }

@@ -5,8 +5,7 @@
 #include "creator/column_pools.h"
 #include "creator/quotation_layout.h"
 #include "puzzle/work_file.h"
-#include "tui/line_editor.h"
-#include "tui/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace oq::creator {
 
@@ -20,13 +19,13 @@ std::string EntryMessage(int code) {
   }
 }
 
-bool IsAcceptedCharacter(char c) { return tui::IsFieldCharacter(static_cast<uint8_t>(c)); }
+bool IsAcceptedCharacter(char c) { return text::IsFieldCharacter(static_cast<uint8_t>(c)); }
 
 namespace {
 template <std::size_t N>
 void UpperCaseText(puzzle::FixedText<N>& text) {
   std::string s = text.str();
-  tui::UpperCase(s);
+  text::UpperCase(s);
   text.assign(s);
 }
 }  // namespace
@@ -44,18 +43,18 @@ int AcceptQuotation(puzzle::WorkRecord& work, const std::string& line1, const st
   // The quotation screen hands over its two 50-character fields as they
   // stand, so the bytes past each trimmed line are those spaces.
   constexpr int kFieldWidth = static_cast<int>(decltype(work.quoteLine1)::kCapacity);
-  work.quoteLine1.assign(tui::PadRight(line1, kFieldWidth, ' '));
-  work.quoteLine2.assign(tui::PadRight(line2, kFieldWidth, ' '));
+  work.quoteLine1.assign(text::PadRight(line1, kFieldWidth, ' '));
+  work.quoteLine2.assign(text::PadRight(line2, kFieldWidth, ' '));
   int code = LayoutQuotation(work);
   if (code != kLayoutDone) return code;
-  work.quoteLine1.assign(tui::TrimRight(work.quoteLine1.str(), ' '));
-  work.quoteLine2.assign(tui::TrimRight(work.quoteLine2.str(), ' '));
+  work.quoteLine1.assign(text::TrimRight(work.quoteLine1.str(), ' '));
+  work.quoteLine2.assign(text::TrimRight(work.quoteLine2.str(), ' '));
   UpperCaseEntries(work);
   return code;
 }
 
 void AcceptDescription(puzzle::WorkRecord& work, const std::string& field) {
-  work.acrostic.description.assign(tui::TrimRight(field, ' '));
+  work.acrostic.description.assign(text::TrimRight(field, ' '));
 }
 
 int CountPhraseLetters(const std::string& phrase) {
@@ -70,15 +69,15 @@ bool PhraseUsesUpBlanks(const puzzle::WorkRecord& work, const std::string& phras
 }
 
 void AcceptHiddenPhrase(puzzle::WorkRecord& work, const std::string& field) {
-  std::string phrase = tui::CollapseRuns(tui::TrimRight(field, ' '), ' ');
+  std::string phrase = text::CollapseRuns(text::TrimRight(field, ' '), ' ');
   work.hiddenPhrase.assign(phrase);
   phrase = work.hiddenPhrase.str();
-  tui::UpperCase(phrase);
+  text::UpperCase(phrase);
   work.hiddenPhrase.assign(phrase);
 }
 
 void AcceptCompletionSentence(puzzle::WorkRecord& work, const std::string& field) {
-  work.acrostic.completionSentence.assign(tui::TrimRight(field, ' '));
+  work.acrostic.completionSentence.assign(text::TrimRight(field, ' '));
 }
 
 void FinishAcrostic(puzzle::WorkRecord& work) {

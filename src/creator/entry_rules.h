@@ -30,7 +30,7 @@ constexpr const char kMessageBlankLine[] =
 // The message of code 1 to 4; an empty text for any other code.
 std::string EntryMessage(int code);
 
-// The characters a field takes (tui::IsFieldCharacter): space ! ' - . ?
+// The characters a field takes (text::IsFieldCharacter): space ! ' - . ?
 // A-Z a-z. Every other character key is ignored by the line editor.
 bool IsAcceptedCharacter(char c);
 

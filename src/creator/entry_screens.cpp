@@ -12,7 +12,7 @@
 #include "tui/keyboard.h"
 #include "tui/line_editor.h"
 #include "tui/screen_writer.h"
-#include "tui/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace oq::creator {
 
@@ -42,8 +42,8 @@ void WaitUntilKeyWaiting() {
 }
 
 void ShowEntryMessage(const std::string& message) {
-  const std::string text = tui::PadCenter(message, 76, ' ');
-  const std::string prompt = tui::PadCenter("Press any key to continue.", 76, ' ');
+  const std::string text = text::PadCenter(message, 76, ' ');
+  const std::string prompt = text::PadCenter("Press any key to continue.", 76, ' ');
   tui::ShowTextAt(3, kMessageRow, kYellow, kRed, text);
   tui::ShowTextAt(3, kMessageRow + 1, kYellow, kRed, prompt);
   tui::FlushKeyboard();
@@ -57,17 +57,17 @@ void ShowEntryError(int code) { ShowEntryMessage(EntryMessage(code)); }
 
 void DrawEntryFooter() {
   tui::ShowTextAt(1, 24, kBlack, kCyan,
-                  tui::PadCenter("F10 to save and continue          Esc to exit without saving", 80, ' '));
+                  text::PadCenter("F10 to save and continue          Esc to exit without saving", 80, ' '));
   tui::ShowTextAt(1, 25, kBlack, kCyan,
-                  tui::PadCenter("Acceptable Characters are  A thru Z  '  .  ?  -", 80, ' '));
+                  text::PadCenter("Acceptable Characters are  A thru Z  '  .  ?  -", 80, ' '));
 }
 
 void EnterQuotation(uint8_t& key) {
   puzzle::WorkRecord& work = puzzle::WorkRecordBuffer();
   tui::DrawTitleFrame(" ENTER THE QUOTATION ", 1, 1);
   DrawEntryFooter();
-  std::string line1 = tui::PadRight(work.quoteLine1.str(), kLineWidth, ' ');
-  std::string line2 = tui::PadRight(work.quoteLine2.str(), kLineWidth, ' ');
+  std::string line1 = text::PadRight(work.quoteLine1.str(), kLineWidth, ' ');
+  std::string line2 = text::PadRight(work.quoteLine2.str(), kLineWidth, ' ');
   tui::ShowTextAt(18, 6, kYellow, kBlue, "Enter the Quotation to be converted to an Acrostic, ");
   tui::ShowTextAt(18, 7, kYellow, kBlue, " then enter a description which provides a clue.");
   tui::ShowTextAt(6, 10, kYellow, kBlue, "Quotation : ");
@@ -96,14 +96,14 @@ void EnterQuotation(uint8_t& key) {
 void EnterDescription(uint8_t& key) {
   puzzle::WorkRecord& work = puzzle::WorkRecordBuffer();
   tui::ShowTextAt(4, 14, kYellow, kBlue, "Description : ");
-  tui::ShowTextAt(19, 14, kBlack, kCyan, tui::RepeatChar(' ', kLineWidth));
-  std::string field = tui::PadRight(work.acrostic.description.str(), kLineWidth, ' ');
+  tui::ShowTextAt(19, 14, kBlack, kCyan, text::RepeatChar(' ', kLineWidth));
+  std::string field = text::PadRight(work.acrostic.description.str(), kLineWidth, ' ');
   for (;;) {
     tui::SetTextColors(kBlack, kCyan);
     key = tui::kKeySpace;
     EditUntilEscOrF10(field, 19, 14, key);
     if (key == tui::kKeyEsc) return;
-    if (!tui::IsBlank(field)) break;
+    if (!text::IsBlank(field)) break;
     ShowEntryError(kEntryBlankLine);
   }
   AcceptDescription(work, field);
@@ -124,7 +124,7 @@ void EnterHiddenPhrase(uint8_t& key) {
     // A fresh try starts without the last try's count on the screen; the
     // editor shows the new one as soon as it is below 30.
     if (again) tui::ClearArea(20, fieldRow - 1, 42, fieldRow - 1, kBlue, kBlue);
-    std::string field = tui::RepeatChar(' ', kPhraseWidth);
+    std::string field = text::RepeatChar(' ', kPhraseWidth);
     tui::SetTextColors(kBlack, kCyan);
     tui::ShowTextAt(20, fieldRow, kBlack, kCyan, field);
     key = tui::kKeySpace;
@@ -150,14 +150,14 @@ void EnterCompletionSentence(uint8_t& key) {
     // Drawn on every pass: the message area may have covered these rows.
     tui::ShowTextAt(12, 2 * r + d, kWhite, kBlue, tui::kCompletionLine1);
     tui::ShowTextAt(12, 2 * r + d + 1, kWhite, kBlue, tui::kCompletionLine2);
-    std::string field = tui::RepeatChar(' ', kLineWidth);
+    std::string field = text::RepeatChar(' ', kLineWidth);
     tui::ShowTextAt(12, 2 * r + d + 2, kBlack, kCyan, field);
     tui::SetTextColors(kBlack, kCyan);
     key = tui::kKeySpace;
     EditUntilEscOrF10(field, 12, 2 * r + d + 2, key);
     if (key == tui::kKeyEsc) return;
     AcceptCompletionSentence(work, field);
-    if (!tui::IsBlank(field)) return;
+    if (!text::IsBlank(field)) return;
     ShowEntryError(kEntryBlankLine);
   }
 }

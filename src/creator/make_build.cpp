@@ -21,8 +21,7 @@
 #include "puzzle/globals.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/work_file.h"
-#include "tui/common.h"
-#include "tui/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace oq::creator {
 
@@ -36,7 +35,7 @@ constexpr std::size_t kMaxInputBytes = 4 * 1024 * 1024;
 constexpr std::size_t kMaxMessages = 20;
 
 bool PlainName(const std::string& name) {
-  if (name.empty() || tui::RemoveSpaces(name).empty()) return false;
+  if (name.empty() || text::RemoveSpaces(name).empty()) return false;
   for (char c : name) {
     auto u = static_cast<unsigned char>(c);
     if (c == '/' || c == '*' || c == '?' || u < 0x20 || u == 0x7F) return false;
@@ -47,7 +46,7 @@ bool PlainName(const std::string& name) {
 }
 
 std::string WorkFileNameFor(const std::string& name) {
-  return tui::StripExtension(name) + ".oqs";
+  return text::StripExtension(name) + ".oqs";
 }
 
 void TryErase(const std::string& name) {
@@ -92,7 +91,7 @@ void WriteFiles(const MakeInput& input, const OutputNames& names) {
   puzzle::OpenWorkFile(names.newWork);
 
   puzzle::ReadWorkRecord(0);
-  puzzle::WorkRecordBuffer().acrostic.description.assign(tui::TrimRight(input.author, ' '));
+  puzzle::WorkRecordBuffer().acrostic.description.assign(text::TrimRight(input.author, ' '));
   puzzle::CurrentAuthorName() = puzzle::WorkRecordBuffer().acrostic.description.str();
   puzzle::WriteWorkRecord(0);
   puzzle::ReopenWorkFile();
@@ -184,7 +183,7 @@ int Build(bool force, const std::string& inputPath, const std::string& name, std
   const std::size_t count = input.acrostics.size();
   out << "wrote " << Printable(platform::ResolveExistingName(names.work)) << " and "
       << Printable(platform::ResolveExistingName(names.puzzle)) << ": " << count
-      << (count == 1 ? " acrostic" : " acrostics") << " by " << tui::TrimRight(input.author, ' ') << "\n";
+      << (count == 1 ? " acrostic" : " acrostics") << " by " << text::TrimRight(input.author, ' ') << "\n";
   return kMakeDone;
 }
 

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "creator/entry_rules.h"
-#include "tui/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace oq::creator {
 
@@ -240,7 +240,7 @@ bool ParseAuthorBlock(const Block& block, MakeInput& input, MakeErrors& errors) 
     }
     input.authorLine = k.line;
     if (!CheckValue(k, kMaxAuthorLength, errors)) continue;
-    if (tui::IsBlank(k.value)) {
+    if (text::IsBlank(k.value)) {
       errors.Add(k.line, std::string("author: ") + kMessageBlankLine);
       continue;
     }
@@ -380,7 +380,7 @@ bool SplitQuotation(const std::string& quotation, std::string& line1, std::strin
   }
   std::size_t cut = quotation.rfind(' ', kMaxQuoteLineLength);
   if (cut == std::string::npos) return false;
-  std::string first = tui::TrimRight(quotation.substr(0, cut), ' ');
+  std::string first = text::TrimRight(quotation.substr(0, cut), ' ');
   std::string second = quotation.substr(cut + 1);
   second.erase(0, second.find_first_not_of(' '));
   if (second.size() > static_cast<std::size_t>(kMaxQuoteLineLength)) return false;

@@ -8,7 +8,7 @@
 #include "creator/make_commands.h"
 #include "creator/make_tool.h"
 #include "creator/quotation_layout.h"
-#include "tui/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace oq::creator {
 
@@ -22,7 +22,7 @@ int RunLayout(const MakeArgs& quotations, std::ostream& out, std::ostream& err) 
     std::string line1, line2;
     const bool split = SplitQuotation(value, line1, line2);
     std::string cleaned = split ? CleanQuotation(line1, line2) : CleanQuotation(value, "");
-    tui::UpperCase(cleaned);
+    text::UpperCase(cleaned);
     out << "quotation: " << Printable(cleaned) << "\n";
 
     std::string refusal = CharacterProblem(value);

@@ -23,7 +23,7 @@
 #include "puzzle/puzzle_file.h"
 #include "puzzle/record_check.h"
 #include "tui/board.h"
-#include "tui/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace oq::creator {
 
@@ -65,7 +65,7 @@ char AsciiOf(uint8_t ch) {
 // One line of the page, without its trailing blanks, in the output's
 // characters: every CP437 byte becomes exactly one character.
 std::string Render(const std::string& line, PageCharset charset) {
-  const std::string trimmed = tui::TrimRight(line, ' ');
+  const std::string trimmed = text::TrimRight(line, ' ');
   if (charset == PageCharset::kUtf8) return platform::Cp437ToUtf8(trimmed);
   std::string out;
   for (char c : trimmed) out += AsciiOf(static_cast<uint8_t>(c));
@@ -130,9 +130,9 @@ void AddTop(Page& page, const puzzle::AcrosticRecord& record, const std::string&
   std::string name = Visible(heading.fileName);
   const std::size_t room = static_cast<std::size_t>(kPageWidth) - right.size() - 2;
   if (name.size() > room) name.resize(room);
-  page.Add(tui::PadRight(name, kPageWidth - static_cast<int>(right.size()), ' ') + right);
+  page.Add(text::PadRight(name, kPageWidth - static_cast<int>(right.size()), ' ') + right);
   page.Blank();
-  page.Add(tui::PadCenter("This ACROSTIC was created by " + author, kPageWidth, ' '));
+  page.Add(text::PadCenter("This ACROSTIC was created by " + author, kPageWidth, ' '));
   page.Blank();
   const std::string clue = record.description.str();
   page.Add(At((kPageWidth - static_cast<int>(clue.size())) / 2, clue));

@@ -8,7 +8,7 @@
 #include "creator/entry_rules.h"
 #include "creator/make_commands.h"
 #include "creator/quotation_layout.h"
-#include "tui/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace oq::creator {
 
@@ -25,7 +25,7 @@ bool ComposeFromEntry(const MakeEntry& entry, puzzle::WorkRecord& work, MakeErro
     return false;
   }
 
-  if (tui::IsBlank(entry.description)) {
+  if (text::IsBlank(entry.description)) {
     error = {entry.descriptionLine, std::string("description: ") + kMessageBlankLine};
     return false;
   }
@@ -43,7 +43,7 @@ bool ComposeFromEntry(const MakeEntry& entry, puzzle::WorkRecord& work, MakeErro
   }
   AcceptHiddenPhrase(work, entry.phrase);
 
-  if (tui::IsBlank(entry.sentence)) {
+  if (text::IsBlank(entry.sentence)) {
     error = {entry.sentenceLine, std::string("sentence: ") + kMessageBlankLine};
     return false;
   }

@@ -7,7 +7,7 @@
 #include "puzzle/globals.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/work_file.h"
-#include "tui/common.h"
+#include "text/text_helpers.h"
 
 namespace oq::creator {
 
@@ -17,7 +17,7 @@ using platform::MakeSite;
 using platform::RecordFile;
 using puzzle::WorkRecordBuffer;
 using puzzle::WorkFileHandle;
-using tui::StripExtension;
+using text::StripExtension;
 
 constexpr uint16_t kSegment = 0x0004;
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "puzzle/work_file.h"
-#include "tui/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace oq::creator {
 
@@ -17,9 +17,9 @@ enum class Align { kLeft, kRight, kCentre };
 
 std::string Pad(const std::string& line, int width, Align how) {
   switch (how) {
-    case Align::kLeft: return tui::PadRight(line, width, ' ');
-    case Align::kRight: return tui::PadLeft(line, width, ' ');
-    case Align::kCentre: return tui::PadCenter(line, width, ' ');
+    case Align::kLeft: return text::PadRight(line, width, ' ');
+    case Align::kRight: return text::PadLeft(line, width, ' ');
+    case Align::kCentre: return text::PadCenter(line, width, ' ');
   }
   return line;
 }
@@ -95,10 +95,10 @@ bool IsLayoutSpace(const puzzle::FixedText<38>& line, int k) {
 }  // namespace
 
 std::string CleanQuotation(const std::string& line1, const std::string& line2) {
-  std::string first = tui::TrimRight(line1, ' ');
-  std::string second = tui::TrimRight(line2, ' ');
+  std::string first = text::TrimRight(line1, ' ');
+  std::string second = text::TrimRight(line2, ' ');
   std::string joined = first.empty() ? second : first + " " + second;
-  return tui::CollapseRuns(tui::TrimRight(joined, ' '), ' ');
+  return text::CollapseRuns(text::TrimRight(joined, ' '), ' ');
 }
 
 int LastBreakAtOrBefore(const std::string& text, int target) {
@@ -175,10 +175,10 @@ void StoreLayout(puzzle::WorkRecord& work, const std::array<std::string, N>& lin
 int LayoutQuotation(puzzle::WorkRecord& work) {
   std::string line1 = work.quoteLine1.str();
   std::string line2 = work.quoteLine2.str();
-  if (tui::IsBlank(line1)) line1.clear();
-  if (tui::IsBlank(line2)) line2.clear();
-  work.quoteLine1.assign(tui::TrimRight(line1, ' '));
-  work.quoteLine2.assign(tui::TrimRight(line2, ' '));
+  if (text::IsBlank(line1)) line1.clear();
+  if (text::IsBlank(line2)) line2.clear();
+  work.quoteLine1.assign(text::TrimRight(line1, ' '));
+  work.quoteLine2.assign(text::TrimRight(line2, ' '));
 
   const std::string quotation = CleanQuotation(line1, line2);
   const int length = static_cast<int>(quotation.size());

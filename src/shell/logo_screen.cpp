@@ -9,7 +9,7 @@
 #include "platform/text_output.h"
 #include "tui/common.h"
 #include "tui/screen_writer.h"
-#include "tui/text_helpers.h"
+#include "text/text_helpers.h"
 #include "tui/windows.h"
 
 namespace oq::shell {
@@ -68,7 +68,7 @@ std::string BoxLine(uint8_t left, uint8_t middle, uint8_t right, int width) {
 }
 
 std::string Framed(const std::string& inside, int width) {
-  return "\xBA" + tui::PadCenter(inside, width, ' ') + "\xBA";
+  return "\xBA" + text::PadCenter(inside, width, ' ') + "\xBA";
 }
 
 std::vector<std::string> BoxAround(const std::vector<std::string>& inner, int width) {

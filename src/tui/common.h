@@ -47,8 +47,6 @@ void FlushKeyboard();
 // ChooseFileByWildcard would list) matches the name or wildcard, without
 // regard to case.
 bool FileExists(const std::string& nameOrWildcard);
-// The part before the first "."; the whole name when there is none.
-std::string StripExtension(const std::string& name);
 // Lists the ordinary files matching the wildcard (at most 200, by name without
 // extension) in a box titled "Files" and returns the chosen one without its
 // extension, spelt as on disk, or "" when the list was left without a choice.

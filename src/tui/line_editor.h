@@ -28,9 +28,6 @@ constexpr int16_t kLettersUnlimited = 500;
 void EditLine(std::string& text, int column, int row, uint8_t& key, int16_t& lettersLeft,
               bool locked);
 
-// The characters a field takes: space ! ' - . ? A-Z a-z.
-bool IsFieldCharacter(uint8_t ch);
-
 // "Letters left = " and n right-aligned in two places, yellow on blue, over 23
 // cleared cells from (column, row).
 void ShowLettersLeft(int column, int row, int n);

@@ -16,7 +16,7 @@
 #include "platform/runtime_error.h"
 #include "support/faulty_files.h"
 #include "puzzle/work_record.h"
-#include "tui/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace oq::creator {
 namespace {
@@ -121,7 +121,7 @@ TEST_F(CreatorFlowTest, NameBoxOffersTheWorkingFiles) {
   const int64_t author = Mark();
   Key(kEsc);
   RunCreator();
-  EXPECT_EQ(SeenText(author, 32, 13, 25), tui::PadRight("Ann Old", 25, ' '));
+  EXPECT_EQ(SeenText(author, 32, 13, 25), text::PadRight("Ann Old", 25, ' '));
   EXPECT_EQ(ReadFileBytes("OLD.oqs"), before);
 }
 
@@ -171,7 +171,7 @@ TEST_F(CreatorFlowTest, NamesThatWouldLeaveTheFolderOrBeCutAreAskedAgain) {
   RunCreator();
   for (std::size_t i = 0; i < asked.size(); ++i) {
     SCOPED_TRACE(refused[i].typed);
-    EXPECT_EQ(SeenText(asked[i], 21, 12, 39), tui::PadCenter(refused[i].reason, 39, ' '));
+    EXPECT_EQ(SeenText(asked[i], 21, 12, 39), text::PadCenter(refused[i].reason, 39, ' '));
     EXPECT_EQ(SeenText(asked[i], 40, 11, 19), std::string(19, ' '));
   }
   EXPECT_TRUE(std::filesystem::exists("ELEVENCHARS.oqs"));
@@ -188,8 +188,8 @@ TEST_F(CreatorFlowTest, BlankAuthorIsRefusedAndTheNameReachesTheDisk) {
   const int64_t list = Mark();
   Key('Q');
   RunCreator();
-  EXPECT_EQ(SeenText(message, 3, 21, 76), tui::PadCenter(kMessageBlankLine, 76, ' '));
-  EXPECT_EQ(SeenText(list, 20, 11, 40), tui::PadCenter("  Jo Quill", 40, ' '));
+  EXPECT_EQ(SeenText(message, 3, 21, 76), text::PadCenter(kMessageBlankLine, 76, ' '));
+  EXPECT_EQ(SeenText(list, 20, 11, 40), text::PadCenter("  Jo Quill", 40, ' '));
   EXPECT_EQ(puzzle::CurrentAuthorName(), "  Jo Quill");
   // Nothing was added: Quit removed the working file again.
   EXPECT_FALSE(std::filesystem::exists("PUZ.oqs"));

@@ -20,7 +20,7 @@
 #include "creator/quotation_layout.h"
 #include "creator/random_generator.h"
 #include "puzzle/work_record.h"
-#include "tui/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace oq::creator {
 namespace {
@@ -80,14 +80,14 @@ class MakeTool : public oq::testing::ScratchDirTest {
 WorkRecord Composed(const std::string& line1, const std::string& line2, const std::string& description,
                     const std::string& phrase, const std::string& sentence) {
   WorkRecord w;
-  w.quoteLine1.assign(tui::PadRight(line1, 50, ' '));
-  w.quoteLine2.assign(tui::PadRight(line2, 50, ' '));
+  w.quoteLine1.assign(text::PadRight(line1, 50, ' '));
+  w.quoteLine2.assign(text::PadRight(line2, 50, ' '));
   EXPECT_EQ(LayoutQuotation(w), 0);
   UpperCaseEntries(w);
   w.acrostic.description.assign(description);
   BuildGridCells(w);
-  std::string p = tui::CollapseRuns(phrase, ' ');
-  tui::UpperCase(p);
+  std::string p = text::CollapseRuns(phrase, ' ');
+  text::UpperCase(p);
   w.hiddenPhrase.assign(p);
   w.acrostic.completionSentence.assign(sentence);
   FillColumnPools(w);

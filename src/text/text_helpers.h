@@ -1,12 +1,13 @@
-// Small text operations shared by the creator, the player and the screens.
-// Texts are byte strings of CP437 characters; results longer than 255
-// characters are cut to 255, the capacity of the program's texts.
+// Small text operations shared by the authoring engine, the command-line tool,
+// the player and the screens; nothing here draws. Texts are byte strings of
+// CP437 characters; results longer than 255 characters are cut to 255, the
+// capacity of the program's texts.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-namespace oq::tui {
+namespace oq::text {
 
 constexpr std::size_t kTextCapacity = 255;
 
@@ -27,4 +28,10 @@ std::string RepeatChar(char c, int n);
 // Signed decimal, right-aligned with spaces to w; a longer number is not cut.
 std::string FormatInt(long n, int w);
 
-}  // namespace oq::tui
+// The part before the first "."; the whole name when there is none.
+std::string StripExtension(const std::string& name);
+
+// The characters a field takes: space ! ' - . ? A-Z a-z.
+bool IsFieldCharacter(uint8_t ch);
+
+}  // namespace oq::text

@@ -1,7 +1,8 @@
-// Padding, trimming, collapsing and case helpers.
-#include "tui/text_helpers.h"
+// Padding, trimming, collapsing and case helpers, file name stems and the
+// field character class.
+#include "text/text_helpers.h"
 
-namespace oq::tui {
+namespace oq::text {
 
 namespace {
 std::string Cap(std::string s) {
@@ -72,4 +73,11 @@ std::string FormatInt(long n, int w) {
   return Cap(std::string(static_cast<std::size_t>(w) - digits.size(), ' ') + digits);
 }
 
-}  // namespace oq::tui
+std::string StripExtension(const std::string& name) { return name.substr(0, name.find('.')); }
+
+bool IsFieldCharacter(uint8_t k) {
+  return k == ' ' || k == '!' || k == '\'' || k == '-' || k == '.' || k == '?' ||
+         (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z');
+}
+
+}  // namespace oq::text

@@ -1,10 +1,10 @@
 // The text helpers as tables: padding and centring, trimming, run collapsing,
 // blanks, case and number formatting, with the 255-character capacity.
-#include "tui/text_helpers.h"
+#include "text/text_helpers.h"
 
 #include <gtest/gtest.h>
 
-namespace oq::tui {
+namespace oq::text {
 namespace {
 
 struct PadCase {
@@ -102,5 +102,14 @@ TEST(TextHelpersTest, RepeatAndFormat) {
   for (const auto& c : cases) EXPECT_EQ(FormatInt(c.n, c.w), c.out) << c.n << " in " << c.w;
 }
 
+TEST(StripExtensionTest, BeforeTheFirstDot) {
+  struct {
+    const char* in;
+    const char* out;
+  } cases[] = {{"GAMES.OQL", "GAMES"}, {"NAME", "NAME"}, {"a.b.c", "a"}, {".hidden", ""},
+               {"", ""}, {"trail.", "trail"}};
+  for (const auto& c : cases) EXPECT_EQ(StripExtension(c.in), c.out) << c.in;
+}
+
 }  // namespace
-}  // namespace oq::tui
+}  // namespace oq::text
