@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "creator/random_generator.h"
+#include "compose/random_generator.h"
 #include "platform/text_output.h"
 #include "puzzle/globals.h"
 #include "puzzle/puzzle_file.h"
@@ -80,7 +80,7 @@ inline void ResetProgramState() {
   tui::InitKeysAndMouse();
   tui::InitWindows();
   tui::PrepareFooter();
-  creator::ResetRandom();
+  compose::ResetRandom();
 }
 
 }  // namespace oq::fuzz

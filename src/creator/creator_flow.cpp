@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "creator/bar_menus.h"
-#include "creator/column_pools.h"
-#include "creator/entry_rules.h"
+#include "compose/column_pools.h"
+#include "compose/entry_rules.h"
 #include "creator/entry_screens.h"
-#include "creator/puzzle_build.h"
+#include "compose/puzzle_build.h"
 #include "platform/console.h"
 #include "platform/text_output.h"
 #include "puzzle/globals.h"
@@ -123,8 +123,8 @@ uint8_t ComposeAcrostic() {
   if (key == tui::kKeyEsc) return key;
 
   tui::DrawTitleFrame(" ENTER THE WORD OR PHRASE ", 1, 1);
-  BuildGridCells();
-  CopyToAcrosticRecord();
+  compose::BuildGridCells();
+  compose::CopyToAcrosticRecord();
   DrawWorkGrid();
   DrawEntryFooter();
   EnterHiddenPhrase(key);
@@ -132,8 +132,8 @@ uint8_t ComposeAcrostic() {
   EnterCompletionSentence(key);
   if (key == tui::kKeyEsc) return key;
 
-  FinishAcrostic(Work());
-  CopyToAcrosticRecord();
+  compose::FinishAcrostic(Work());
+  compose::CopyToAcrosticRecord();
   tui::DrawAuthorFrame();
   DrawWorkGrid();
   tui::DrawPools();
@@ -180,7 +180,7 @@ void ShowDeletedMark(bool deleted) {
 }
 
 void DrawViewedAcrostic() {
-  CopyToAcrosticRecord();
+  compose::CopyToAcrosticRecord();
   tui::DrawAuthorFrame();
   DrawWorkGrid();
   tui::DrawPools();
@@ -270,8 +270,8 @@ void RunCreator() {
   // Nothing waits for input while the files are written, so the window is
   // put on the display now rather than at the next key.
   platform::TheConsole().Present();
-  CompactWorkFile(name);
-  if (tui::FileExists(name)) BuildPuzzleFile(name);
+  compose::CompactWorkFile(name);
+  if (tui::FileExists(name)) compose::BuildPuzzleFile(name);
   puzzle::CloseWorkFile();
   tui::CloseWindow();
 }

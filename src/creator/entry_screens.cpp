@@ -3,8 +3,8 @@
 // so that only Esc or F10 in this field ends it.
 #include "creator/entry_screens.h"
 
-#include "creator/entry_rules.h"
-#include "creator/quotation_layout.h"
+#include "compose/entry_rules.h"
+#include "compose/quotation_layout.h"
 #include "platform/console.h"
 #include "puzzle/work_file.h"
 #include "tui/board.h"
@@ -53,7 +53,7 @@ void ShowEntryMessage(const std::string& message) {
   tui::ShowTextAt(3, kMessageRow + 1, kBlue, kBlue, prompt);
 }
 
-void ShowEntryError(int code) { ShowEntryMessage(EntryMessage(code)); }
+void ShowEntryError(int code) { ShowEntryMessage(compose::EntryMessage(code)); }
 
 void DrawEntryFooter() {
   tui::ShowTextAt(1, 24, kBlack, kCyan,
@@ -87,8 +87,8 @@ void EnterQuotation(uint8_t& key) {
       tui::EditLine(line2, 19, 12, key, counter, false);
     } while (key != tui::kKeyEsc && key != tui::kKeyF10);
     if (key == tui::kKeyEsc) return;
-    int code = AcceptQuotation(work, line1, line2);
-    if (code == kLayoutDone) return;
+    int code = compose::AcceptQuotation(work, line1, line2);
+    if (code == compose::kLayoutDone) return;
     ShowEntryError(code);
   }
 }
@@ -104,9 +104,9 @@ void EnterDescription(uint8_t& key) {
     EditUntilEscOrF10(field, 19, 14, key);
     if (key == tui::kKeyEsc) return;
     if (!text::IsBlank(field)) break;
-    ShowEntryError(kEntryBlankLine);
+    ShowEntryError(compose::kEntryBlankLine);
   }
-  AcceptDescription(work, field);
+  compose::AcceptDescription(work, field);
 }
 
 void EnterHiddenPhrase(uint8_t& key) {
@@ -120,7 +120,7 @@ void EnterHiddenPhrase(uint8_t& key) {
 
   const int fieldRow = 2 * r + 9;
   for (bool again = false;; again = true) {
-    int16_t counter = BlankCount(work);
+    int16_t counter = compose::BlankCount(work);
     // A fresh try starts without the last try's count on the screen; the
     // editor shows the new one as soon as it is below 30.
     if (again) tui::ClearArea(20, fieldRow - 1, 42, fieldRow - 1, kBlue, kBlue);
@@ -133,8 +133,8 @@ void EnterHiddenPhrase(uint8_t& key) {
     // The locked field refuses a character on a last cell that is taken, so
     // the counter is the blanks less the letters in the field; the letters
     // are counted all the same, since only they fill the pools.
-    if (counter == 0 && PhraseUsesUpBlanks(work, field)) {
-      AcceptHiddenPhrase(work, field);
+    if (counter == 0 && compose::PhraseUsesUpBlanks(work, field)) {
+      compose::AcceptHiddenPhrase(work, field);
       return;
     }
   }
@@ -156,9 +156,9 @@ void EnterCompletionSentence(uint8_t& key) {
     key = tui::kKeySpace;
     EditUntilEscOrF10(field, 12, 2 * r + d + 2, key);
     if (key == tui::kKeyEsc) return;
-    AcceptCompletionSentence(work, field);
+    compose::AcceptCompletionSentence(work, field);
     if (!text::IsBlank(field)) return;
-    ShowEntryError(kEntryBlankLine);
+    ShowEntryError(compose::kEntryBlankLine);
   }
 }
 

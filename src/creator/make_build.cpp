@@ -14,8 +14,8 @@
 
 #include "creator/make_commands.h"
 #include "creator/make_tool.h"
-#include "creator/puzzle_build.h"
-#include "creator/random_generator.h"
+#include "compose/puzzle_build.h"
+#include "compose/random_generator.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "puzzle/globals.h"
@@ -67,8 +67,8 @@ struct OutputNames {
 };
 
 OutputNames OutputNamesFor(const std::string& workName) {
-  return {workName, PuzzleFileName(workName), workName + ".TMP", CompactionFileName(workName),
-          PuzzleBuildFileName(workName)};
+  return {workName, compose::PuzzleFileName(workName), workName + ".TMP", compose::CompactionFileName(workName),
+          compose::PuzzleBuildFileName(workName)};
 }
 
 // After a failed write: the files on the way are ours, and so is a result
@@ -108,8 +108,8 @@ void WriteFiles(const MakeInput& input, const OutputNames& names) {
     puzzle::WriteWorkRecord(count);
   }
 
-  CompactWorkFile(names.newWork);
-  BuildPuzzleFile(names.newWork);
+  compose::CompactWorkFile(names.newWork);
+  compose::BuildPuzzleFile(names.newWork);
   puzzle::CloseWorkFile();
   // Last, so that a failure while writing (the likely one) leaves both old
   // files as they were; every input holds an acrostic, so the compaction has
@@ -139,13 +139,13 @@ int Build(bool force, const std::string& inputPath, const std::string& name, std
   // Every acrostic through the creator's steps once, on a scratch record, so
   // that a refusal is found before anything is written. The generator goes
   // back to where it was for the real run.
-  ResetRandom();
+  compose::ResetRandom();
   for (const MakeEntry& entry : input.acrostics) {
     puzzle::WorkRecord scratch;
     MakeError error;
     if (!ComposeFromEntry(entry, scratch, error)) errors.Add(error);
   }
-  ResetRandom();
+  compose::ResetRandom();
 
   if (errors.Count() > 0) {
     ReportProblems(inputPath, errors, err);

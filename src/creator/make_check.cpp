@@ -18,9 +18,9 @@
 
 #include "creator/make_commands.h"
 #include "creator/make_tool.h"
-#include "creator/random_generator.h"
-#include "creator/reading_search.h"
-#include "creator/word_list.h"
+#include "compose/random_generator.h"
+#include "compose/reading_search.h"
+#include "compose/word_list.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/record_format.h"
 
@@ -50,7 +50,7 @@ std::string SecondsText(double seconds) {
 // One acrostic to check: where it came from and its grid, or why not.
 struct CheckItem {
   std::string label;
-  std::optional<ReadingGrid> grid;
+  std::optional<compose::ReadingGrid> grid;
   std::string problem;
 };
 
@@ -110,7 +110,7 @@ bool ItemsOfInput(const std::string& path, const std::string& text, std::vector<
   std::vector<MakeError> errors;
   const MakeInput input = ParseMakeInput(text, errors);
   // The pools as the build would scramble them; any order reads the same.
-  ResetRandom();
+  compose::ResetRandom();
   for (std::size_t i = 0; i < input.acrostics.size(); ++i) {
     const MakeEntry& entry = input.acrostics[i];
     puzzle::WorkRecord work;
@@ -121,10 +121,10 @@ bool ItemsOfInput(const std::string& path, const std::string& text, std::vector<
     }
     CheckItem item;
     item.label = "acrostic " + std::to_string(i + 1) + " (line " + std::to_string(entry.line) + ")";
-    item.grid = GridFromRecord(work.acrostic, item.problem);
+    item.grid = compose::GridFromRecord(work.acrostic, item.problem);
     items.push_back(std::move(item));
   }
-  ResetRandom();
+  compose::ResetRandom();
   if (errors.empty()) return true;
   std::stable_sort(errors.begin(), errors.end(),
                    [](const MakeError& a, const MakeError& b) { return a.line < b.line; });
@@ -153,7 +153,7 @@ bool ItemsOfPuzzleFile(const std::string& path, const std::string& bytes, std::v
     const auto* record = reinterpret_cast<const uint8_t*>(bytes.data() + n * kRecord);
     CheckItem item;
     item.label = "acrostic " + std::to_string(n);
-    item.grid = GridFromRecord(puzzle::DecodeAcrostic(record), item.problem);
+    item.grid = compose::GridFromRecord(puzzle::DecodeAcrostic(record), item.problem);
     items.push_back(std::move(item));
   }
   return true;
@@ -177,40 +177,40 @@ bool LoadWordList(const CheckOptions& options, const CheckSurroundings& surround
     if (tooLarge) err << kMakeProgram << ": " << Printable(shownPath) << ": too large for a word list\n";
     return false;
   }
-  words = ParseWordList(text);
+  words = compose::ParseWordList(text);
   return true;
 }
 
 std::string QuotationText(const std::vector<std::string>& rows) { return ReadingText(rows, rows); }
 
 // Prints one acrostic's outcome; returns its exit status alone.
-int Report(const CheckItem& item, const WordTrie& trie, const CheckOptions& options,
+int Report(const CheckItem& item, const compose::WordTrie& trie, const CheckOptions& options,
            const CheckSurroundings& surroundings, std::ostream& out) {
   if (!item.grid) {
     out << item.label << ": not checked: " << item.problem << "\n";
     return kCheckFailed;
   }
-  const ReadingGrid& grid = *item.grid;
+  const compose::ReadingGrid& grid = *item.grid;
   out << item.label << ": " << QuotationText(grid.quotation) << "\n";
 
   const double start = surroundings.seconds();
-  ReadingLimits limits;
+  compose::ReadingLimits limits;
   // One more than are shown, to tell "exactly N" from "more than N".
   limits.maxOthers = options.limit + 1;
   limits.expired = [&] { return surroundings.seconds() - start >= options.timeLimit; };
-  const ReadingResult result = FindOtherReadings(grid, trie, limits);
+  const compose::ReadingResult result = compose::FindOtherReadings(grid, trie, limits);
 
   switch (result.verdict) {
-    case ReadingVerdict::kUnique:
+    case compose::ReadingVerdict::kUnique:
       out << "  unique\n";
       return kCheckAllUnique;
-    case ReadingVerdict::kUndecided:
+    case compose::ReadingVerdict::kUndecided:
       out << "  undecided after " << SecondsText(options.timeLimit) << " s\n";
       return kCheckUndecided;
-    case ReadingVerdict::kNoReading:
+    case compose::ReadingVerdict::kNoReading:
       out << "  not checked: the quotation itself does not read with these pools\n";
       return kCheckFailed;
-    case ReadingVerdict::kNotUnique:
+    case compose::ReadingVerdict::kNotUnique:
       break;
   }
   const std::size_t found = result.others.size();
@@ -242,7 +242,7 @@ CheckSurroundings RealSurroundings() {
 std::string ReadingText(const std::vector<std::string>& reading, const std::vector<std::string>& quotation) {
   std::string text;
   for (std::size_t r = 0; r < reading.size(); ++r) {
-    for (const RowToken& t : TokensOfRow(reading[r])) {
+    for (const compose::RowToken& t : compose::TokensOfRow(reading[r])) {
       const std::string token = reading[r].substr(static_cast<std::size_t>(t.start), static_cast<std::size_t>(t.length));
       const bool same = r < quotation.size() &&
                         quotation[r].compare(static_cast<std::size_t>(t.start), static_cast<std::size_t>(t.length),
@@ -276,8 +276,8 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   std::vector<std::string> quotationWords;
   for (const CheckItem& item : items)
     if (item.grid)
-      for (std::string& w : QuotationWords(*item.grid)) quotationWords.push_back(std::move(w));
-  const WordTrie trie(std::move(listWords), quotationWords);
+      for (std::string& w : compose::QuotationWords(*item.grid)) quotationWords.push_back(std::move(w));
+  const compose::WordTrie trie(std::move(listWords), quotationWords);
   out << "words: " << Printable(listPath) << " (" << trie.ListWordCount()
       << (trie.ListWordCount() == 1 ? " word)\n" : " words)\n");
 

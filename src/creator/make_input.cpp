@@ -9,7 +9,7 @@
 #include <map>
 #include <sstream>
 
-#include "creator/entry_rules.h"
+#include "compose/entry_rules.h"
 #include "text/text_helpers.h"
 
 namespace oq::creator {
@@ -241,7 +241,7 @@ bool ParseAuthorBlock(const Block& block, MakeInput& input, MakeErrors& errors) 
     input.authorLine = k.line;
     if (!CheckValue(k, kMaxAuthorLength, errors)) continue;
     if (text::IsBlank(k.value)) {
-      errors.Add(k.line, std::string("author: ") + kMessageBlankLine);
+      errors.Add(k.line, std::string("author: ") + compose::kMessageBlankLine);
       continue;
     }
     input.author = k.value;
@@ -349,7 +349,7 @@ std::string CharacterProblem(const std::string& value) {
     const std::size_t start = pos;
     const int32_t cp = NextCodePoint(value, pos);
     if (cp == kNotUtf8) return "byte " + HexByte(static_cast<unsigned char>(value[start])) + " is not UTF-8 text";
-    if (cp < 0x80 && IsAcceptedCharacter(static_cast<char>(cp))) continue;
+    if (cp < 0x80 && compose::IsAcceptedCharacter(static_cast<char>(cp))) continue;
 
     const char* unshown = UnshownName(cp);
     std::string problem = "character " +

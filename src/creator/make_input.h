@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "compose/add_steps.h"
+
 namespace oq::creator {
 
 constexpr int kMaxMakeAcrostics = 200;
@@ -29,9 +31,8 @@ struct MakeError {
 
 // One acrostic as the input file gives it; each value already stripped of
 // surrounding blanks. Lines are where the key stood (0 when absent).
-struct MakeEntry {
+struct MakeEntry : compose::EntryFields {
   int line = 0;  // first line of the block
-  std::string quoteLine1, quoteLine2, description, phrase, sentence;
   int quotationLine = 0, descriptionLine = 0, phraseLine = 0, sentenceLine = 0;
 };
 

@@ -1,13 +1,13 @@
 // oquilane-make --layout: how the creator lays out each quotation given on
 // the command line, or why it refuses it, so that an author can choose a
 // hidden phrase of the right length before writing the input file. The
-// layout itself is LayOutLines's (make_tool.cpp).
+// layout itself is compose::LayOutLines (compose/add_steps.h).
 #include <ostream>
 
-#include "creator/entry_rules.h"
+#include "compose/entry_rules.h"
 #include "creator/make_commands.h"
 #include "creator/make_tool.h"
-#include "creator/quotation_layout.h"
+#include "compose/quotation_layout.h"
 #include "text/text_helpers.h"
 
 namespace oq::creator {
@@ -21,7 +21,7 @@ int RunLayout(const MakeArgs& quotations, std::ostream& out, std::ostream& err) 
     const std::string value = StripBlanks(arg);
     std::string line1, line2;
     const bool split = SplitQuotation(value, line1, line2);
-    std::string cleaned = split ? CleanQuotation(line1, line2) : CleanQuotation(value, "");
+    std::string cleaned = split ? compose::CleanQuotation(line1, line2) : compose::CleanQuotation(value, "");
     text::UpperCase(cleaned);
     out << "quotation: " << Printable(cleaned) << "\n";
 
@@ -29,8 +29,8 @@ int RunLayout(const MakeArgs& quotations, std::ostream& out, std::ostream& err) 
     if (refusal.empty() && !split) refusal = "too long to split at a space into two lines of at most 50 characters";
     puzzle::WorkRecord work;
     if (refusal.empty()) {
-      int code = LayOutLines(line1, line2, work);
-      if (code != kLayoutDone) refusal = EntryMessage(code);
+      int code = compose::LayOutLines(line1, line2, work);
+      if (code != compose::kLayoutDone) refusal = compose::EntryMessage(code);
     }
     if (!refusal.empty()) {
       out << "refused: " << refusal << "\n\n";
@@ -39,7 +39,7 @@ int RunLayout(const MakeArgs& quotations, std::ostream& out, std::ostream& err) 
     }
     out << "rows: " << work.acrostic.rows << "\n"
         << "columns: " << work.acrostic.columns << "\n"
-        << "blank squares: " << BlankCount(work) << "\n";
+        << "blank squares: " << compose::BlankCount(work) << "\n";
     for (int i = 0; i < work.acrostic.rows; ++i) out << "|" << work.layoutLines[i].str() << "|\n";
     out << "\n";
   }

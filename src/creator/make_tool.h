@@ -14,16 +14,10 @@
 
 namespace oq::creator {
 
-// The steps of one Add between the zeroed record and the save, as the entry
-// screens take them: quotation and layout, description, grid, hidden phrase,
-// completion sentence, pools and filler row. Stops at the first refusal and
-// returns it; `work` is then as far as the steps got. Draws one number from the
-// generator when it gets to the pools.
+// The Add steps of compose/add_steps.h on one entry; a refusal is placed at
+// the line of its field's key and named after the key. `work` is then as far
+// as the steps got.
 bool ComposeFromEntry(const MakeEntry& entry, puzzle::WorkRecord& work, MakeError& error);
-
-// Lays out the quotation lines on a fresh record the way the quotation screen
-// does; returns the layout code and leaves the upper-cased result in `work`.
-int LayOutLines(const std::string& line1, const std::string& line2, puzzle::WorkRecord& work);
 
 // The whole program: arguments without the program name; returns the exit
 // status. Files are read and written in the current directory. Models one run

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "creator/make_tool.h"
-#include "creator/random_generator.h"
+#include "compose/random_generator.h"
 #include "platform/headless/headless_console.h"
 #include "platform/text_output.h"
 #include "puzzle/globals.h"
@@ -65,7 +65,7 @@ class CreatorTest : public oq::testing::ScratchDirTest {
     platform::Crt().Reset();
     tui::InitKeysAndMouse();
     tui::InitWindows();
-    ResetRandom();
+    compose::ResetRandom();
     puzzle::WorkRecordBuffer() = puzzle::WorkRecord{};
   }
   void TearDown() override {

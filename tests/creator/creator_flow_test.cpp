@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "creator/entry_rules.h"
+#include "compose/entry_rules.h"
 #include "creator/make_tool.h"
 #include "creator_fixture.h"
 #include "platform/runtime_error.h"
@@ -188,7 +188,7 @@ TEST_F(CreatorFlowTest, BlankAuthorIsRefusedAndTheNameReachesTheDisk) {
   const int64_t list = Mark();
   Key('Q');
   RunCreator();
-  EXPECT_EQ(SeenText(message, 3, 21, 76), text::PadCenter(kMessageBlankLine, 76, ' '));
+  EXPECT_EQ(SeenText(message, 3, 21, 76), text::PadCenter(compose::kMessageBlankLine, 76, ' '));
   EXPECT_EQ(SeenText(list, 20, 11, 40), text::PadCenter("  Jo Quill", 40, ' '));
   EXPECT_EQ(puzzle::CurrentAuthorName(), "  Jo Quill");
   // Nothing was added: Quit removed the working file again.

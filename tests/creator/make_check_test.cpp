@@ -12,7 +12,7 @@
 #include "creator/make_tool.h"
 #include "puzzle/record_format.h"
 #include "support/scratch_dir.h"
-#include "trapped_grid.h"
+#include "compose/trapped_grid.h"
 
 namespace oq::creator {
 namespace {

@@ -14,11 +14,11 @@
 
 #include "support/faulty_files.h"
 #include "support/scratch_dir.h"
-#include "creator/column_pools.h"
-#include "creator/entry_rules.h"
-#include "creator/puzzle_build.h"
-#include "creator/quotation_layout.h"
-#include "creator/random_generator.h"
+#include "compose/column_pools.h"
+#include "compose/entry_rules.h"
+#include "compose/puzzle_build.h"
+#include "compose/quotation_layout.h"
+#include "compose/random_generator.h"
 #include "puzzle/work_record.h"
 #include "text/text_helpers.h"
 
@@ -82,16 +82,16 @@ WorkRecord Composed(const std::string& line1, const std::string& line2, const st
   WorkRecord w;
   w.quoteLine1.assign(text::PadRight(line1, 50, ' '));
   w.quoteLine2.assign(text::PadRight(line2, 50, ' '));
-  EXPECT_EQ(LayoutQuotation(w), 0);
-  UpperCaseEntries(w);
+  EXPECT_EQ(compose::LayoutQuotation(w), 0);
+  compose::UpperCaseEntries(w);
   w.acrostic.description.assign(description);
-  BuildGridCells(w);
+  compose::BuildGridCells(w);
   std::string p = text::CollapseRuns(phrase, ' ');
   text::UpperCase(p);
   w.hiddenPhrase.assign(p);
   w.acrostic.completionSentence.assign(sentence);
-  FillColumnPools(w);
-  BuildFillerRow(w);
+  compose::FillColumnPools(w);
+  compose::BuildFillerRow(w);
   return w;
 }
 
@@ -104,7 +104,7 @@ TEST_F(MakeTool, ValidInputGivesTheCreatorsFiles) {
   WorkRecord headerRecord;
   headerRecord.acrostic.description.assign("Jo Quill");
   const WorkRecord& header = headerRecord;
-  ResetRandom();
+  compose::ResetRandom();
   const WorkRecord first = Composed("A stitch in time saves nine men", "", "An old saying", "pro verbs",
                                     "form a word for old sayings.");
   const WorkRecord second = Composed("To be or not to be", "that is the question", "Hamlet",
@@ -172,7 +172,7 @@ TEST_F(MakeTool, GridWithoutBlanksTakesAnEmptyPhrase) {
       << Err();
   EXPECT_EQ(Out(), "wrote puz.oqs and puz.OQL: 1 acrostic by Jo\n");
   const WorkRecord w = puzzle::DecodeWork(ReadBytes("puz.oqs").data() + kWork);
-  EXPECT_EQ(BlankCount(w), 0);
+  EXPECT_EQ(compose::BlankCount(w), 0);
   EXPECT_EQ(w.hiddenPhrase.length, 0);
   EXPECT_EQ(w.acrostic.fillerCount, 0);
 }

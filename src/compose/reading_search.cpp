@@ -5,7 +5,7 @@
 // are one choice, so each distinct reading is met once. Column starts from
 // which nothing could be completed are remembered: a later path that reaches
 // the same row states at the same column is not walked again.
-#include "creator/reading_search.h"
+#include "compose/reading_search.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +13,7 @@
 
 #include "puzzle/record_check.h"
 
-namespace oq::creator {
+namespace oq::compose {
 
 namespace {
 
@@ -339,4 +339,4 @@ ReadingResult FindOtherReadings(const ReadingGrid& grid, const WordTrie& trie, c
   return Search(grid, trie, limits).Run();
 }
 
-}  // namespace oq::creator
+}  // namespace oq::compose

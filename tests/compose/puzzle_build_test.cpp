@@ -1,6 +1,6 @@
 // Compaction and the puzzle-file build on real files, including failures
 // forced halfway through: the author's files must come out whole either way.
-#include "creator/puzzle_build.h"
+#include "compose/puzzle_build.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "puzzle/puzzle_file.h"
 #include "puzzle/work_file.h"
 
-namespace oq::creator {
+namespace oq::compose {
 namespace {
 
 using oq::testing::Bytes;
@@ -371,4 +371,4 @@ TEST_F(PuzzleBuildTest, EveryCallOfQuitMayFail) {
 }
 
 }  // namespace
-}  // namespace oq::creator
+}  // namespace oq::compose

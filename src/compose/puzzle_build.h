@@ -14,7 +14,7 @@
 
 #include <string>
 
-namespace oq::creator {
+namespace oq::compose {
 
 // WorkRecordBuffer()'s acrostic into WorkingRecord(): rows, columns, the
 // description, all cells, the completion sentence and the whole filler row.
@@ -44,4 +44,4 @@ std::string CompactionFileName(const std::string& workFileName);
 std::string PuzzleFileName(const std::string& workFileName);
 std::string PuzzleBuildFileName(const std::string& workFileName);
 
-}  // namespace oq::creator
+}  // namespace oq::compose

@@ -1,6 +1,6 @@
 // Compaction of the working file and the build of the puzzle file, both by way
 // of a temporary file renamed into place.
-#include "creator/puzzle_build.h"
+#include "compose/puzzle_build.h"
 
 #include <cctype>
 
@@ -9,7 +9,7 @@
 #include "puzzle/work_file.h"
 #include "text/text_helpers.h"
 
-namespace oq::creator {
+namespace oq::compose {
 
 namespace {
 
@@ -157,4 +157,4 @@ void BuildPuzzleFile(const std::string& workFileName) {
   out.Assign(PuzzleFileName(workFileName));
 }
 
-}  // namespace oq::creator
+}  // namespace oq::compose

@@ -2,20 +2,20 @@
 // ambiguous (with equal letters in a pool met once), tokens with punctuation,
 // the limits on readings and on time, grids the record cannot give, and a
 // seeded comparison with a plain enumeration of every way to fill a grid.
-#include "creator/reading_search.h"
+#include "compose/reading_search.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
-#include "creator/column_pools.h"
-#include "creator/entry_rules.h"
-#include "creator/random_generator.h"
+#include "compose/column_pools.h"
+#include "compose/entry_rules.h"
+#include "compose/random_generator.h"
 #include "support/seeded_random.h"
 #include "trapped_grid.h"
 
-namespace oq::creator {
+namespace oq::compose {
 namespace {
 
 using Rows = std::vector<std::string>;
@@ -293,4 +293,4 @@ TEST(ReadingSearch, FindsExactlyWhatAPlainEnumerationFinds) {
 }
 
 }  // namespace
-}  // namespace oq::creator
+}  // namespace oq::compose

@@ -2,12 +2,12 @@
 // the sorted words, each node's children allocated together so that a bit
 // mask and a count find any of them; the lengths of the words below a node are
 // gathered afterwards, children before parents.
-#include "creator/word_list.h"
+#include "compose/word_list.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace oq::creator {
+namespace oq::compose {
 
 namespace {
 
@@ -134,4 +134,4 @@ int WordTrie::Find(const std::string& word) const {
   return node;
 }
 
-}  // namespace oq::creator
+}  // namespace oq::compose

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "creator/word_list.h"
+#include "compose/word_list.h"
 #include "puzzle/acrostic_record.h"
 
-namespace oq::creator {
+namespace oq::compose {
 
 constexpr int kMaxReadingRows = 4;
 
@@ -75,4 +75,4 @@ struct ReadingResult {
 // however many equal characters a pool holds.
 ReadingResult FindOtherReadings(const ReadingGrid& grid, const WordTrie& trie, const ReadingLimits& limits);
 
-}  // namespace oq::creator
+}  // namespace oq::compose

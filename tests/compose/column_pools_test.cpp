@@ -1,18 +1,18 @@
 // Grid squares, pool fill and filler row, starting from the layout of a
 // real quotation; then the pool-order walk, the generator and records that
 // claim more rows or columns than the cell array has.
-#include "creator/column_pools.h"
+#include "compose/column_pools.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "creator/entry_rules.h"
-#include "creator/quotation_layout.h"
-#include "creator/random_generator.h"
+#include "compose/entry_rules.h"
+#include "compose/quotation_layout.h"
+#include "compose/random_generator.h"
 
-namespace oq::creator {
+namespace oq::compose {
 namespace {
 
 using puzzle::Cell;
@@ -226,4 +226,4 @@ TEST(RandomGenerator, FixedSequenceFromZero) {
 }
 
 }  // namespace
-}  // namespace oq::creator
+}  // namespace oq::compose

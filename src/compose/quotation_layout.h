@@ -12,7 +12,7 @@
 
 #include "puzzle/work_record.h"
 
-namespace oq::creator {
+namespace oq::compose {
 
 // Result codes of LayoutQuotation; they double as entry-message codes.
 constexpr int kLayoutDone = 0;
@@ -62,4 +62,4 @@ std::optional<FourLines> SplitFourLines(const std::string& quotation);
 int AlignThreeLines(ThreeLines& lines);
 int AlignFourLines(FourLines& lines);
 
-}  // namespace oq::creator
+}  // namespace oq::compose

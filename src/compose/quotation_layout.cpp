@@ -2,14 +2,14 @@
 // alignment trials. Everything works on std::string copies and only the
 // accepted result is written back into the fixed-capacity record fields, so a
 // quotation of any length can be tried without touching the record.
-#include "creator/quotation_layout.h"
+#include "compose/quotation_layout.h"
 
 #include <algorithm>
 
 #include "puzzle/work_file.h"
 #include "text/text_helpers.h"
 
-namespace oq::creator {
+namespace oq::compose {
 
 namespace {
 
@@ -204,4 +204,4 @@ int LayoutQuotation() { return LayoutQuotation(puzzle::WorkRecordBuffer()); }
 
 int16_t BlankCount() { return BlankCount(puzzle::WorkRecordBuffer()); }
 
-}  // namespace oq::creator
+}  // namespace oq::compose

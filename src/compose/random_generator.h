@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace oq::creator {
+namespace oq::compose {
 
 // A number from 0 to n - 1 (0 when n < 1); advances the state by one step.
 int Random(int n);
@@ -16,4 +16,4 @@ int Random(int n);
 uint32_t RandomState();
 void ResetRandom(uint32_t state = 0);
 
-}  // namespace oq::creator
+}  // namespace oq::compose

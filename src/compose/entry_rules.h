@@ -11,7 +11,7 @@
 
 #include "puzzle/work_record.h"
 
-namespace oq::creator {
+namespace oq::compose {
 
 // Codes of ShowEntryError.
 constexpr int kEntryTooShort = 1;
@@ -63,4 +63,4 @@ void AcceptCompletionSentence(puzzle::WorkRecord& work, const std::string& field
 // acrostic as the player gets it.
 void FinishAcrostic(puzzle::WorkRecord& work);
 
-}  // namespace oq::creator
+}  // namespace oq::compose

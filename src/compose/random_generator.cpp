@@ -1,9 +1,9 @@
 // Linear congruential generator with the multiplier the program has always
 // used; the high half of the state is the better half, so that is what a
 // draw returns.
-#include "creator/random_generator.h"
+#include "compose/random_generator.h"
 
-namespace oq::creator {
+namespace oq::compose {
 
 namespace {
 uint32_t& State() {
@@ -23,4 +23,4 @@ uint32_t RandomState() { return State(); }
 
 void ResetRandom(uint32_t state) { State() = state; }
 
-}  // namespace oq::creator
+}  // namespace oq::compose

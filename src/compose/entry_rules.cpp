@@ -1,13 +1,13 @@
 // Accepted characters, entry messages, the upper-casing of the entries and
 // the steps from typed fields to the working record.
-#include "creator/entry_rules.h"
+#include "compose/entry_rules.h"
 
-#include "creator/column_pools.h"
-#include "creator/quotation_layout.h"
+#include "compose/column_pools.h"
+#include "compose/quotation_layout.h"
 #include "puzzle/work_file.h"
 #include "text/text_helpers.h"
 
-namespace oq::creator {
+namespace oq::compose {
 
 std::string EntryMessage(int code) {
   switch (code) {
@@ -85,4 +85,4 @@ void FinishAcrostic(puzzle::WorkRecord& work) {
   BuildFillerRow(work);
 }
 
-}  // namespace oq::creator
+}  // namespace oq::compose

@@ -1,16 +1,16 @@
 // Quotation layout: the worked examples as one table, then what each result
 // code leaves in the record, the join of the two lines, and the small
 // helpers the entry screens build on.
-#include "creator/quotation_layout.h"
+#include "compose/quotation_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "creator/entry_rules.h"
+#include "compose/entry_rules.h"
 
-namespace oq::creator {
+namespace oq::compose {
 namespace {
 
 // Puts a quotation into the two lines the way an author would type a long
@@ -266,4 +266,4 @@ TEST(EntryRules, UpperCaseEntriesTouchesOnlyTheQuotationLayoutAndPhrase) {
 }
 
 }  // namespace
-}  // namespace oq::creator
+}  // namespace oq::compose

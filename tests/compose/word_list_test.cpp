@@ -1,14 +1,14 @@
 // Word lists and the trie: which words a token or a list line stands for,
 // list words against a quotation's extra words, and the word lengths below a
 // node that the reading search prunes with.
-#include "creator/word_list.h"
+#include "compose/word_list.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace oq::creator {
+namespace oq::compose {
 namespace {
 
 using Words = std::vector<std::string>;
@@ -93,4 +93,4 @@ TEST(WordTrie, LongWordsAndTheEmptyTrie) {
 }
 
 }  // namespace
-}  // namespace oq::creator
+}  // namespace oq::compose

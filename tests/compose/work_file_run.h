@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "creator/column_pools.h"
-#include "creator/puzzle_build.h"
-#include "creator/quotation_layout.h"
+#include "compose/column_pools.h"
+#include "compose/puzzle_build.h"
+#include "compose/quotation_layout.h"
 #include "puzzle/globals.h"
 #include "puzzle/record_check.h"
 #include "puzzle/work_file.h"
 #include "puzzle/work_record.h"
 
-namespace oq::creator::testing {
+namespace oq::compose::testing {
 
 // What a Quit must leave: the whole records kept byte for byte (the header
 // always, every other record unless marked deleted), and a puzzle file of
@@ -108,4 +108,4 @@ inline Rebuilt RebuildRecord(const puzzle::WorkRecord& damaged) {
   return result;
 }
 
-}  // namespace oq::creator::testing
+}  // namespace oq::compose::testing

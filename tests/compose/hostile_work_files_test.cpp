@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "creator/column_pools.h"
-#include "creator/make_tool.h"
-#include "creator/puzzle_build.h"
-#include "creator/quotation_layout.h"
-#include "creator/random_generator.h"
+#include "compose/add_steps.h"
+#include "compose/column_pools.h"
+#include "compose/puzzle_build.h"
+#include "compose/quotation_layout.h"
+#include "compose/random_generator.h"
 #include "platform/runtime_error.h"
 #include "support/scratch_dir.h"
 #include "support/seeded_random.h"
@@ -33,7 +33,7 @@
 #include "puzzle/work_file.h"
 #include "work_file_run.h"
 
-namespace oq::creator {
+namespace oq::compose {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -52,15 +52,15 @@ WorkRecord Composed(const std::string& line1, const std::string& line2, const st
   WorkRecord probe;
   EXPECT_EQ(LayOutLines(line1, line2, probe), kLayoutDone) << line1 << " / " << line2;
   BuildGridCells(probe);
-  MakeEntry entry;
+  EntryFields entry;
   entry.quoteLine1 = line1;
   entry.quoteLine2 = line2;
   entry.description = clue;
   entry.phrase = std::string(static_cast<std::size_t>(BlankCount(probe)), 'Q');
   entry.sentence = "find the hidden word.";
   WorkRecord work;
-  MakeError error;
-  EXPECT_TRUE(ComposeFromEntry(entry, work, error)) << error.message;
+  EntryRefusal error;
+  EXPECT_TRUE(ComposeEntry(entry, work, error)) << error.message;
   return work;
 }
 
@@ -324,4 +324,4 @@ TEST_F(HostileWorkFilesTest, TruncatedFiles) {
 }
 
 }  // namespace
-}  // namespace oq::creator
+}  // namespace oq::compose

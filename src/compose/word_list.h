@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace oq::creator {
+namespace oq::compose {
 
 // Punctuation that may stand around a word and is not part of it. A hyphen
 // also splits a token into words; an apostrophe inside a word stays ("DON'T").
@@ -91,4 +91,4 @@ class WordTrie {
   std::size_t listWordCount_ = 0;
 };
 
-}  // namespace oq::creator
+}  // namespace oq::compose

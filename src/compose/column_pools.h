@@ -10,7 +10,7 @@
 
 #include "puzzle/work_record.h"
 
-namespace oq::creator {
+namespace oq::compose {
 
 // Entry p of an order is the grid row whose character goes into pool row p.
 // The last order of each table keeps a column in its grid order.
@@ -65,4 +65,4 @@ void BuildGridCells();
 void FillColumnPools();
 void BuildFillerRow();
 
-}  // namespace oq::creator
+}  // namespace oq::compose

@@ -1,15 +1,15 @@
 // Grid squares, pool fill and filler row. Cells are addressed through the
 // record's cell(column, row) so that every index is checked against the
 // array; UsedColumns keeps a damaged `columns` from getting that far.
-#include "creator/column_pools.h"
+#include "compose/column_pools.h"
 
 #include <string>
 
-#include "creator/random_generator.h"
+#include "compose/random_generator.h"
 #include "puzzle/work_file.h"
 #include "text/text_helpers.h"
 
-namespace oq::creator {
+namespace oq::compose {
 
 namespace {
 
@@ -108,4 +108,4 @@ void FillColumnPools() { FillColumnPools(puzzle::WorkRecordBuffer()); }
 
 void BuildFillerRow() { BuildFillerRow(puzzle::WorkRecordBuffer()); }
 
-}  // namespace oq::creator
+}  // namespace oq::compose
