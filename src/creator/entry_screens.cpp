@@ -148,8 +148,8 @@ void EnterCompletionSentence(uint8_t& key) {
                   "Now complete the sentence to help the player recognize the above phrase.");
   for (;;) {
     // Drawn on every pass: the message area may have covered these rows.
-    tui::ShowTextAt(12, 2 * r + d, kWhite, kBlue, tui::kCompletionLine1);
-    tui::ShowTextAt(12, 2 * r + d + 1, kWhite, kBlue, tui::kCompletionLine2);
+    tui::ShowTextAt(12, 2 * r + d, kWhite, kBlue, puzzle::kCompletionLine1);
+    tui::ShowTextAt(12, 2 * r + d + 1, kWhite, kBlue, puzzle::kCompletionLine2);
     std::string field = text::RepeatChar(' ', kLineWidth);
     tui::ShowTextAt(12, 2 * r + d + 2, kBlack, kCyan, field);
     tui::SetTextColors(kBlack, kCyan);

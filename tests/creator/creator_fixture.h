@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "creator/make_tool.h"
+#include "make/make_tool.h"
 #include "compose/random_generator.h"
 #include "platform/headless/headless_console.h"
 #include "platform/text_output.h"
@@ -101,7 +101,7 @@ class CreatorTest : public oq::testing::ScratchDirTest {
   // The keys that type one acrostic of an oquilane-make input into the
   // entry screens: the two quotation lines, the description, a key for the
   // laid-out grid, the hidden phrase, the completion sentence, then Save.
-  void TypeAcrostic(const MakeEntry& e) {
+  void TypeAcrostic(const make::MakeEntry& e) {
     Type(e.quoteLine1);
     Key(kEnter);
     Field(e.quoteLine2);

@@ -10,7 +10,7 @@
 
 #include "puzzle/acrostic_record.h"
 
-namespace oq::creator {
+namespace oq::make {
 
 // Every line of a page fits in this many columns.
 constexpr int kPageWidth = 80;
@@ -59,4 +59,4 @@ int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostre
 std::string PrintUsageLine();
 std::string PrintHelpText();
 
-}  // namespace oq::creator
+}  // namespace oq::make

@@ -5,12 +5,12 @@
 #include <ostream>
 
 #include "compose/entry_rules.h"
-#include "creator/make_commands.h"
-#include "creator/make_tool.h"
+#include "make/make_commands.h"
+#include "make/make_tool.h"
 #include "compose/quotation_layout.h"
 #include "text/text_helpers.h"
 
-namespace oq::creator {
+namespace oq::make {
 
 namespace {
 
@@ -56,4 +56,4 @@ std::string LayoutHelp() {
 
 MakeCommand LayoutCommand() { return {"--layout", "", "--layout QUOTATION...", LayoutHelp, RunLayout}; }
 
-}  // namespace oq::creator
+}  // namespace oq::make

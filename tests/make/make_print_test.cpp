@@ -3,7 +3,7 @@
 // creator's), several pages with a damaged record in between, files that are
 // no puzzle file, a hostile record that must still give 80-column text of the
 // chosen character set, the hidden phrase, the arguments and the locale.
-#include "creator/make_print.h"
+#include "make/make_print.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -14,17 +14,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "creator/make_tool.h"
+#include "make/make_tool.h"
 #include "puzzle/sample_records.h"
 #include "support/scratch_dir.h"
 
-namespace oq::creator {
+namespace oq::make {
 namespace {
 
 using oq::testing::Bytes;
 
 std::string Golden(const std::string& name) {
-  std::ifstream in(std::string(OQ_SOURCE_DIR) + "/tests/creator/golden/" + name, std::ios::binary);
+  std::ifstream in(std::string(OQ_SOURCE_DIR) + "/tests/make/golden/" + name, std::ios::binary);
   EXPECT_TRUE(in) << "no golden file " << name;
   std::ostringstream text;
   text << in.rdbuf();
@@ -269,4 +269,4 @@ TEST(PrintCharset, FollowsTheLocaleAndLeavesTheProgramsOwn) {
 }
 
 }  // namespace
-}  // namespace oq::creator
+}  // namespace oq::make

@@ -13,7 +13,7 @@
 
 #include "compose/add_steps.h"
 
-namespace oq::creator {
+namespace oq::make {
 
 constexpr int kMaxMakeAcrostics = 200;
 constexpr int kMaxAuthorLength = 25;
@@ -91,4 +91,4 @@ std::string StripBlanks(const std::string& text);
 // The part of --help that describes INPUT.
 std::string InputFormatHelp();
 
-}  // namespace oq::creator
+}  // namespace oq::make

@@ -20,7 +20,7 @@
 #include "support/scratch_dir.h"
 #include "support/seeded_random.h"
 
-namespace oq::creator {
+namespace oq::make {
 namespace {
 
 namespace fs = std::filesystem;
@@ -174,4 +174,4 @@ TEST(MakeKillTest, KilledAnywhereLeavesWholeFilesAndOneForceClearsTheRest) {
 }
 
 }  // namespace
-}  // namespace oq::creator
+}  // namespace oq::make

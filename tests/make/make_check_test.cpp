@@ -2,19 +2,19 @@
 // the puzzle files a build writes: the report of one acrostic made ambiguous
 // by one word, the limit on readings shown, the time limit on a clock that the
 // test moves, damaged records, the word list's default, and every exit status.
-#include "creator/make_check.h"
+#include "make/make_check.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
-#include "creator/make_tool.h"
+#include "make/make_tool.h"
 #include "puzzle/record_format.h"
 #include "support/scratch_dir.h"
 #include "compose/trapped_grid.h"
 
-namespace oq::creator {
+namespace oq::make {
 namespace {
 
 using oq::testing::Bytes;
@@ -262,4 +262,4 @@ TEST(ReadingText, MarksTheTokensThatDiffer) {
 }
 
 }  // namespace
-}  // namespace oq::creator
+}  // namespace oq::make

@@ -2,11 +2,11 @@
 // (make_commands.h), and ComposeFromEntry runs the creator's Add steps
 // (compose/add_steps.h) on one entry of the input. The input format is
 // make_input.cpp's.
-#include "creator/make_tool.h"
+#include "make/make_tool.h"
 
-#include "creator/make_commands.h"
+#include "make/make_commands.h"
 
-namespace oq::creator {
+namespace oq::make {
 
 // The Add steps on one entry, a refusal placed at the line of the field's key.
 bool ComposeFromEntry(const MakeEntry& entry, puzzle::WorkRecord& work, MakeError& error) {
@@ -34,4 +34,4 @@ int RunMake(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   return build->run(args, out, err);
 }
 
-}  // namespace oq::creator
+}  // namespace oq::make

@@ -3,7 +3,7 @@
 // the output's character set; so the paper grid is the screen's grid, and no
 // byte of a record (a control code, a form feed) can reach the output as it
 // is. The file is opened read-only and each record checked before it is used.
-#include "creator/make_print.h"
+#include "make/make_print.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -18,14 +18,14 @@
 #include <string>
 #include <ostream>
 
-#include "creator/make_commands.h"
+#include "make/make_commands.h"
 #include "platform/text_screen.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/record_check.h"
-#include "tui/board.h"
+#include "puzzle/board_layout.h"
 #include "text/text_helpers.h"
 
-namespace oq::creator {
+namespace oq::make {
 
 namespace {
 
@@ -86,7 +86,7 @@ std::string Visible(const std::string& s) {
 static_assert(kPageWidth == 80, "the grid's columns are the screen's");
 
 std::string FrameLine(int columns, const FrameLineGlyphs& g) {
-  std::string line(static_cast<std::size_t>(tui::BoardFrameLeft(columns) - 1), ' ');
+  std::string line(static_cast<std::size_t>(puzzle::BoardFrameLeft(columns) - 1), ' ');
   line += static_cast<char>(g.first);
   for (int c = 1; c <= columns; ++c) {
     line += static_cast<char>(g.run);
@@ -102,7 +102,7 @@ template <typename Glyph>
 std::string CellLine(int columns, Glyph glyph) {
   std::string line = FrameLine(columns, kCellLine);
   for (int c = 1; c <= columns; ++c)
-    line[static_cast<std::size_t>(tui::BoardFrameLeft(columns) - 1 + 2 * c - 1)] = static_cast<char>(glyph(c));
+    line[static_cast<std::size_t>(puzzle::BoardFrameLeft(columns) - 1 + 2 * c - 1)] = static_cast<char>(glyph(c));
   return line;
 }
 
@@ -173,8 +173,8 @@ std::string PuzzlePage(const puzzle::AcrosticRecord& record, const std::string& 
     page.Add(FrameLine(record.columns, k < record.rows ? kSeparator : kBottom));
   }
   page.Blank();
-  page.Add(At(kCompletionColumn, tui::kCompletionLine1));
-  page.Add(At(kCompletionColumn, tui::kCompletionLine2));
+  page.Add(At(kCompletionColumn, puzzle::kCompletionLine1));
+  page.Add(At(kCompletionColumn, puzzle::kCompletionLine2));
   page.Add(At(kCompletionColumn, record.completionSentence.str()));
   return page.Text();
 }
@@ -374,4 +374,4 @@ int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostre
   return PrintPuzzleFile(path, numbers, solution, CharsetOfLocale(), out, err);
 }
 
-}  // namespace oq::creator
+}  // namespace oq::make

@@ -4,10 +4,10 @@
 #include <ostream>
 #include <sstream>
 
-#include "creator/make_commands.h"
-#include "creator/make_tool.h"
+#include "make/make_commands.h"
+#include "make/make_tool.h"
 
-namespace oq::creator {
+namespace oq::make {
 
 namespace {
 
@@ -74,4 +74,4 @@ std::string MakeHelpText() {
   return s.str();
 }
 
-}  // namespace oq::creator
+}  // namespace oq::make

@@ -1,12 +1,12 @@
 // oquilane-make: the creator's Add and Quit driven from a text file. The
-// work is in creator/make_tool.h; this only hands over the arguments.
+// work is in make/make_tool.h; this only hands over the arguments.
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "creator/make_tool.h"
+#include "make/make_tool.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return oq::creator::RunMake(args, std::cout, std::cerr);
+  return oq::make::RunMake(args, std::cout, std::cerr);
 }

@@ -2,7 +2,7 @@
 // through the same parse and composition as a build, a puzzle file is read
 // record by record and each record checked before use), the word list with
 // every quotation's words added, one search per acrostic and the report.
-#include "creator/make_check.h"
+#include "make/make_check.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,15 +16,15 @@
 #include <ostream>
 #include <sstream>
 
-#include "creator/make_commands.h"
-#include "creator/make_tool.h"
+#include "make/make_commands.h"
+#include "make/make_tool.h"
 #include "compose/random_generator.h"
 #include "compose/reading_search.h"
 #include "compose/word_list.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/record_format.h"
 
-namespace oq::creator {
+namespace oq::make {
 
 namespace {
 
@@ -345,4 +345,4 @@ std::string CheckHelpText() {
   return s.str();
 }
 
-}  // namespace oq::creator
+}  // namespace oq::make

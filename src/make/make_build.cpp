@@ -12,8 +12,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "creator/make_commands.h"
-#include "creator/make_tool.h"
+#include "make/make_commands.h"
+#include "make/make_tool.h"
 #include "compose/puzzle_build.h"
 #include "compose/random_generator.h"
 #include "platform/files.h"
@@ -23,7 +23,7 @@
 #include "puzzle/work_file.h"
 #include "text/text_helpers.h"
 
-namespace oq::creator {
+namespace oq::make {
 
 namespace {
 
@@ -303,4 +303,4 @@ bool ReadInput(const std::string& path, std::string& text, std::ostream& err) {
 
 MakeCommand BuildCommand() { return {"", "", "[--force] INPUT NAME", BuildHelp, RunBuild}; }
 
-}  // namespace oq::creator
+}  // namespace oq::make

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace oq::creator {
+namespace oq::make {
 
 // Exit statuses of --check.
 constexpr int kCheckAllUnique = 0;
@@ -39,4 +39,4 @@ std::string ReadingText(const std::vector<std::string>& reading, const std::vect
 
 std::string CheckHelpText();
 
-}  // namespace oq::creator
+}  // namespace oq::make

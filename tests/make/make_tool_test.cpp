@@ -3,7 +3,7 @@
 // kind of refused input (its message, and that nothing was written), files
 // that are no input at all, the guard on existing files, the exit statuses
 // and --layout.
-#include "creator/make_tool.h"
+#include "make/make_tool.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -22,7 +22,7 @@
 #include "puzzle/work_record.h"
 #include "text/text_helpers.h"
 
-namespace oq::creator {
+namespace oq::make {
 namespace {
 
 using oq::testing::Bytes;
@@ -571,4 +571,4 @@ TEST_F(MakeTool, LayoutShowsEachQuotation) {
 }
 
 }  // namespace
-}  // namespace oq::creator
+}  // namespace oq::make

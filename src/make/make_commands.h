@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace oq::creator {
+namespace oq::make {
 
 constexpr const char kMakeProgram[] = "oquilane-make";
 
@@ -56,4 +56,4 @@ std::string UsageText();
 // returns kMakeWrongArguments.
 int WrongArguments(const std::string& problem, std::ostream& err);
 
-}  // namespace oq::creator
+}  // namespace oq::make

@@ -2,7 +2,7 @@
 // blocks and keys, each value's characters and length, and the messages
 // that name what is wrong. The creator's own checks of an entry follow in
 // ComposeFromEntry (make_tool.cpp).
-#include "creator/make_input.h"
+#include "make/make_input.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,7 +12,7 @@
 #include "compose/entry_rules.h"
 #include "text/text_helpers.h"
 
-namespace oq::creator {
+namespace oq::make {
 
 namespace {
 
@@ -473,4 +473,4 @@ std::string InputFormatHelp() {
   return s.str();
 }
 
-}  // namespace oq::creator
+}  // namespace oq::make

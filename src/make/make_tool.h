@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "creator/make_input.h"
+#include "make/make_input.h"
 #include "puzzle/work_record.h"
 
-namespace oq::creator {
+namespace oq::make {
 
 // The Add steps of compose/add_steps.h on one entry; a refusal is placed at
 // the line of its field's key and named after the key. `work` is then as far
@@ -28,4 +28,4 @@ int RunMake(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 // exit statuses.
 std::string MakeHelpText();
 
-}  // namespace oq::creator
+}  // namespace oq::make
