@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "make/make_commands.h"
+#include "make/make_files.h"
 #include "make/make_tool.h"
 #include "compose/puzzle_build.h"
 #include "compose/random_generator.h"
@@ -27,9 +28,6 @@ namespace oq::make {
 
 namespace {
 
-// Far beyond 200 acrostics of full-length values; keeps a wrong INPUT (a
-// disk image, a device) from being read into memory whole.
-constexpr std::size_t kMaxInputBytes = 4 * 1024 * 1024;
 // Problems shown for one input; the rest are only counted. An author mends
 // the first few and runs again; a wrong file would scroll by unread.
 constexpr std::size_t kMaxMessages = 20;
@@ -233,73 +231,6 @@ std::string BuildHelp() {
 }
 
 }  // namespace
-
-namespace {
-
-// What a file that is not a regular one is, for the message that refuses it.
-const char* KindOfFile(mode_t mode) {
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
-
-}  // namespace
-
-// Anything but a regular file is refused before it is opened, and opened
-// without waiting, so that a FIFO with no writer or a terminal cannot make the
-// program hang; the kind is checked again on the open file in case the name
-// changed hands in between.
-bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& text, bool& tooLarge,
-                     std::ostream& err) {
-  tooLarge = false;
-  const auto cannot = [&](const std::string& why) {
-    err << kMakeProgram << ": cannot read " << Printable(path) << ": " << why << "\n";
-    return false;
-  };
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return cannot(std::strerror(errno));
-  if (S_ISDIR(st.st_mode)) return cannot(std::strerror(EISDIR));
-  if (!S_ISREG(st.st_mode)) return cannot(std::string(KindOfFile(st.st_mode)) + ", not a text file");
-
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return cannot(std::strerror(errno));
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return cannot("not a regular file");
-  }
-  char chunk[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      return cannot(std::strerror(error));
-    }
-    if (n == 0) break;
-    text.append(chunk, static_cast<std::size_t>(n));
-    if (text.size() > maxBytes) {
-      tooLarge = true;
-      break;
-    }
-  }
-  ::close(fd);
-  return !tooLarge;
-}
-
-bool ReadInput(const std::string& path, std::string& text, std::ostream& err) {
-  bool tooLarge = false;
-  if (ReadRegularFile(path, kMaxInputBytes, text, tooLarge, err)) return true;
-  if (tooLarge) {
-    // A program or a disk image is far more likely than 4 MiB of text, and
-    // the message should say so, as it would for a smaller one.
-    const std::string notText = NotTextProblem(text);
-    err << Printable(path) << ": " << (notText.empty() ? "too large for an input file (more than 4 MiB)" : notText)
-        << "\n";
-  }
-  return false;
-}
 
 MakeCommand BuildCommand() { return {"", "", "[--force] INPUT NAME", BuildHelp, RunBuild}; }
 

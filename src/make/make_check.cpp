@@ -4,6 +4,8 @@
 // every quotation's words added, one search per acrostic and the report.
 #include "make/make_check.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -11,12 +13,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <sstream>
 
 #include "make/make_commands.h"
+#include "make/make_files.h"
 #include "make/make_tool.h"
 #include "compose/random_generator.h"
 #include "compose/reading_search.h"
@@ -133,14 +136,21 @@ bool ItemsOfInput(const std::string& path, const std::string& text, std::vector<
 }
 
 // The acrostics of a puzzle file; false when it is no puzzle file at all.
-bool ItemsOfPuzzleFile(const std::string& path, const std::string& bytes, std::vector<CheckItem>& items,
-                       std::ostream& out, std::ostream& err) {
+bool ItemsOfPuzzleFile(const std::string& path, std::vector<CheckItem>& items, std::ostream& out,
+                       std::ostream& err) {
   constexpr std::size_t kRecord = puzzle::format::kAcrosticSize;
-  if (bytes.size() < kRecord) {
+  PuzzleFileBytes file;
+  const FileProblem problem = ReadPuzzleFile(path, file);
+  if (problem.kind != FileProblem::kNone) {
+    err << kMakeProgram << ": cannot read " << Printable(path) << ": "
+        << (problem.error != 0 ? std::strerror(problem.error) : problem.what) << "\n";
+    return false;
+  }
+  if (!file.hasHeader) {
     err << kMakeProgram << ": " << Printable(path) << ": not a puzzle file (shorter than its header record)\n";
     return false;
   }
-  const std::size_t count = bytes.size() / kRecord - 1;
+  const std::size_t count = file.acrostics;
   if (count == 0) {
     err << kMakeProgram << ": " << Printable(path) << ": the puzzle file holds no acrostic\n";
     return false;
@@ -150,7 +160,7 @@ bool ItemsOfPuzzleFile(const std::string& path, const std::string& bytes, std::v
     out << Printable(path) << ": " << count << " acrostics; the player lists the first " << checked
         << ", and only those are checked\n";
   for (std::size_t n = 1; n <= checked; ++n) {
-    const auto* record = reinterpret_cast<const uint8_t*>(bytes.data() + n * kRecord);
+    const auto* record = reinterpret_cast<const uint8_t*>(file.bytes.data() + n * kRecord);
     CheckItem item;
     item.label = "acrostic " + std::to_string(n);
     item.grid = compose::GridFromRecord(puzzle::DecodeAcrostic(record), item.problem);
@@ -163,8 +173,8 @@ bool LoadWordList(const CheckOptions& options, const CheckSurroundings& surround
                   std::vector<std::string>& words, std::string& shownPath, std::ostream& err) {
   shownPath = options.words.empty() ? surroundings.defaultWordList : options.words;
   if (options.words.empty()) {
-    std::ifstream probe(shownPath);
-    if (!probe) {
+    struct stat st {};
+    if (::stat(shownPath.c_str(), &st) != 0) {
       err << kMakeProgram << ": no word list: " << Printable(shownPath)
           << " is not there; give one with --words FILE (on Debian, the package wamerican installs "
           << kDefaultWordList << ")\n";
@@ -263,11 +273,11 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   CheckOptions options;
   if (int status = ParseOptions(args, options, err)) return status;
 
-  std::string contents;
-  if (!ReadInput(options.file, contents, err)) return kCheckFailed;
   std::vector<CheckItem> items;
-  const bool read = EndsWithNoCase(options.file, ".OQL") ? ItemsOfPuzzleFile(options.file, contents, items, out, err)
-                                                        : ItemsOfInput(options.file, contents, items, err);
+  std::string contents;
+  const bool read = EndsWithNoCase(options.file, ".OQL")
+                        ? ItemsOfPuzzleFile(options.file, items, out, err)
+                        : ReadInput(options.file, contents, err) && ItemsOfInput(options.file, contents, items, err);
   if (!read) return kCheckFailed;
 
   std::vector<std::string> listWords;

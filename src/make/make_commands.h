@@ -1,7 +1,8 @@
 // The commands of oquilane-make and the table that names them. Each command
 // lives in a file of its own (make_build.cpp, make_layout.cpp) over the input
 // format of make_input.h; the table, the usage and the help text are
-// make_options.cpp's, and RunMake (make_tool.cpp) dispatches through them.
+// make_commands.cpp's, and RunMake (make_tool.cpp) dispatches through them.
+// What several commands share is make_files.h's.
 #pragma once
 
 #include <cstddef>
@@ -40,16 +41,9 @@ MakeCommand CheckCommand();   // make_check.cpp
 // Every command, in the order of the usage lines (make_options.cpp).
 const std::vector<MakeCommand>& MakeCommands();
 
-// Reads a regular file whole, refusing anything else before it is opened, so
-// that a FIFO or a device cannot make the program wait. False with the
-// message written, except for a file of more than maxBytes: then tooLarge is
-// set and the caller says what the file was too large for (make_build.cpp).
-bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& text, bool& tooLarge,
-                     std::ostream& err);
-// The same for INPUT (at most 4 MiB), with the build's message for a file too
-// large.
-bool ReadInput(const std::string& path, std::string& text, std::ostream& err);
-
+// What --help prints: the usage lines, each command's paragraphs and the
+// exit statuses.
+std::string MakeHelpText();
 // The usage lines, for --help and after a wrong argument.
 std::string UsageText();
 // Prints "oquilane-make: PROBLEM" (unless empty) and the usage lines;

@@ -10,70 +10,12 @@
 #include <sstream>
 
 #include "compose/entry_rules.h"
+#include "make/make_files.h"
 #include "text/text_helpers.h"
 
 namespace oq::make {
 
 namespace {
-
-constexpr int32_t kNotUtf8 = -1;
-
-// The code point that starts at `pos`, moving past it; kNotUtf8, moving one
-// byte, for a byte that starts no well-formed UTF-8 character (overlong
-// forms and surrogates included).
-int32_t NextCodePoint(const std::string& s, std::size_t& pos) {
-  const auto byte = [&s](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char first = byte(pos);
-  if (first < 0x80) {
-    ++pos;
-    return first;
-  }
-  // The length, the bits of the first byte and the least code point that
-  // needs this length.
-  struct Form {
-    unsigned char from, to;
-    std::size_t length;
-    int32_t mask, least;
-  };
-  static const Form kForms[] = {
-      {0xC2, 0xDF, 2, 0x1F, 0x80}, {0xE0, 0xEF, 3, 0x0F, 0x800}, {0xF0, 0xF4, 4, 0x07, 0x10000}};
-  const Form* form = nullptr;
-  for (const Form& f : kForms)
-    if (first >= f.from && first <= f.to) form = &f;
-  if (!form) {
-    ++pos;
-    return kNotUtf8;
-  }
-  const std::size_t length = form->length;
-  const int32_t least = form->least;
-  int32_t cp = first & form->mask;
-  if (s.size() - pos < length) {
-    ++pos;
-    return kNotUtf8;
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    const unsigned char b = byte(pos + i);
-    if ((b & 0xC0) != 0x80) {
-      ++pos;
-      return kNotUtf8;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    ++pos;
-    return kNotUtf8;
-  }
-  pos += length;
-  return cp;
-}
-
-bool IsControl(int32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
-
-std::string HexByte(unsigned char b) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "\\x%02X", b);
-  return buf;
-}
 
 std::string CodePointName(int32_t cp) {
   char buf[16];
@@ -328,20 +270,6 @@ std::string StripBlanks(const std::string& s) {
   while (begin < end && IsBlankChar(s[begin])) ++begin;
   while (end > begin && IsBlankChar(s[end - 1])) --end;
   return s.substr(begin, end - begin);
-}
-
-std::string Printable(const std::string& text) {
-  std::string out;
-  for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t start = pos;
-    const int32_t cp = NextCodePoint(text, pos);
-    if (cp != kNotUtf8 && !IsControl(cp)) {
-      out.append(text, start, pos - start);
-      continue;
-    }
-    for (std::size_t i = start; i < pos; ++i) out += HexByte(static_cast<unsigned char>(text[i]));
-  }
-  return out;
 }
 
 std::string CharacterProblem(const std::string& value) {

@@ -81,10 +81,6 @@ std::string NotTextProblem(const std::string& bytes);
 // character is accepted.
 std::string CharacterProblem(const std::string& value);
 
-// Text as a message may show it: UTF-8 characters as they are, control
-// characters and bytes that are not UTF-8 as \xNN.
-std::string Printable(const std::string& text);
-
 // Without the spaces and tabs around it.
 std::string StripBlanks(const std::string& text);
 

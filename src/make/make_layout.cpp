@@ -6,6 +6,7 @@
 
 #include "compose/entry_rules.h"
 #include "make/make_commands.h"
+#include "make/make_files.h"
 #include "make/make_tool.h"
 #include "compose/quotation_layout.h"
 #include "text/text_helpers.h"

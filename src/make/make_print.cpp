@@ -2,7 +2,8 @@
 // with the frame in the board's own characters, and only then turned into
 // the output's character set; so the paper grid is the screen's grid, and no
 // byte of a record (a control code, a form feed) can reach the output as it
-// is. The file is opened read-only and each record checked before it is used.
+// is. The file is read as --check reads it (make_files.h), and each record
+// checked before it is used.
 #include "make/make_print.h"
 
 #include <fcntl.h>
@@ -19,6 +20,7 @@
 #include <ostream>
 
 #include "make/make_commands.h"
+#include "make/make_files.h"
 #include "platform/text_screen.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/record_check.h"
@@ -72,16 +74,6 @@ std::string Render(const std::string& line, PageCharset charset) {
   return out;
 }
 
-// A file name or an argument as a message or heading can show it.
-std::string Visible(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    const auto u = static_cast<unsigned char>(c);
-    out += u >= 0x20 && u < 0x7F ? c : '?';
-  }
-  return out;
-}
-
 // The page is as wide as the screen, so the grid stands where the board does.
 static_assert(kPageWidth == 80, "the grid's columns are the screen's");
 
@@ -127,7 +119,7 @@ void AddTop(Page& page, const puzzle::AcrosticRecord& record, const std::string&
             const PageHeading& heading, bool solution) {
   std::string right = "Acrostic " + std::to_string(heading.number) + " of " + std::to_string(heading.count);
   if (solution) right += " - solution";
-  std::string name = Visible(heading.fileName);
+  std::string name = Printable(heading.fileName);
   const std::size_t room = static_cast<std::size_t>(kPageWidth) - right.size() - 2;
   if (name.size() > room) name.resize(room);
   page.Add(text::PadRight(name, kPageWidth - static_cast<int>(right.size()), ' ') + right);
@@ -240,35 +232,28 @@ std::string HiddenPhraseOf(const puzzle::AcrosticRecord& record) {
 
 int PrintPuzzleFile(const std::string& path, const std::vector<int>& numbers, bool solution,
                     PageCharset charset, std::ostream& out, std::ostream& err) {
-  const std::string where = std::string(kMakeProgram) + ": " + Visible(path) + ": ";
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    err << where << "cannot open: " << std::strerror(errno) << "\n";
-    return 1;
-  }
-  struct FdCloser {
-    int fd;
-    ~FdCloser() { ::close(fd); }
-  } closer{fd};
-
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  const std::string where = std::string(kMakeProgram) + ": " + Printable(path) + ": ";
+  PuzzleFileBytes file;
+  const FileProblem problem = ReadPuzzleFile(path, file);
+  if (problem.kind == FileProblem::kNotRegular) {
     err << where << "not a puzzle file (not an ordinary file)\n";
     return 1;
   }
-  constexpr auto kRecord = static_cast<off_t>(puzzle::format::kAcrosticSize);
-  const off_t records = st.st_size / kRecord;
-  puzzle::AcrosticBytes bytes{};
-  auto readRecord = [&](off_t n) {
-    return ::pread(fd, bytes.data(), bytes.size(), n * kRecord) == static_cast<ssize_t>(bytes.size());
+  if (problem.kind != FileProblem::kNone) {
+    err << where << (problem.opened ? "cannot read: " : "cannot open: ") << std::strerror(problem.error) << "\n";
+    return 1;
+  }
+  constexpr std::size_t kRecord = puzzle::format::kAcrosticSize;
+  const auto recordAt = [&file](std::size_t n) {
+    return reinterpret_cast<const uint8_t*>(file.bytes.data() + n * kRecord);
   };
-  if (records < 1 || !readRecord(0)) {
+  if (!file.hasHeader) {
     err << where << "not a puzzle file (shorter than one record of " << kRecord << " bytes)\n";
     return 1;
   }
-  const std::string author = puzzle::DecodeAcrostic(bytes.data()).description.str();
+  const std::string author = puzzle::DecodeAcrostic(recordAt(0)).description.str();
   // The acrostics a player is offered; records beyond them are no puzzle.
-  const int count = static_cast<int>(std::min<off_t>(records - 1, puzzle::kMaxListedAcrostics));
+  const int count = static_cast<int>(std::min<std::size_t>(file.acrostics, puzzle::kMaxListedAcrostics));
 
   std::vector<int> chosen = numbers;
   if (chosen.empty()) {
@@ -289,12 +274,7 @@ int PrintPuzzleFile(const std::string& path, const std::vector<int>& numbers, bo
       everyPage = false;
       continue;
     }
-    if (!readRecord(n)) {
-      err << where << "acrostic " << n << " cannot be read: " << std::strerror(errno) << "\n";
-      everyPage = false;
-      continue;
-    }
-    const puzzle::AcrosticRecord record = puzzle::DecodeAcrostic(bytes.data());
+    const puzzle::AcrosticRecord record = puzzle::DecodeAcrostic(recordAt(static_cast<std::size_t>(n)));
     const puzzle::RecordCheck check = puzzle::CheckAcrostic(record);
     if (!check.ok()) {
       err << where << "acrostic " << n << " is damaged (" << check.Reason() << "); skipped\n";
@@ -358,7 +338,7 @@ int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (a == "--solution") {
       solution = true;
     } else if (a.size() > 1 && a[0] == '-') {
-      return usage("unknown option " + Visible(a));
+      return usage("unknown option " + Printable(a));
     } else if (path.empty()) {
       path = a;
     } else {
@@ -366,7 +346,7 @@ int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostre
       const std::string digits = lead == std::string::npos ? "0" : a.substr(lead);
       if (a.empty() || a.find_first_not_of("0123456789") != std::string::npos ||
           digits.size() > kMaxNumberDigits)
-        return usage("\"" + Visible(a) + "\" is not an acrostic number");
+        return usage("\"" + Printable(a) + "\" is not an acrostic number");
       numbers.push_back(std::stoi(digits));
     }
   }

@@ -24,8 +24,4 @@ bool ComposeFromEntry(const MakeEntry& entry, puzzle::WorkRecord& work, MakeErro
 // of the program, so the generator starts from its start-of-run state.
 int RunMake(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-// What --help prints: the usage lines, each command's paragraphs and the
-// exit statuses.
-std::string MakeHelpText();
-
 }  // namespace oq::make

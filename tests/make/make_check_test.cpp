@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "make/make_commands.h"
 #include "make/make_tool.h"
 #include "puzzle/record_format.h"
 #include "support/scratch_dir.h"

@@ -3,6 +3,7 @@
 // kind of refused input (its message, and that nothing was written), files
 // that are no input at all, the guard on existing files, the exit statuses
 // and --layout.
+#include "make/make_files.h"
 #include "make/make_tool.h"
 
 #include <gtest/gtest.h>
