@@ -32,6 +32,7 @@
 #include "puzzle/record_check.h"
 #include "puzzle/work_file.h"
 #include "work_file_run.h"
+#include "support/record_files.h"
 
 namespace oq::compose {
 namespace {
@@ -76,14 +77,7 @@ std::vector<WorkRecord> SoundRecords() {
           Composed("TO BE OR NOT TO BE THAT IS THE QUESTION", "", "ONE LINE TYPED")};
 }
 
-Bytes FileOf(const std::vector<WorkRecord>& records) {
-  Bytes out;
-  for (const WorkRecord& r : records) {
-    puzzle::WorkBytes b = puzzle::EncodeWork(r);
-    out.insert(out.end(), b.begin(), b.end());
-  }
-  return out;
-}
+using oq::testing::FileOf;
 
 WorkRecord RecordIn(const Bytes& file, std::size_t n) { return puzzle::DecodeWork(file.data() + n * kWork); }
 

@@ -12,6 +12,7 @@
 #include "puzzle/globals.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/work_file.h"
+#include "support/record_files.h"
 
 namespace oq::compose {
 namespace {
@@ -42,14 +43,7 @@ WorkRecord Acrostic(const std::string& description, uint8_t deleted = 0) {
   return w;
 }
 
-Bytes FileOf(const std::vector<WorkRecord>& records) {
-  Bytes out;
-  for (const WorkRecord& r : records) {
-    puzzle::WorkBytes b = puzzle::EncodeWork(r);
-    out.insert(out.end(), b.begin(), b.end());
-  }
-  return out;
-}
+using oq::testing::FileOf;
 
 // Bytes 258..2759 of every working record, which is what the puzzle file holds.
 Bytes PuzzleOf(const std::vector<WorkRecord>& records) {

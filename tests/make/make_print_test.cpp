@@ -17,6 +17,7 @@
 #include "make/make_tool.h"
 #include "puzzle/sample_records.h"
 #include "support/scratch_dir.h"
+#include "support/record_files.h"
 
 namespace oq::make {
 namespace {
@@ -37,14 +38,7 @@ puzzle::AcrosticRecord Header(const std::string& author) {
   return header;
 }
 
-Bytes FileOf(const std::vector<puzzle::AcrosticRecord>& records) {
-  Bytes file;
-  for (const puzzle::AcrosticRecord& r : records) {
-    const puzzle::AcrosticBytes bytes = puzzle::EncodeAcrostic(r);
-    file.insert(file.end(), bytes.begin(), bytes.end());
-  }
-  return file;
-}
+using oq::testing::FileOf;
 
 // Characters of a UTF-8 line.
 std::size_t Utf8Length(const std::string& line) {

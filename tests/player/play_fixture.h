@@ -23,6 +23,7 @@
 #include "test_records.h"
 #include "tui/keyboard.h"
 #include "tui/windows.h"
+#include "support/record_files.h"
 
 namespace oq::player::testing {
 
@@ -41,14 +42,7 @@ class WatchedConsole : public platform::HeadlessConsole {
   }
 };
 
-inline Bytes FileOf(const std::vector<puzzle::AcrosticRecord>& records) {
-  Bytes out;
-  for (const puzzle::AcrosticRecord& r : records) {
-    puzzle::AcrosticBytes b = puzzle::EncodeAcrostic(r);
-    out.insert(out.end(), b.begin(), b.end());
-  }
-  return out;
-}
+using oq::testing::FileOf;
 
 inline puzzle::AcrosticRecord Header(const std::string& author) {
   puzzle::AcrosticRecord h;
