@@ -25,7 +25,7 @@ namespace {
 
 using oq::fuzz::Require;
 namespace puzzle = oq::puzzle;
-namespace creator = oq::creator;
+namespace make = oq::make;
 
 std::vector<std::string> Listing() {
   std::vector<std::string> names;
