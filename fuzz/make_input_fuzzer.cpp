@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size > 64 * 1024) return 0;
   const oq::fuzz::EmptyDirectory scratch;
   oq::platform::HeadlessConsole console;
-  oq::fuzz::ResetProgramState();
+  oq::tui::ResetProgramState();
   const std::string text(reinterpret_cast<const char*>(data), size);
   const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
 

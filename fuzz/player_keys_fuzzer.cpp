@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   oq::testing::WriteFileBytes(kName, file);
   oq::platform::HeadlessConsole console;
   console.SetMousePresent(mouse);
-  oq::fuzz::ResetProgramState();
+  oq::tui::ResetProgramState();
   const int count = static_cast<int>(file.size() / kRecord) - 1;
   oq::player::testing::Script s(console);
   oq::player::testing::ScriptToAcrostic(s, count, count > 0 ? 1 : 0);

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size > 8 * kWork + kWork / 2) return 0;
   const oq::fuzz::EmptyDirectory scratch;
   oq::platform::HeadlessConsole console;
-  oq::fuzz::ResetProgramState();
+  oq::tui::ResetProgramState();
   const std::vector<uint8_t> file(data, data + size);
   oq::testing::WriteFileBytes(kWorkName, file);
   oq::testing::WriteFileBytes(kPuzzleName, std::vector<uint8_t>(1000, 0xEE));

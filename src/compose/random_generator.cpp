@@ -3,13 +3,14 @@
 // draw returns.
 #include "compose/random_generator.h"
 
+#include "puzzle/globals.h"
+
 namespace oq::compose {
 
 namespace {
-uint32_t& State() {
-  static uint32_t state = 0;
-  return state;
-}
+// Program-wide state, kept with the other shared data so that one reset
+// covers it.
+uint32_t& State() { return puzzle::RandomGeneratorState(); }
 }  // namespace
 
 int Random(int n) {

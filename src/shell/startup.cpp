@@ -9,6 +9,7 @@
 #include "tui/common.h"
 #include "tui/cursor.h"
 #include "tui/keyboard.h"
+#include "tui/program_state.h"
 #include "tui/screen_writer.h"
 #include "tui/windows.h"
 
@@ -17,12 +18,7 @@ namespace oq::shell {
 std::function<void()> logoScreen = LogoScreen;
 
 int StartUp(const std::vector<std::string>& args, const ProgramMenu& menu) {
-  // The run time's own screen support: whole-screen text window, light grey.
-  platform::Crt().Reset();
-  tui::InitScreenWriter();
-  tui::InitKeysAndMouse();
-  tui::InitWindows();
-  tui::PrepareFooter();
+  tui::ResetProgramState();
   // The printer channel is the console's and needs no opening ahead of use.
 
   // Exactly "/nl": "/NL" or "/nlx" still show the logo.

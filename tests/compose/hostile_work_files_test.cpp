@@ -90,14 +90,9 @@ struct HostileWork {
 
 class HostileWorkFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetRandom(); }
+  void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
-  static void Reset() {
-    puzzle::CloseWorkFile();
-    puzzle::ClosePuzzleFile();
-    puzzle::WorkRecordBuffer() = WorkRecord{};
-    puzzle::WorkingRecord() = puzzle::AcrosticRecord{};
-  }
+  static void Reset() { puzzle::ResetSharedData(); }
 
   void Run(const HostileWork& file) {
     SCOPED_TRACE(file.what);

@@ -22,6 +22,7 @@
 #include "puzzle/work_file.h"
 #include "support/scratch_dir.h"
 #include "tui/keyboard.h"
+#include "tui/program_state.h"
 #include "tui/windows.h"
 
 namespace oq::creator::testing {
@@ -61,22 +62,8 @@ class SnapshotConsole : public platform::HeadlessConsole {
 
 class CreatorTest : public oq::testing::ScratchDirTest {
  protected:
-  void SetUp() override {
-    platform::Crt().Reset();
-    tui::InitKeysAndMouse();
-    tui::InitWindows();
-    compose::ResetRandom();
-    puzzle::WorkRecordBuffer() = puzzle::WorkRecord{};
-  }
-  void TearDown() override {
-    puzzle::CloseWorkFile();
-    puzzle::ClosePuzzleFile();
-    puzzle::WorkingRecord() = puzzle::AcrosticRecord{};
-    puzzle::WorkRecordBuffer() = puzzle::WorkRecord{};
-    puzzle::CurrentAuthorName().clear();
-    tui::keyProc = [](uint8_t&) {};
-    tui::InitWindows();
-  }
+  void SetUp() override { tui::ResetProgramState(); }
+  void TearDown() override { tui::ResetProgramState(); }
 
   // Keys 10 ms apart, after everything scripted so far.
   void Key(uint8_t code) {

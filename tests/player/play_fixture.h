@@ -22,6 +22,7 @@
 #include "support/scratch_dir.h"
 #include "test_records.h"
 #include "tui/keyboard.h"
+#include "tui/program_state.h"
 #include "tui/windows.h"
 #include "support/record_files.h"
 
@@ -54,19 +55,10 @@ class PlayTest : public ::testing::Test {
  protected:
   static constexpr const char* kFileName = "PLAY.OQL";
 
-  void SetUp() override {
-    platform::Crt().Reset();
-    tui::InitKeysAndMouse();
-    tui::InitWindows();
-  }
+  void SetUp() override { tui::ResetProgramState(); }
   void TearDown() override {
-    puzzle::ClosePuzzleFile();
-    // The shared puzzle state goes back to how a fresh run finds it.
-    puzzle::WorkingRecord() = puzzle::AcrosticRecord{};
-    puzzle::CurrentAuthorName().clear();
-    tui::keyProc = [](uint8_t&) {};
     console.SetMousePresent(false);
-    tui::InitKeysAndMouse();
+    tui::ResetProgramState();
   }
 
   // Writes the puzzle file (header by "ANNE AUTHOR", then the acrostics) and
