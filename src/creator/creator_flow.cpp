@@ -25,6 +25,7 @@
 #include "tui/screen_writer.h"
 #include "text/text_helpers.h"
 #include "tui/windows.h"
+#include "tui/colours.h"
 
 namespace oq::creator {
 
@@ -32,7 +33,12 @@ const char kCreatorTitle[] = " O Q U I L A N E  - Version 1.1 ";
 
 namespace {
 
-constexpr int kYellow = 14, kBlack = 0, kBlue = 1, kCyan = 3, kRed = 4, kGrey = 7;
+using tui::kBlack;
+using tui::kBlue;
+using tui::kCyan;
+using tui::kRed;
+using tui::kYellow;
+using tui::kLightGrey;
 constexpr char kWorkWildcard[] = "*.oqs";
 constexpr char kWorkExtension[] = ".oqs";
 constexpr std::size_t kMaxWorkFileName = 15;
@@ -40,7 +46,7 @@ constexpr int kAuthorWidth = 25;
 // The name is echoed from column 40 and stays inside the box's frame.
 constexpr int kNameInputLength = 19;
 
-void PlainTitleFrame() { tui::DrawTitleFrame(kCreatorTitle, 1, 1); }
+void PlainTitleFrame() { tui::DrawTitleFrame(kCreatorTitle, tui::kFrameToRow23, tui::kPlainInside); }
 
 puzzle::WorkRecord& Work() { return puzzle::WorkRecordBuffer(); }
 
@@ -61,12 +67,12 @@ std::string EnterWorkFileName() {
   std::string problem;
   std::string name;
   for (;;) {
-    tui::OpenWindow(20, 10, 60, 14, kBlack, kGrey, 2);
-    tui::ShowTextAt(21, 11, kBlack, kGrey, "  Enter filename : ");
-    tui::ShowTextAt(23, 13, kBlack, kGrey,
+    tui::OpenWindow(20, 10, 60, 14, kBlack, kLightGrey, 2);
+    tui::ShowTextAt(21, 11, kBlack, kLightGrey, "  Enter filename : ");
+    tui::ShowTextAt(23, 13, kBlack, kLightGrey,
                     anyWorkFile ? " or press <ENTER> for directory" : "    or press <ENTER> to Return");
-    if (!problem.empty()) tui::ShowTextAt(21, 12, kRed, kGrey, text::PadCenter(problem, 39, ' '));
-    tui::SetTextColors(kBlack, kGrey);
+    if (!problem.empty()) tui::ShowTextAt(21, 12, kRed, kLightGrey, text::PadCenter(problem, 39, ' '));
+    tui::SetTextColors(kBlack, kLightGrey);
     tui::PlaceCursor(40, 11);
     name = platform::Crt().ReadLine(kNameInputLength);
     tui::CloseWindow();
@@ -122,7 +128,7 @@ uint8_t ComposeAcrostic() {
   EnterDescription(key);
   if (key == tui::kKeyEsc) return key;
 
-  tui::DrawTitleFrame(" ENTER THE WORD OR PHRASE ", 1, 1);
+  tui::DrawTitleFrame(" ENTER THE WORD OR PHRASE ", tui::kFrameToRow23, tui::kPlainInside);
   compose::BuildGridCells();
   compose::CopyToAcrosticRecord();
   DrawWorkGrid();

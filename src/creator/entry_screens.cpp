@@ -13,12 +13,18 @@
 #include "tui/line_editor.h"
 #include "tui/screen_writer.h"
 #include "text/text_helpers.h"
+#include "tui/colours.h"
 
 namespace oq::creator {
 
 namespace {
 
-constexpr int kYellow = 14, kWhite = 15, kBlack = 0, kBlue = 1, kCyan = 3, kRed = 4;
+using tui::kBlack;
+using tui::kBlue;
+using tui::kCyan;
+using tui::kRed;
+using tui::kWhite;
+using tui::kYellow;
 constexpr int kLineWidth = 50;
 constexpr int kPhraseWidth = 38;
 constexpr int kMessageRow = 21;
@@ -64,7 +70,7 @@ void DrawEntryFooter() {
 
 void EnterQuotation(uint8_t& key) {
   puzzle::WorkRecord& work = puzzle::WorkRecordBuffer();
-  tui::DrawTitleFrame(" ENTER THE QUOTATION ", 1, 1);
+  tui::DrawTitleFrame(" ENTER THE QUOTATION ", tui::kFrameToRow23, tui::kPlainInside);
   DrawEntryFooter();
   std::string line1 = text::PadRight(work.quoteLine1.str(), kLineWidth, ' ');
   std::string line2 = text::PadRight(work.quoteLine2.str(), kLineWidth, ' ');

@@ -12,6 +12,7 @@
 #include "tui/program_state.h"
 #include "tui/screen_writer.h"
 #include "tui/windows.h"
+#include "tui/colours.h"
 
 namespace oq::shell {
 
@@ -34,7 +35,7 @@ int StartUp(const std::vector<std::string>& args, const ProgramMenu& menu) {
   // Whatever window or colours the last screen left, the user gets back a
   // clean light-grey-on-black screen.
   platform::Crt().Reset();
-  tui::SetTextColors(7, 0);
+  tui::SetTextColors(tui::kLightGrey, tui::kBlack);
   tui::SetCursorShape('N');
   platform::Crt().ClrScr();
   return 0;

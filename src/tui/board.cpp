@@ -14,6 +14,7 @@
 #include "tui/cursor.h"
 #include "tui/screen_writer.h"
 #include "tui/window_writers.h"
+#include "tui/colours.h"
 
 namespace oq::tui {
 
@@ -50,7 +51,7 @@ void DrawBoardCell(const puzzle::Cell& cell) { DrawBoardCell(cell, cell.shown); 
 }  // namespace
 
 void DrawAuthorFrame() {
-  DrawTitleFrame(" This ACROSTIC was created by " + puzzle::CurrentAuthorName() + " ", 2, 2);
+  DrawTitleFrame(" This ACROSTIC was created by " + puzzle::CurrentAuthorName() + " ", kFrameToRow24, kShadedInside);
 }
 
 void DrawBoardFrame(int columns, int rows, int kind) {
@@ -59,7 +60,7 @@ void DrawBoardFrame(int columns, int rows, int kind) {
   const int left = puzzle::BoardFrameLeft(c);
   const bool grid = kind == kGridFrame;
   const int top = grid ? GridFrameTop(r) : GridFrameTop(r) + 2 * r;
-  SetTextColors(0, 7);
+  SetTextColors(kBlack, kLightGrey);
   if (grid) {
     DrawFrameLine(left, c, top, 201, 205, 209, 187);  // ╔═╤╗
   } else {
@@ -104,9 +105,9 @@ void DrawCompletionText() {
   const puzzle::AcrosticRecord& record = puzzle::WorkingRecord();
   const int rows = puzzle::UsedRows(record);
   const int first = 4 * rows + (rows == 3 ? 6 : 5);
-  ShowTextAt(12, first, 15, 1, puzzle::kCompletionLine1);
-  ShowTextAt(12, first + 1, 15, 1, puzzle::kCompletionLine2);
-  ShowTextAt(12, first + 2, 15, 1, record.completionSentence.str());
+  ShowTextAt(12, first, kWhite, kBlue, puzzle::kCompletionLine1);
+  ShowTextAt(12, first + 1, kWhite, kBlue, puzzle::kCompletionLine2);
+  ShowTextAt(12, first + 2, kWhite, kBlue, record.completionSentence.str());
 }
 
 }  // namespace oq::tui

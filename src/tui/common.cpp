@@ -14,6 +14,7 @@
 #include "text/text_helpers.h"
 #include "tui/window_writers.h"
 #include "tui/windows.h"
+#include "tui/colours.h"
 
 namespace oq::tui {
 
@@ -48,12 +49,12 @@ void SetTextColors(int fg, int bg) {
 }
 
 void DrawTitleFrame(const std::string& title, int frameMode, int fillMode) {
-  int bottom = frameMode == 1 ? 23 : 24;
-  SetTextColors(14, 0);
+  int bottom = frameMode == kFrameToRow23 ? 23 : 24;
+  SetTextColors(kYellow, kBlack);
   WholeScreenWindow();
   Crt().ClrScr();
-  FramedWindow(1, 1, 80, bottom, title, ColorAttr(14, 1), ColorAttr(15, 1), DoubleFrame);
-  if (fillMode == 2) FillArea(2, 2, 79, bottom - 1, 1, 0, 178);
+  FramedWindow(1, 1, 80, bottom, title, ColorAttr(kYellow, kBlue), ColorAttr(kWhite, kBlue), DoubleFrame);
+  if (fillMode == kShadedInside) FillArea(2, 2, 79, bottom - 1, 1, 0, 178);
   WholeScreenWindow();
 }
 
@@ -63,7 +64,7 @@ void DrawBanner(const std::string& text) {
   Crt().ClrScr();
   FillArea(1, 1, 80, 23, 1, 0, 178);
   FilledBox(1, 1, 80, 3, 15, 0, 2);
-  ShowTextAt(2, 2, 15, 4, oq::text::PadCenter(text, 78, ' '));
+  ShowTextAt(2, 2, kWhite, kRed, oq::text::PadCenter(text, 78, ' '));
 }
 
 void PrepareFooter() {
@@ -81,8 +82,8 @@ std::string FooterLine24() {
 std::string FooterLine25() { return " " + text::PadRight(kFooterBottom, 77, ' ') + "  "; }
 
 void DrawStatusLine() {
-  ShowTextAt(1, 24, 7, 0, FooterLine24());
-  ShowTextAt(1, 25, 7, 0, FooterLine25());
+  ShowTextAt(1, 24, kLightGrey, kBlack, FooterLine24());
+  ShowTextAt(1, 25, kLightGrey, kBlack, FooterLine25());
 }
 
 void MouseReset() {
@@ -133,7 +134,7 @@ std::string ChooseFileByWildcard(const std::string& wildcard, std::string* fullN
 
 void ShowFileInfo(int32_t count) {
   FilledBox(18, 8, 62, 14, 0, 7, 2);
-  SetTextColors(0, 7);
+  SetTextColors(kBlack, kLightGrey);
   // The author's name comes from the file: it is shown, never obeyed.
   auto writeAt = [](int column, int row, const std::string& text) {
     PlaceCursor(column, row);

@@ -12,6 +12,7 @@
 #include "tui/keyboard.h"
 #include "tui/screen_writer.h"
 #include "text/text_helpers.h"
+#include "tui/colours.h"
 
 namespace oq::tui {
 
@@ -96,8 +97,8 @@ class Field {
 void ShowLettersLeft(int column, int row, int n) {
   if (row < 1 || row > platform::kScreenRows) return;
   ClearArea(column, row, column + 22, row, 1, 1);
-  ShowTextAt(column, row, 14, 1, "Letters left = :     ");
-  ShowTextAt(column + 15, row, 14, 1, text::FormatInt(n, 2));
+  ShowTextAt(column, row, kYellow, kBlue, "Letters left = :     ");
+  ShowTextAt(column + 15, row, kYellow, kBlue, text::FormatInt(n, 2));
 }
 
 void EditLine(std::string& text, int column, int row, uint8_t& key, int16_t& lettersLeft,

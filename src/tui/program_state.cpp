@@ -5,7 +5,6 @@
 #include "puzzle/globals.h"
 #include "tui/common.h"
 #include "tui/keyboard.h"
-#include "tui/screen_writer.h"
 #include "tui/windows.h"
 
 namespace oq::tui {
@@ -14,7 +13,6 @@ void ResetProgramState() {
   puzzle::ResetSharedData();
   // The run time's own screen support: whole-screen text window, light grey.
   platform::Crt().Reset();
-  InitScreenWriter();
   InitKeysAndMouse();
   InitWindows();
   PrepareFooter();

@@ -22,7 +22,6 @@ using platform::ScriptExhausted;
 class MainMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    tui::InitScreenWriter();
     tui::InitKeysAndMouse();
     tui::InitWindows();
     tui::PrepareFooter();
