@@ -1,8 +1,9 @@
 // What the entry screens accept, the messages with which they refuse, and the
 // steps that turn what was typed into the working record. The entry screens
-// (entry_screens.h) and oquilane-make (make_tool.h) both go through these
-// steps, so the two ways of authoring write the same bytes. The fields
-// themselves are the line editor's (tui/line_editor.h); the quotation layout
+// (creator/entry_screens.h) and oquilane-make (compose/add_steps.h) both go
+// through these steps, so the two ways of authoring write the same bytes. The
+// fields themselves are the line editor's (tui/line_editor.h), whose character
+// class is text::IsFieldCharacter; the quotation layout
 // (quotation_layout.h) returns codes 1 to 3, and code 4 is the blank-field
 // refusal shared by every field that must not be left empty.
 #pragma once

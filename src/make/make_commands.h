@@ -38,7 +38,7 @@ MakeCommand LayoutCommand();  // make_layout.cpp
 MakeCommand PrintCommand();   // make_print.cpp
 MakeCommand CheckCommand();   // make_check.cpp
 
-// Every command, in the order of the usage lines (make_options.cpp).
+// Every command, in the order of the usage lines (make_commands.cpp).
 const std::vector<MakeCommand>& MakeCommands();
 
 // What --help prints: the usage lines, each command's paragraphs and the

@@ -1,7 +1,7 @@
 // Reading oquilane-make's INPUT: whether it is UTF-8 text at all, its
 // blocks and keys, each value's characters and length, and the messages
 // that name what is wrong. The creator's own checks of an entry follow in
-// ComposeFromEntry (make_tool.cpp).
+// ComposeFromEntry (make_tool.cpp) and the Add steps (compose/add_steps.h).
 #include "make/make_input.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // The one-line field editor of every creator input: overwrite and insert
 // modes, a restricted set of characters, a letters-left counter shown above
 // the field, and a lock that leaves only typing, Backspace and End. The text
-// helpers it shares with its callers are in text_helpers.h, the cursor shapes
-// in cursor.h.
+// helpers it shares with its callers, its character class among them, are in
+// text/text_helpers.h, the cursor shapes in cursor.h.
 #pragma once
 
 #include <cstdint>
