@@ -18,6 +18,8 @@
 #include "make/make_tool.h"
 #include "fuzz_support.h"
 #include "platform/headless/headless_console.h"
+#include "puzzle/globals.h"
+#include "puzzle/puzzle_file.h"
 #include "puzzle/record_check.h"
 #include "support/file_bytes.h"
 

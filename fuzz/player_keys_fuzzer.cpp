@@ -19,6 +19,7 @@
 #include "platform/headless/headless_console.h"
 #include "player/player_run.h"
 #include "player/puzzle_choice.h"
+#include "puzzle/puzzle_file.h"
 #include "player/test_records.h"
 #include "support/file_bytes.h"
 

@@ -16,8 +16,11 @@
 #include "platform/runtime_error.h"
 #include "player/player_run.h"
 #include "player/puzzle_choice.h"
+#include "puzzle/globals.h"
+#include "puzzle/puzzle_file.h"
 #include "puzzle/record_check.h"
 #include "support/file_bytes.h"
+#include "tui/windows.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "compose/work_file_run.h"
 #include "fuzz_support.h"
 #include "platform/headless/headless_console.h"
+#include "puzzle/puzzle_file.h"
 #include "support/file_bytes.h"
 
 namespace {
