@@ -36,6 +36,13 @@ int CreateNew(FileOps& ops, const std::string& name) {
   return Uninterrupted([&] { return ops.Open(name, O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666); });
 }
 
+// The error number for errno as the failed call left it, and errno itself
+// for a message that says why.
+[[noreturn]] void RaiseForErrno(int fallback, IoSite site) {
+  const int err = errno;
+  RaiseIoError(IoCodeFromErrno(err, fallback), site, err);
+}
+
 // The errors that say "you may not write here" rather than "something broke".
 bool IsRefusal(int err) { return err == EACCES || err == EPERM || err == EROFS; }
 
@@ -75,11 +82,12 @@ void RecordFile::Reset(IoSite site, Access access) {
       [&] { return ops.Open(name_, (access == Access::kRead ? O_RDONLY : O_RDWR) | kOpenFlags, 0); });
   // Only a name that is not there is "file not found"; a disk that fails to
   // open what is there is a read error.
-  if (fd < 0) RaiseIoError(IoCodeFromErrno(errno, kDiskReadError), site);
+  if (fd < 0) RaiseForErrno(kDiskReadError, site);
   struct stat st;
   if (Uninterrupted([&] { return ops.Stat(fd, &st); }) != 0) {
+    const int err = errno;
     ops.Close(fd);
-    RaiseIoError(kDiskReadError, site);
+    RaiseIoError(kDiskReadError, site, err);
   }
   if (!S_ISREG(st.st_mode)) {
     ops.Close(fd);
@@ -95,7 +103,7 @@ void RecordFile::Rewrite(IoSite site) {
   RefuseOtherPlaces(name_, site);
   name_ = ResolveExistingName(name_);
   int fd = CreateNew(TheFileOps(), name_);
-  if (fd < 0) RaiseIoError(IoCodeFromErrno(errno, kDiskWriteError), site);
+  if (fd < 0) RaiseForErrno(kDiskWriteError, site);
   fd_ = fd;
   position_ = 0;
 }
@@ -130,7 +138,7 @@ void RecordFile::Seek(long record, IoSite site) {
 long RecordFile::Size(IoSite site) {
   if (fd_ < 0) RaiseIoError(kDiskReadError, site);
   struct stat st;
-  if (Uninterrupted([&] { return TheFileOps().Stat(fd_, &st); }) != 0) RaiseIoError(kDiskReadError, site);
+  if (Uninterrupted([&] { return TheFileOps().Stat(fd_, &st); }) != 0) RaiseIoError(kDiskReadError, site, errno);
   if (recordSize_ == 0) return 0;
   return static_cast<long>(st.st_size / static_cast<off_t>(recordSize_));
 }
@@ -193,7 +201,7 @@ void RecordFile::Read(uint8_t* record, IoSite site) {
   bool whole = TransferRecord(fd_, position_, recordSize_, [&](std::size_t done, std::size_t left) {
     return TheFileOps().Read(fd_, record + done, left);
   });
-  if (!whole) RaiseIoError(kDiskReadError, site);
+  if (!whole) RaiseIoError(kDiskReadError, site, errno);
   ++position_;
 }
 
@@ -202,12 +210,13 @@ void RecordFile::Write(const uint8_t* record, IoSite site) {
   bool whole = TransferRecord(fd_, position_, recordSize_, [&](std::size_t done, std::size_t left) {
     return TheFileOps().Write(fd_, record + done, left);
   });
-  if (!whole) RaiseIoError(kDiskWriteError, site);
+  if (!whole) RaiseIoError(kDiskWriteError, site, errno);
   ++position_;
 }
 
 void RecordFile::Sync(IoSite site) {
-  if (fd_ < 0 || Uninterrupted([&] { return TheFileOps().Flush(fd_); }) != 0) RaiseIoError(kDiskWriteError, site);
+  if (fd_ < 0) RaiseIoError(kDiskWriteError, site);
+  if (Uninterrupted([&] { return TheFileOps().Flush(fd_); }) != 0) RaiseIoError(kDiskWriteError, site, errno);
 }
 
 ReplaceResult RecordFile::ReplaceRecord(long n, const uint8_t* record, IoSite site) {
@@ -321,11 +330,11 @@ void RecordFile::RewriteBeside(const std::string& target, IoSite site) {
   FileOps& ops = TheFileOps();
   const std::string existing = ResolveExistingName(target);
   NameLock lock;
-  if (lock.Take(ops, existing) != 0) RaiseIoError(IoCodeFromErrno(errno, kDiskWriteError), site);
+  if (lock.Take(ops, existing) != 0) RaiseForErrno(kDiskWriteError, site);
   RemoveLeftTemporaries(ops, existing);
   std::string temp;
   int fd = CreateTemporaryBeside(ops, existing, temp);
-  if (fd < 0) RaiseIoError(IoCodeFromErrno(errno, kDiskWriteError), site);
+  if (fd < 0) RaiseForErrno(kDiskWriteError, site);
   fd_ = fd;
   position_ = 0;
   name_ = temp;
@@ -339,9 +348,9 @@ int RecordFile::PutInPlace(IoSite site) {
   FileOps& ops = TheFileOps();
   if (Uninterrupted([&] { return ops.Flush(fd_); }) != 0 ||
       Uninterrupted([&] { return ops.Rename(name_, pending_.target); }) != 0) {
-    const int code = IoCodeFromErrno(errno, kDiskWriteError);
+    const int err = errno;
     Close();
-    RaiseIoError(code, site);
+    RaiseIoError(IoCodeFromErrno(err, kDiskWriteError), site, err);
   }
   ops.Lock(fd_, LOCK_UN);
   if (pending_.lockFd >= 0) ops.Close(pending_.lockFd);
@@ -351,11 +360,28 @@ int RecordFile::PutInPlace(IoSite site) {
   return FlushCurrentDirectory(ops);
 }
 
+ScratchFile::ScratchFile(const std::string& target, IoSite site) {
+  RefuseOtherPlaces(target, site);
+  fd_ = CreateTemporaryBeside(TheFileOps(), ResolveExistingName(target), name_);
+  if (fd_ < 0) RaiseForErrno(kDiskWriteError, site);
+}
+
+ScratchFile::~ScratchFile() {
+  FileOps& ops = TheFileOps();
+  // Only the file made here: whatever else may stand under the name now.
+  struct stat held, named;
+  if (Uninterrupted([&] { return ops.Stat(fd_, &held); }) == 0 &&
+      Uninterrupted([&] { return ops.StatName(name_, &named); }) == 0 && held.st_dev == named.st_dev &&
+      held.st_ino == named.st_ino)
+    Uninterrupted([&] { return ops.Delete(name_); });
+  ops.Close(fd_);
+}
+
 void EraseFile(const std::string& name, IoSite site) {
   RefuseOtherPlaces(name, site);
   std::string existing = ResolveExistingName(name);
   if (Uninterrupted([&] { return TheFileOps().Delete(existing); }) != 0)
-    RaiseIoError(IoCodeFromErrno(errno, kDiskWriteError), site);
+    RaiseForErrno(kDiskWriteError, site);
 }
 
 int RenameFile(const std::string& from, const std::string& to, IoSite site) {
@@ -364,7 +390,7 @@ int RenameFile(const std::string& from, const std::string& to, IoSite site) {
   std::string existing = ResolveExistingName(from);
   const std::string target = ResolveExistingName(to);
   if (Uninterrupted([&] { return TheFileOps().Rename(existing, target); }) != 0)
-    RaiseIoError(IoCodeFromErrno(errno, kDiskWriteError), site);
+    RaiseForErrno(kDiskWriteError, site);
   return FlushCurrentDirectory(TheFileOps());
 }
 

@@ -138,6 +138,24 @@ class RecordFile {
   bool isPending_ = false;
 };
 
+// A new empty file under a temporary name of its own beside `target` (the
+// kind RewriteBeside makes), for a caller that fills it through a record
+// file of its own and copies it elsewhere: it counts as in use while this
+// lives, so no other writer clears it away, and it is removed when this is
+// destroyed. A failure to make it raises IoError.
+class ScratchFile {
+ public:
+  ScratchFile(const std::string& target, IoSite site);
+  ~ScratchFile();
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  const std::string& Name() const { return name_; }
+
+ private:
+  std::string name_;
+  int fd_ = -1;
+};
+
 void EraseFile(const std::string& name, IoSite site);
 // Replaces `to` atomically when it exists, and flushes the directory so that
 // the new name has reached the disk when it returns. Answers 0, or the errno

@@ -1,9 +1,11 @@
 // The real oquilane-make killed with SIGKILL at random points while it writes
-// a large puzzle set, over old files (with --force) and in an empty folder.
-// Whenever it dies, NAME.oqs and NAME.OQL are each whole, old or new (or not
-// there yet, where there was none), and one run with --force afterwards
-// leaves exactly the new files, so that what a killed run left never blocks
-// a plain run for longer. The kill points are seeded; the trials bounded.
+// a large puzzle set, over old files (with --force) and in an empty folder,
+// alone or while a second run writes the same files. Whenever it dies,
+// NAME.oqs and NAME.OQL are each whole, old or new (or not there yet, where
+// there was none), a second run beside it finishes with the new files, and
+// one run with --force afterwards leaves exactly the new files, so that what
+// a killed run left never blocks a plain run for longer. The kill points are
+// seeded; the trials bounded.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -77,10 +79,10 @@ std::vector<std::string> Listing(const std::string& dir) {
 bool WaitForWriting(pid_t pid, const std::string& dir) {
   const auto deadline = Clock::now() + std::chrono::seconds(20);
   while (Clock::now() < deadline) {
+    // The files on the way are hidden ones of their own: .BIG.oqs.*.tmp and
+    // .BIG.OQL.*.tmp.
     for (const auto& entry : fs::directory_iterator(dir))
-      if (entry.path().filename() != "in.txt" && entry.path().filename().string().find("BIG.") == 0 &&
-          entry.path().filename().string().find(".TMP") != std::string::npos)
-        return true;
+      if (entry.path().filename().string().find(".BIG.") == 0) return true;
     int status;
     if (::waitpid(pid, &status, WNOHANG) == pid) {
       // Reaped already: let the caller's wait find nothing to wait for.
@@ -171,6 +173,48 @@ TEST(MakeKillTest, KilledAnywhereLeavesWholeFilesAndOneForceClearsTheRest) {
     EXPECT_EQ(RunToEnd("run", {"in.txt", "BIG"}), 0);
   }
   EXPECT_GE(midway, kTrials / 4) << "too few kills landed while the files were being written";
+}
+
+// Two runs over the same old files at once, one of them killed at a random
+// point: the other waits for its turn at each file, finds what the killed one
+// left in its way (or not), and ends with the whole new files.
+TEST(MakeKillTest, TwoWritersAtOnceWhileOneIsKilled) {
+  ASSERT_TRUE(fs::exists(kMake)) << kMake;
+  oq::testing::ScratchDir scratch(/*inMemory=*/true);
+  const std::string oldInput = BigInput("Old clue"), newInput = BigInput("New clue");
+  Fill("ref", oldInput, nullptr, nullptr);
+  ASSERT_EQ(RunToEnd("ref", {"in.txt", "BIG"}), 0);
+  const Bytes oldWork = oq::testing::ReadFileBytes("ref/BIG.oqs");
+  const Bytes oldPuzzle = oq::testing::ReadFileBytes("ref/BIG.OQL");
+  Fill("ref", newInput, nullptr, nullptr);
+  const auto started = Clock::now();
+  ASSERT_EQ(RunToEnd("ref", {"in.txt", "BIG"}), 0);
+  const long runMicros =
+      std::max<long>(1000, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started).count());
+  const Bytes newWork = oq::testing::ReadFileBytes("ref/BIG.oqs");
+  const Bytes newPuzzle = oq::testing::ReadFileBytes("ref/BIG.OQL");
+
+  const std::vector<std::string> results = {"BIG.OQL", "BIG.oqs", "in.txt"};
+  const std::vector<std::string> force = {"--force", "in.txt", "BIG"};
+  oq::testing::Rng rng(0x2A2B);
+  for (int trial = 0; trial < 24; ++trial) {
+    const long delay = rng.Below(static_cast<int>(runMicros));
+    SCOPED_TRACE("trial " + std::to_string(trial) + ", one killed " + std::to_string(delay) + " us into writing");
+    Fill("run", newInput, &oldWork, &oldPuzzle);
+    const pid_t killed = Start("run", force);
+    const pid_t other = Start("run", force);
+    if (WaitForWriting(killed, "run")) {
+      std::this_thread::sleep_for(std::chrono::microseconds(delay));
+      ::kill(killed, SIGKILL);
+    }
+    Finish(killed);
+    EXPECT_EQ(Finish(other), 0) << "the run beside the killed one failed";
+    EXPECT_TRUE(oq::testing::ReadFileBytes("run/BIG.oqs") == newWork) << "the working file is not the new one";
+    EXPECT_TRUE(oq::testing::ReadFileBytes("run/BIG.OQL") == newPuzzle) << "the puzzle file is not the new one";
+
+    ASSERT_EQ(RunToEnd("run", force), 0);
+    EXPECT_EQ(Listing("run"), results);
+  }
 }
 
 }  // namespace
