@@ -76,6 +76,15 @@ class PositionSaveTest : public testing::PlayTest {
     };
   }
 
+  // The puzzle file written anew with `bytes` and opened, no popup seen yet.
+  void Reopen(const Bytes& bytes) {
+    puzzle::ClosePuzzleFile();
+    fs::remove(kFileName);
+    oq::testing::WriteFileBytes(kFileName, bytes);
+    puzzle::OpenPuzzleFile(kFileName);
+    popups_.clear();
+  }
+
   // Record 2 as `hints` hints leave it.
   static Bytes Hinted(int hints) {
     puzzle::AcrosticRecord record = ThreeRowAcrostic();
@@ -254,10 +263,7 @@ TEST_F(PositionSaveTest, FileReplacedJustBeforeTheSwapIsPutBack) {
   } cases[] = {{"swapped", 0, false}, {"file system that cannot swap", EINVAL, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    puzzle::ClosePuzzleFile();
-    oq::testing::WriteFileBytes(kFileName, before_);
-    puzzle::OpenPuzzleFile(kFileName);
-    popups_.clear();
+    Reopen(before_);
     FaultyFiles files;
     files.before = [&](const FileCallInfo& call) {
       if (call.call != FileCall::kExchange || fs::exists("OTHER.NEW") || c.exchangeError != 0) return;
@@ -292,10 +298,7 @@ TEST_F(PositionSaveTest, SecondWriterWaitsForTheFirstAndFindsTheFileChanged) {
   } cases[] = {{"lets go while waited for", 3, kNotTheFileOpened}, {"never lets go", 0, kBusy}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    puzzle::ClosePuzzleFile();
-    oq::testing::WriteFileBytes(kFileName, before_);
-    puzzle::OpenPuzzleFile(kFileName);
-    popups_.clear();
+    Reopen(before_);
     // The other writer: its own descriptor of the file, locked.
     int held = ::open(kFileName, O_RDONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
