@@ -570,6 +570,90 @@ TEST(TerminalConsoleLive, FatalSignalsResetTheTerminalFirst) {
   }
 }
 
+// st's sgr0 does not reset the character set: on every way out (Quit and
+// the runtime error report give the terminal back as the end of the wait
+// does; a signal; a suspend; a crash; a second signal while busy) the normal
+// set is asked for before the alternate screen is left, else the shell goes
+// on in line-drawing glyphs.
+TEST(TerminalConsoleLive, EveryWayOutLeavesTheLineDrawingSet) {
+  // The line is the last thing drawn, so the pen still has the set on.
+  auto drawLine = [](TerminalConsole& console) {
+    console.Present();
+    console.Screen().Put(2, 1, 0xC4, 0x07);
+    console.Present();
+    Report("drawn");
+  };
+  struct {
+    const char* way;
+    std::function<int(TerminalConsole&)> body;
+    std::function<void(PtyChild&)> leave;
+  } cases[] = {
+      {"key, then the end",
+       [&](TerminalConsole& console) {
+         drawLine(console);
+         console.ReadKey();
+         return 0;
+       },
+       [](PtyChild& child) { child.Type("x"); }},
+      {"signal",
+       [&](TerminalConsole& console) {
+         drawLine(console);
+         try {
+           console.ReadKey();
+         } catch (const TerminalQuit& quit) {
+           console.Restore();
+           return QuitExitCode(quit);
+         }
+         return 0;
+       },
+       [](PtyChild& child) { kill(child.Pid(), SIGTERM); }},
+      {"suspend",
+       [&](TerminalConsole& console) {
+         drawLine(console);
+         console.ReadKey();  // the stop (ignored in an orphaned group) comes back into it
+         return 0;
+       },
+       [](PtyChild& child) {
+         kill(child.Pid(), SIGTSTP);
+         child.Settle(100);
+         child.Type("x");
+       }},
+      {"crash",
+       [&](TerminalConsole& console) {
+         drawLine(console);
+         usleep(100000);
+         std::abort();
+         return 0;
+       },
+       [](PtyChild&) {}},
+      {"second signal while busy",
+       [&](TerminalConsole& console) {
+         drawLine(console);
+         for (int i = 0; i < 500; ++i) usleep(10000);
+         return 0;
+       },
+       [](PtyChild& child) {
+         kill(child.Pid(), SIGUSR1);
+         child.Settle(50);
+         kill(child.Pid(), SIGUSR2);
+       }},
+  };
+  for (const auto& c : cases) {
+    PtyChild child("st-256color", c.body, 80, 25, "C");
+    ASSERT_EQ(child.NextReport(), "ready") << c.way;
+    ASSERT_EQ(child.NextReport(), "drawn") << c.way;
+    child.Settle(30);
+    c.leave(child);
+    ASSERT_NE(child.Wait(), -1) << c.way;
+    const std::string& out = child.Output();
+    size_t left = out.find("\033[?1049l");
+    ASSERT_NE(left, std::string::npos) << c.way;
+    size_t lines = out.rfind("\033(0", left);
+    ASSERT_NE(lines, std::string::npos) << c.way << ": the line comes from the alternate set";
+    EXPECT_LT(out.find("\033(B", lines), left) << c.way;
+  }
+}
+
 // Where the first SGR that sets parameter n begins in out, or npos.
 size_t SgrWith(const std::string& out, int n) {
   for (size_t at = out.find("\033["); at != std::string::npos; at = out.find("\033[", at + 2)) {

@@ -384,6 +384,38 @@ TEST(ScreenPainter, SmallChangesCostFewBytes) {
   EXPECT_LT(out.size(), 24u) << "a cleared screen where erasing keeps the colour";
 }
 
+// Whatever the last cell drawn, the shell that comes after the program
+// prints in the normal character set: where sgr0 leaves the line-drawing set
+// on (st, xterm-mono), the bytes of leaving end it, and so do the crash's.
+TEST(ScreenPainter, LeavingEndsTheLineDrawingSet) {
+  for (const char* term : {"st-256color", "xterm-mono", "xterm-256color", "mlterm", "linux", "tmux-256color"}) {
+    for (bool crash : {false, true}) {
+      OutputCaps caps = Load(term);
+      ScreenPainter painter(caps, ModeOf(caps), false);
+      Terminal terminal(caps.autoMargins, caps.newlineGlitch, caps.eraseInColour);
+      TextScreen screen;
+      std::string out;
+      painter.Invalidate();
+      painter.Paint(screen, out);
+      screen.ClearDirty();
+      screen.Put(2, 1, 0xC4, 0x07);  // the last cell sent is a line
+      screen.SetCursor(3, 1);
+      painter.Paint(screen, out);
+      terminal.Feed(out);
+      ASSERT_TRUE(terminal.At(1).acs) << term << ": the line comes from the alternate set";
+      std::string leaving;
+      if (crash) {
+        leaving = PlainPenBytes(caps);
+      } else {
+        painter.Leave(leaving);
+      }
+      terminal.Feed(leaving + "\033[Hq");  // the shell's next character
+      EXPECT_FALSE(terminal.At(0).acs) << term << (crash ? " after a crash" : "");
+      EXPECT_EQ(terminal.Unknown(), "") << term;
+    }
+  }
+}
+
 TEST(ScreenPainter, PaddingIsLeftOut) {
   EXPECT_EQ(WithoutPadding("\033[H\033[J$<50>"), "\033[H\033[J");
   EXPECT_EQ(WithoutPadding("\033[1m$<2*/>x"), "\033[1mx");

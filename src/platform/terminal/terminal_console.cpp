@@ -119,7 +119,7 @@ struct TerminalConsole::Impl {
   bool TooSmall() const { return LINES < kScreenRows || COLS < kScreenColumns; }
   void Present();
   void Flush();
-  std::string LeavingBytes() const;
+  std::string LeavingBytes();
   void ShowSizeRequest();
   void AfterResize();
   void WaitUntilLargeEnough();
@@ -233,17 +233,18 @@ std::string TerminalConsole::Impl::FatalResetBytes() const {
   std::string s;
   if (mouseReports) s += std::string(kMouseAnyMotionOff) + "\033[?1006l\033[?1000l";
   s += resetShape;
-  s += CapOrEmpty("sgr0") + CapOrEmpty("cnorm") + CapOrEmpty("rmkx") + CapOrEmpty("rmcup") + "\r\n";
+  // A crash cannot know the pen: the normal character set is asked for too.
+  s += terminal::PlainPenBytes(painter->Caps()) + CapOrEmpty("cnorm") + CapOrEmpty("rmkx") + CapOrEmpty("rmcup") + "\r\n";
   return s;
 }
 
 // Plain attributes, the user's cursor shape and a visible cursor: what the
 // shell must find when the program gives the terminal back.
-std::string TerminalConsole::Impl::LeavingBytes() const {
-  const terminal::OutputCaps& caps = painter->Caps();
-  std::string s = caps.sgr0;
+std::string TerminalConsole::Impl::LeavingBytes() {
+  std::string s;
+  painter->Leave(s);
   if (painter->ShapeSent()) s += resetShape;
-  return s + caps.cnorm;
+  return s + painter->Caps().cnorm;
 }
 
 void TerminalConsole::Impl::Restore() {

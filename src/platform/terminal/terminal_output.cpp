@@ -55,6 +55,11 @@ std::string WithoutPadding(const std::string& s) {
   return out;
 }
 
+std::string PlainPenBytes(const OutputCaps& caps) {
+  if (caps.rmacs.empty() || caps.sgr0.find(caps.rmacs) != std::string::npos) return caps.sgr0;
+  return caps.sgr0 + caps.rmacs;
+}
+
 ScreenPainter::ScreenPainter(OutputCaps caps, ColourMode mode, bool utf8)
     : caps_(std::move(caps)), mode_(mode), utf8_(utf8), acsBlock_(AcsHas(caps_.acsc, '0')) {
   if (!caps_.smacs.empty() && !caps_.rmacs.empty()) {
@@ -329,6 +334,11 @@ void ScreenPainter::Paint(const TextScreen& screen, std::string& out) {
     MoveTo(std::clamp(screen.CursorRow(), 1, kScreenRows) - 1, std::clamp(screen.CursorColumn(), 1, kScreenColumns) - 1,
            out);
   }
+}
+
+void ScreenPainter::Leave(std::string& out) {
+  out += pen_.acsOn == 0 ? caps_.sgr0 : PlainPenBytes(caps_);
+  pen_ = PenState{};
 }
 
 void ScreenPainter::ShowCursor(CursorShape shape, std::string& out) {
