@@ -666,8 +666,9 @@ size_t SgrWith(const std::string& out, int n) {
 }
 
 // Where the locale is not UTF-8 the glyphs come from the terminal's line-
-// drawing set; xterm's has no block, and a block must not turn into "#".
-TEST(TerminalConsoleLive, BlocksWithoutUnicodeOrALineDrawingBlock) {
+// drawing set, but a block is a reversed space whether the set has one
+// (mlterm, which draws it as an empty box) or not (xterm), and never "#".
+TEST(TerminalConsoleLive, BlocksWithoutUnicodeAreReversedSpaces) {
   auto body = [](TerminalConsole& console) {
     TextScreen& s = console.Screen();
     s.Put(10, 5, 0xC4, 0x07);  // a line, from the alternate set
@@ -678,36 +679,39 @@ TEST(TerminalConsoleLive, BlocksWithoutUnicodeOrALineDrawingBlock) {
     console.ReadKey();
     return 0;
   };
-  PtyChild child("xterm-256color", body, 80, 25, "C");
-  ASSERT_EQ(child.NextReport(), "ready");
-  ASSERT_EQ(child.NextReport(), "drawn");
-  child.Settle(50);
-  std::string out = child.TakeOutput();
-  child.Type("x");
-  EXPECT_EQ(child.Wait(), 0);
-  std::string shown;
-  for (char c : out) shown += c == 27 ? std::string("\\e") : std::string(1, c);
-  // What lands in the cells, escape sequences left out.
-  std::string text;
-  for (size_t i = 0; i < out.size(); ++i) {
-    if (out[i] != 27) {
-      text += out[i];
-    } else if (i + 1 < out.size() && out[i + 1] == '[') {
-      for (i += 2; i < out.size() && !(out[i] >= 0x40 && out[i] <= 0x7E); ++i) {
+  for (const char* term : {"xterm-256color", "mlterm"}) {
+    PtyChild child(term, body, 80, 25, "C");
+    ASSERT_EQ(child.NextReport(), "ready") << term;
+    ASSERT_EQ(child.NextReport(), "drawn") << term;
+    child.Settle(50);
+    std::string out = child.TakeOutput();
+    child.Type("x");
+    EXPECT_EQ(child.Wait(), 0) << term;
+    std::string shown;
+    for (char c : out) shown += c == 27 ? std::string("\\e") : std::string(1, c);
+    // What lands in the cells, escape sequences left out.
+    std::string text;
+    for (size_t i = 0; i < out.size(); ++i) {
+      if (out[i] != 27) {
+        text += out[i];
+      } else if (i + 1 < out.size() && out[i + 1] == '[') {
+        for (i += 2; i < out.size() && !(out[i] >= 0x40 && out[i] <= 0x7E); ++i) {
+        }
+      } else if (i + 1 < out.size() && (out[i + 1] == '(' || out[i + 1] == ')')) {
+        i += 2;
+      } else {
+        ++i;
       }
-    } else if (i + 1 < out.size() && (out[i + 1] == '(' || out[i + 1] == ')')) {
-      i += 2;
-    } else {
-      ++i;
     }
+    EXPECT_NE(text.find("q  "), std::string::npos) << term << ": " << shown;
+    EXPECT_EQ(out.find('#'), std::string::npos) << term << ": " << shown;
+    size_t lines = out.find("\033(0");
+    size_t reverse = SgrWith(out, 7);
+    ASSERT_NE(lines, std::string::npos) << term << ": the line comes from the alternate set: " << shown;
+    ASSERT_NE(reverse, std::string::npos) << term << ": the blocks are reversed spaces: " << shown;
+    EXPECT_LT(lines, reverse) << term << ": " << shown;
+    EXPECT_EQ(text.find("q0"), std::string::npos) << term << ": the line-drawing block: " << shown;
   }
-  EXPECT_NE(text.find("q  "), std::string::npos) << shown;
-  EXPECT_EQ(out.find('#'), std::string::npos) << shown;
-  size_t lines = out.find("\033(0");
-  size_t reverse = SgrWith(out, 7);
-  ASSERT_NE(lines, std::string::npos) << "the line comes from the alternate set: " << shown;
-  ASSERT_NE(reverse, std::string::npos) << "the blocks are reversed spaces: " << shown;
-  EXPECT_LT(lines, reverse) << shown;
 }
 
 // Only changed cells are sent: a full screen is drawn once, a one-cell change

@@ -230,7 +230,7 @@ std::string Expected(ScreenCell cell, const OutputCaps& caps, bool utf8) {
   std::string glyph = Utf8(Cp437ToUnicode(cell.ch));
   bool acs = false;
   if (!utf8) {
-    FallbackGlyph g = FallbackFor(cell.ch, AcsHas(caps.acsc, '0'));
+    FallbackGlyph g = FallbackFor(cell.ch);
     glyph = std::string(1, g.ascii);
     if (g.inverse) pen.reverse = !pen.reverse;
     char letter = Vt100Letter(g.acs);
@@ -412,6 +412,21 @@ TEST(ScreenPainter, LeavingEndsTheLineDrawingSet) {
       terminal.Feed(leaving + "\033[Hq");  // the shell's next character
       EXPECT_FALSE(terminal.At(0).acs) << term << (crash ? " after a crash" : "");
       EXPECT_EQ(terminal.Unknown(), "") << term;
+    }
+  }
+}
+
+// Without UTF-8 a block is a reversed space also where the entry's line-
+// drawing set offers one ("0" in acsc), which mlterm draws as an empty box.
+TEST(ScreenPainter, BlocksWithoutUnicodeAreReversedSpacesEverywhere) {
+  for (const char* term : {"mlterm", "st-256color", "linux", "tmux-256color", "xterm-256color"}) {
+    OutputCaps caps = Load(term);
+    ScreenPainter painter(caps, ModeOf(caps), false);
+    for (uint8_t ch : {0xDB, 0xDC, 0xDD, 0xDE, 0xDF}) {
+      Look look = painter.LookOf(ScreenCell{ch, 0x70});  // black on light grey, as the board's blanks
+      EXPECT_EQ(look.glyph, U' ') << term << " " << int(ch);
+      EXPECT_FALSE(look.pen.acs) << term << " " << int(ch);
+      EXPECT_TRUE(look.pen.reverse) << term << " " << int(ch);
     }
   }
 }

@@ -117,7 +117,6 @@ class ScreenPainter {
   OutputCaps caps_;
   ColourMode mode_;
   bool utf8_;
-  bool acsBlock_;
   bool sgrMerges_ = false;  // every attribute and colour is a plain ECMA-48 SGR
   std::array<char, 128> acsMap_{};  // vt100 letter -> the terminal's character, 0 if none
 
