@@ -498,6 +498,55 @@ TEST(TerminalConsoleLive, CursorResetOnExitWithAndWithoutSe) {
   std::system(("rm -rf " + d).c_str());
 }
 
+// Raw mode turns Ctrl-C into a byte, not SIGINT; read in any wait, or typed
+// ahead and then flushed away, it ends the wait as SIGINT does, and no key
+// comes of it.
+TEST(TerminalConsoleLive, CtrlCEndsEveryWaitAsSigint) {
+  struct {
+    const char* wait;
+    std::function<void(TerminalConsole&)> run;
+  } cases[] = {
+      {"reading a key", [](TerminalConsole& console) { Report("key " + KeyText(console.ReadKey())); }},
+      {"waiting for a key to be waiting",
+       [](TerminalConsole& console) {
+         while (!console.KeyWaiting()) console.WaitForInput();
+         Report("key waiting");
+       }},
+      {"a delay", [](TerminalConsole& console) { console.Delay(3000); }},
+      {"typed ahead of a flush",
+       [](TerminalConsole& console) {
+         usleep(200000);  // busy: the Ctrl-C waits in the terminal meanwhile
+         console.FlushKeys();
+         Report("key " + KeyText(console.ReadKey()));
+       }},
+  };
+  for (const auto& c : cases) {
+    PtyChild child("tmux-256color", [&c](TerminalConsole& console) {
+      try {
+        console.Present();
+        Report("waiting");
+        c.run(console);
+        Report("no quit");
+        return 0;
+      } catch (const TerminalQuit& quit) {
+        console.Restore();
+        Report("quit " + std::to_string(quit.signal));
+        return QuitExitCode(quit);
+      }
+    });
+    ASSERT_EQ(child.NextReport(), "ready") << c.wait;
+    ASSERT_EQ(child.NextReport(), "waiting") << c.wait;
+    child.Settle(50);
+    child.Type("\x03");
+    EXPECT_EQ(child.NextReport(), "quit " + std::to_string(SIGINT)) << c.wait;
+    int status = child.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << c.wait;
+    EXPECT_EQ(WEXITSTATUS(status), 130) << c.wait;
+    EXPECT_NE(child.Output().find("\033[?1049l"), std::string::npos) << c.wait;
+    EXPECT_TRUE(child.LineModesRestored()) << c.wait;
+  }
+}
+
 // A program that is not coming back to a wait cannot heed a signal: a second
 // one then resets the terminal at once and ends the process as its default
 // would.
