@@ -31,8 +31,6 @@ std::string WriteFilesOnQuit(const std::string& workFileName);
 // reason, and asked for again; it is never cut. So is a new name whose puzzle
 // file is there already (ExistingPuzzleFileProblem).
 std::string EnterWorkFileName();
-// The reason a typed name is refused, or "" when it is taken.
-std::string WorkFileNameProblem(const std::string& typed);
 // For a working file that is not there yet: the reason it is refused when a
 // puzzle file of its name is there already, or "".
 std::string ExistingPuzzleFileProblem(const std::string& workFileName);
