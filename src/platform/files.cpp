@@ -173,23 +173,22 @@ bool WriteAll(FileOps& ops, int fd, const uint8_t* bytes, std::size_t size) {
   return TransferAll(size, [&](std::size_t done, std::size_t left) { return ops.Write(fd, bytes + done, left); });
 }
 
-enum class CopyFault { kNone, kRead, kWrite };
-
 // Every byte of `from` into the new file `to`, with `record` over the bytes
-// at `recordAt`. A file of any length is copied in pieces.
-CopyFault CopyWithRecord(FileOps& ops, int from, int to, off_t recordAt, const uint8_t* record, std::size_t size) {
-  if (Uninterrupted([&] { return ops.Seek(from, 0); }) != 0) return CopyFault::kRead;
+// at `recordAt`. A file of any length is copied in pieces. False, with errno,
+// when a read or a write failed.
+bool CopyWithRecord(FileOps& ops, int from, int to, off_t recordAt, const uint8_t* record, std::size_t size) {
+  if (Uninterrupted([&] { return ops.Seek(from, 0); }) != 0) return false;
   std::vector<uint8_t> buffer(64 * 1024);
   for (off_t offset = 0;;) {
     ssize_t n = ops.Read(from, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return CopyFault::kRead;
-    if (n == 0) return CopyFault::kNone;
+    if (n < 0) return false;
+    if (n == 0) return true;
     const off_t low = std::max(offset, recordAt);
     const off_t high = std::min<off_t>(offset + n, recordAt + static_cast<off_t>(size));
     if (low < high)
       std::memcpy(buffer.data() + (low - offset), record + (low - recordAt), static_cast<std::size_t>(high - low));
-    if (!WriteAll(ops, to, buffer.data(), static_cast<std::size_t>(n))) return CopyFault::kWrite;
+    if (!WriteAll(ops, to, buffer.data(), static_cast<std::size_t>(n))) return false;
     offset += n;
   }
 }
@@ -264,7 +263,7 @@ ReplaceResult RecordFile::ReplaceRecord(long n, const uint8_t* record, IoSite si
   };
   const off_t recordAt = static_cast<off_t>(n) * static_cast<off_t>(recordSize_);
   struct stat made;
-  if (CopyWithRecord(ops, fd_, out, recordAt, record, recordSize_) != CopyFault::kNone ||
+  if (!CopyWithRecord(ops, fd_, out, recordAt, record, recordSize_) ||
       Uninterrupted([&] { return ops.Chmod(out, onDisk.st_mode & 0777); }) != 0 ||
       Uninterrupted([&] { return ops.Flush(out); }) != 0 ||
       Uninterrupted([&] { return ops.Stat(out, &made); }) != 0) {
