@@ -80,6 +80,17 @@ logs=$cache/logs
 mkdir -p "$cache" "$logs"
 work=
 building=
+# The long steps run in the background so that a signal is handled at once
+# rather than when the step ends.
+bg=
+run() {
+  local s=0
+  "$@" &
+  bg=$!
+  wait "$bg" || s=$?
+  bg=
+  return "$s"
+}
 # Whatever runs with its root inside $1 (a tmux server, a test left over).
 procs_in() {
   local p link
@@ -115,6 +126,10 @@ cleanup() {
   local status=$? dir
   trap - EXIT
   set +e
+  if [ -n "$bg" ]; then
+    kill "$bg" 2>/dev/null
+    wait "$bg" 2>/dev/null
+  fi
   for dir in "$work" "$building"; do
     [ -n "$dir" ] && [ -d "$dir" ] || continue
     if release "$dir"; then
@@ -161,7 +176,7 @@ else
   fi
   say "making a minimal Debian $codename root from $mirror, with git ..."
   building=$(mktemp -d "$cache/making.XXXXXX")
-  if ! debootstrap --variant=minbase --include=git "$codename" "$building/root" "$mirror" \
+  if ! run debootstrap --variant=minbase --include=git "$codename" "$building/root" "$mirror" \
     >"$logs/debootstrap.log" 2>&1; then
     tail -n 20 "$logs/debootstrap.log" >&2
     die "debootstrap failed (the whole log: $logs/debootstrap.log)"
@@ -178,7 +193,7 @@ fi
 # --- A copy of it for this run, with the committed tree ---------------------
 work=$(mktemp -d /var/tmp/oquilane-fresh-machine.XXXXXX)
 root=$work/root
-cp -a "$base/root" "$root"
+run cp -a "$base/root" "$root"
 flock -u 9
 exec 9>&-
 cp /etc/resolv.conf "$root/etc/resolv.conf"
@@ -202,11 +217,13 @@ log=$logs/test.log
 t0=$(now)
 # Each line with the second it came, to tell the packages, the build and the
 # tests apart afterwards.
-set +e
-inside bash -c 'cd /root/oquilane && bash scripts/test.sh' 2>&1 |
-  while IFS= read -r line; do printf '%s %s\n' "${EPOCHREALTIME%.*}" "$line"; done >"$log.timed"
-status=${PIPESTATUS[0]}
-set -e
+test_command() {
+  inside bash -c 'cd /root/oquilane && bash scripts/test.sh' 2>&1 |
+    while IFS= read -r line; do printf '%s %s\n' "${EPOCHREALTIME%.*}" "$line"; done
+  return "${PIPESTATUS[0]}"
+}
+status=0
+run test_command >"$log.timed" || status=$?
 t1=$(now)
 cut -d' ' -f2- "$log.timed" >"$log"
 first_at() { awk -v re="$1" -v d="$2" '{ t = $1; sub(/^[0-9]+ /, "") } $0 ~ re { print t; found = 1; exit } END { if (!found) print d }' "$log.timed"; }
