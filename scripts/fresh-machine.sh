@@ -202,7 +202,7 @@ git -C "$root/root/oquilane" fetch -q "$repo" "$head"
 git -C "$root/root/oquilane" checkout -q --detach "$head"
 mount -t proc proc "$root/proc"
 mount -t devpts -o newinstance,ptmxmode=0666,mode=0620,gid=5 devpts "$root/dev/pts"
-say "copied and cloned $(git -C "$repo" log -1 --format='%h %s' "$head" | cut -c1-60) in $(($(now) - started)) s"
+say "copied the root and cloned the committed tree ($(git -C "$repo" log -1 --format=%h "$head")) into it in $(($(now) - started)) s"
 
 # A root login's environment, with no terminal and no standard input.
 inside() {
