@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "creator/bar_menus.h"
-#include "creator/column_pools.h"
-#include "creator/entry_rules.h"
+#include "compose/column_pools.h"
+#include "compose/entry_rules.h"
 #include "creator/entry_screens.h"
-#include "creator/puzzle_build.h"
+#include "compose/puzzle_build.h"
+#include "compose/work_file_name.h"
 #include "platform/console.h"
 #include "platform/text_output.h"
 #include "puzzle/globals.h"
@@ -23,8 +24,9 @@
 #include "tui/line_editor.h"
 #include "tui/list_chooser.h"
 #include "tui/screen_writer.h"
-#include "tui/text_helpers.h"
+#include "text/text_helpers.h"
 #include "tui/windows.h"
+#include "tui/colours.h"
 
 namespace oq::creator {
 
@@ -32,28 +34,31 @@ const char kCreatorTitle[] = " O Q U I L A N E  - Version 1.1 ";
 
 namespace {
 
-constexpr int kYellow = 14, kBlack = 0, kBlue = 1, kCyan = 3, kRed = 4, kGrey = 7;
+using tui::kBlack;
+using tui::kBlue;
+using tui::kCyan;
+using tui::kRed;
+using tui::kYellow;
+using tui::kLightGrey;
 constexpr char kWorkWildcard[] = "*.oqs";
-constexpr char kWorkExtension[] = ".oqs";
-constexpr std::size_t kMaxWorkFileName = 15;
 constexpr int kAuthorWidth = 25;
 // The name is echoed from column 40 and stays inside the box's frame.
 constexpr int kNameInputLength = 19;
 
-void PlainTitleFrame() { tui::DrawTitleFrame(kCreatorTitle, 1, 1); }
+void PlainTitleFrame() { tui::DrawTitleFrame(kCreatorTitle, tui::kFrameToRow23, tui::kPlainInside); }
 
 puzzle::WorkRecord& Work() { return puzzle::WorkRecordBuffer(); }
 
 }  // namespace
 
-std::string WorkFileNameProblem(const std::string& typed) {
-  if (typed.find('/') != std::string::npos) return "A name may not contain \"/\".";
-  if (typed.find_first_of("*?") != std::string::npos) return "A name may not contain * or ?.";
-  const std::string base = tui::StripExtension(typed);
-  if (tui::IsBlank(base)) return "The name needs letters before the dot.";
-  if (base.size() + std::string(kWorkExtension).size() > kMaxWorkFileName)
-    return "At most 11 characters before \".oqs\".";
-  return std::string();
+std::string ExistingPuzzleFileProblem(const std::string& workFileName) {
+  // A puzzle file there without its working file came from elsewhere (an
+  // installed sample, a file received): Quit would build over it from the
+  // new, near-empty working file, or delete it with a working file left
+  // without acrostics.
+  if (platform::FileExistsAnyCase(workFileName) || !platform::FileExistsAnyCase(compose::PuzzleFileName(workFileName)))
+    return std::string();
+  return "An Oquilane file of that name exists.";
 }
 
 std::string EnterWorkFileName() {
@@ -61,21 +66,23 @@ std::string EnterWorkFileName() {
   std::string problem;
   std::string name;
   for (;;) {
-    tui::OpenWindow(20, 10, 60, 14, kBlack, kGrey, 2);
-    tui::ShowTextAt(21, 11, kBlack, kGrey, "  Enter filename : ");
-    tui::ShowTextAt(23, 13, kBlack, kGrey,
+    tui::OpenWindow(20, 10, 60, 14, kBlack, kLightGrey, 2);
+    tui::ShowTextAt(21, 11, kBlack, kLightGrey, "  Enter filename : ");
+    tui::ShowTextAt(23, 13, kBlack, kLightGrey,
                     anyWorkFile ? " or press <ENTER> for directory" : "    or press <ENTER> to Return");
-    if (!problem.empty()) tui::ShowTextAt(21, 12, kRed, kGrey, tui::PadCenter(problem, 39, ' '));
-    tui::SetTextColors(kBlack, kGrey);
+    if (!problem.empty()) tui::ShowTextAt(21, 12, kRed, kLightGrey, text::PadCenter(problem, 39, ' '));
+    tui::SetTextColors(kBlack, kLightGrey);
     tui::PlaceCursor(40, 11);
     name = platform::Crt().ReadLine(kNameInputLength);
     tui::CloseWindow();
-    if (tui::IsBlank(name)) {
+    if (text::IsBlank(name)) {
       name.clear();
       break;
     }
-    problem = WorkFileNameProblem(name);
-    if (problem.empty()) return tui::StripExtension(name) + kWorkExtension;
+    problem = compose::WorkFileNameProblem(name);
+    const std::string workFileName = text::StripExtension(name) + compose::kWorkExtension;
+    if (problem.empty()) problem = ExistingPuzzleFileProblem(workFileName);
+    if (problem.empty()) return workFileName;
   }
   if (!anyWorkFile) return std::string();
   // The list offers files that exist; the chosen one is opened by the name it
@@ -93,9 +100,9 @@ bool EditAuthorName() {
   tui::ShowTextAt(23, 16, kYellow, kBlue, "Press F10 to continue or Esc to quit");
   tui::ShowTextAt(15, 13, kYellow, kBlue, "Author's Name : ");
   tui::SetTextColors(kBlack, kCyan);
-  tui::ShowTextAt(31, 13, kBlack, kCyan, tui::RepeatChar(' ', kAuthorWidth));
+  tui::ShowTextAt(31, 13, kBlack, kCyan, text::RepeatChar(' ', kAuthorWidth));
   std::string field =
-      tui::PadRight(Work().acrostic.description.str().substr(0, kAuthorWidth), kAuthorWidth, ' ');
+      text::PadRight(Work().acrostic.description.str().substr(0, kAuthorWidth), kAuthorWidth, ' ');
   for (;;) {
     int16_t counter = -1;
     uint8_t key = tui::kKeySpace;
@@ -104,10 +111,10 @@ bool EditAuthorName() {
       tui::EditLine(field, 32, 13, key, counter, false);
     } while (key != tui::kKeyEsc && key != tui::kKeyF10);
     if (key == tui::kKeyEsc) return true;
-    if (!tui::IsBlank(field)) break;
+    if (!text::IsBlank(field)) break;
     ShowEntryError(4);
   }
-  const std::string name = tui::TrimRight(field, ' ');
+  const std::string name = text::TrimRight(field, ' ');
   puzzle::CurrentAuthorName() = name;
   Work().acrostic.description.assign(name);
   puzzle::WriteWorkRecord(0);
@@ -122,9 +129,9 @@ uint8_t ComposeAcrostic() {
   EnterDescription(key);
   if (key == tui::kKeyEsc) return key;
 
-  tui::DrawTitleFrame(" ENTER THE WORD OR PHRASE ", 1, 1);
-  BuildGridCells();
-  CopyToAcrosticRecord();
+  tui::DrawTitleFrame(" ENTER THE WORD OR PHRASE ", tui::kFrameToRow23, tui::kPlainInside);
+  compose::BuildGridCells();
+  compose::CopyToAcrosticRecord();
   DrawWorkGrid();
   DrawEntryFooter();
   EnterHiddenPhrase(key);
@@ -132,8 +139,8 @@ uint8_t ComposeAcrostic() {
   EnterCompletionSentence(key);
   if (key == tui::kKeyEsc) return key;
 
-  FinishAcrostic(Work());
-  CopyToAcrosticRecord();
+  compose::FinishAcrostic(Work());
+  compose::CopyToAcrosticRecord();
   tui::DrawAuthorFrame();
   DrawWorkGrid();
   tui::DrawPools();
@@ -176,11 +183,11 @@ void ShowDeletedMark(bool deleted) {
   if (deleted)
     tui::ShowTextAt(2, 23, kYellow, kRed, "DEL");
   else
-    tui::ShowTextAt(2, 23, kBlue, kBlack, tui::RepeatChar(static_cast<char>(178), 3));
+    tui::ShowTextAt(2, 23, kBlue, kBlack, text::RepeatChar(static_cast<char>(178), 3));
 }
 
 void DrawViewedAcrostic() {
-  CopyToAcrosticRecord();
+  compose::CopyToAcrosticRecord();
   tui::DrawAuthorFrame();
   DrawWorkGrid();
   tui::DrawPools();
@@ -225,6 +232,17 @@ void ViewAcrostics() {
   }
 }
 
+std::string WriteFilesOnQuit(const std::string& workFileName) {
+  try {
+    if (!compose::CompactWorkFile(workFileName)) return std::string();
+    if (compose::BuildPuzzleFile(compose::PuzzleFileName(workFileName)) != 0)
+      return "The Oquilane file was made but may not survive a power loss.";
+  } catch (const platform::IoError& e) {
+    return "The Oquilane file could not be made: " + platform::WriteFailureReason(e.SystemError()) + ".";
+  }
+  return std::string();
+}
+
 void RunCreator() {
   tui::SetTextColors(kYellow, kBlue);
   PlainTitleFrame();
@@ -251,7 +269,7 @@ void RunCreator() {
         if (count < 1) {
           tui::ShowTextAt(23, 22, kYellow, kRed, " No Acrostics have been entered. ");
           tui::WaitKeyOrTimeout(2000);
-          tui::ShowTextAt(23, 22, kBlue, kBlue, tui::RepeatChar(' ', 35));
+          tui::ShowTextAt(23, 22, kBlue, kBlue, text::RepeatChar(' ', 35));
         } else {
           ViewAcrostics();
         }
@@ -270,10 +288,10 @@ void RunCreator() {
   // Nothing waits for input while the files are written, so the window is
   // put on the display now rather than at the next key.
   platform::TheConsole().Present();
-  CompactWorkFile(name);
-  if (tui::FileExists(name)) BuildPuzzleFile(name);
+  const std::string problem = WriteFilesOnQuit(name);
   puzzle::CloseWorkFile();
   tui::CloseWindow();
+  if (!problem.empty()) ShowEntryMessage(problem);
 }
 
 }  // namespace oq::creator

@@ -5,11 +5,13 @@
 
 #include "player/board_display.h"
 #include "player/letter_moves.h"
+#include "platform/files.h"
 #include "puzzle/globals.h"
 #include "puzzle/puzzle_file.h"
 #include "tui/common.h"
 #include "tui/screen_writer.h"
 #include "tui/windows.h"
+#include "tui/colours.h"
 
 namespace oq::player {
 
@@ -36,7 +38,7 @@ void ReturnHeldLetterAndRedraw(PlayState& state) {
 void ShowPlayerHelp() {
   tui::OpenWindow(10, 6, 70, 16, 0, 3, 5);
   int row = 7;
-  for (const char* line : kHelpLines) tui::ShowTextAt(11, row++, 0, 3, line);
+  for (const char* line : kHelpLines) tui::ShowTextAt(11, row++, tui::kBlack, tui::kCyan, line);
   tui::WaitKeyOrTimeout(20000);
   tui::CloseWindow();
 }
@@ -57,13 +59,17 @@ void GiveHint() {
   if (column != 0) DrawColumn(column);
 }
 
-const char kCannotSaveText[] = " The position cannot be saved: this file may not be written. ";
 const char kNotTheFileOpenedText[] = " The file on disk is no longer the one opened: nothing was saved. ";
+const char kSavedNotDurableText[] = " The position was saved but may not survive a power loss. ";
+
+std::string SaveFailureText(int err) {
+  return " The position cannot be saved: " + platform::WriteFailureReason(err) + ". ";
+}
 
 void ShowPlayerMessage(const std::string& text) {
-  constexpr int kRow = 12, kYellow = 14, kRed = 4, kStyle = 2;
+  constexpr int kRow = 12, kStyle = 2;
   int column = std::max(1, (80 - static_cast<int>(text.size()) - 2) / 2 + 1);
-  tui::PopupMessage(column, kRow, kYellow, kRed, kStyle, text);
+  tui::PopupMessage(column, kRow, tui::kYellow, tui::kRed, kStyle, text);
 }
 
 void SavePosition(PlayState& state) {
@@ -71,8 +77,19 @@ void SavePosition(PlayState& state) {
   ClearHighlights();
   const puzzle::SaveResult saved = puzzle::WriteAcrostic(state.recordNumber);
   SetCursorHighlight(puzzle::WorkingRecord(), state, true);
-  if (saved == puzzle::SaveResult::kNotWritable) ShowPlayerMessage(kCannotSaveText);
-  if (saved == puzzle::SaveResult::kNotTheFileOpened) ShowPlayerMessage(kNotTheFileOpenedText);
+  switch (saved.outcome) {
+    case platform::Replacement::kDone:
+      break;
+    case platform::Replacement::kDoneNotDurable:
+      ShowPlayerMessage(kSavedNotDurableText);
+      break;
+    case platform::Replacement::kNotTheFileOpened:
+      ShowPlayerMessage(kNotTheFileOpenedText);
+      break;
+    case platform::Replacement::kFailed:
+      ShowPlayerMessage(SaveFailureText(saved.error));
+      break;
+  }
 }
 
 }  // namespace oq::player

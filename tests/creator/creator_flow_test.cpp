@@ -10,13 +10,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "creator/entry_rules.h"
-#include "creator/make_tool.h"
+#include "compose/entry_rules.h"
+#include "make/make_tool.h"
 #include "creator_fixture.h"
+#include "platform/file_successor.h"
 #include "platform/runtime_error.h"
 #include "support/faulty_files.h"
 #include "puzzle/work_record.h"
-#include "tui/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace oq::creator {
 namespace {
@@ -35,26 +36,26 @@ constexpr std::size_t kWorkSize = puzzle::format::kWorkSize;
 constexpr std::size_t kPuzzleSize = puzzle::format::kAcrosticSize;
 constexpr uint8_t kDown = tui::kKeyDown;
 
-MakeEntry Entry(const std::string& quotation, const std::string& description, const std::string& phrase,
+make::MakeEntry Entry(const std::string& quotation, const std::string& description, const std::string& phrase,
                 const std::string& sentence) {
-  MakeEntry e;
-  SplitQuotation(quotation, e.quoteLine1, e.quoteLine2);
+  make::MakeEntry e;
+  make::SplitQuotation(quotation, e.quoteLine1, e.quoteLine2);
   e.description = description;
   e.phrase = phrase;
   e.sentence = sentence;
   return e;
 }
 
-const MakeEntry kStitch = Entry("A stitch in time saves nine men", "An old saying", "proverbs",
+const make::MakeEntry kStitch = Entry("A stitch in time saves nine men", "An old saying", "proverbs",
                                 "form a word for old sayings.");
-const MakeEntry kLetters = Entry("AAAA BBBB CCCC DDDD EEEE FFFF GGGG HHHH IIII JJJJ KKKK", "Four of each",
+const make::MakeEntry kLetters = Entry("AAAA BBBB CCCC DDDD EEEE FFFF GGGG HHHH IIII JJJJ KKKK", "Four of each",
                                  "ABCDEFGHIJKLM", "run through the alphabet.");
-const MakeEntry kWorld = Entry("All the world's a stage and all the men and women merely players",
+const make::MakeEntry kWorld = Entry("All the world's a stage and all the men and women merely players",
                                "Life as a play", "BARD IN AS YOU LIKE IT", "name the play.");
 
-std::string MakeInputText(const std::string& author, const std::vector<MakeEntry>& entries) {
+std::string MakeInputText(const std::string& author, const std::vector<make::MakeEntry>& entries) {
   std::string text = "author: " + author + "\n";
-  for (const MakeEntry& e : entries)
+  for (const make::MakeEntry& e : entries)
     text += "\nline1: " + e.quoteLine1 + "\nline2: " + e.quoteLine2 + "\ndescription: " + e.description +
             "\nphrase: " + e.phrase + "\nsentence: " + e.sentence + "\n";
   return text;
@@ -72,11 +73,11 @@ class CreatorFlowTest : public CreatorTest {
  protected:
   // PUZ.oqs and PUZ.OQL as oquilane-make builds them, which is what the
   // creator writes for the same entries.
-  void MakeFiles(const std::vector<MakeEntry>& entries, const std::string& name = "PUZ",
+  void MakeFiles(const std::vector<make::MakeEntry>& entries, const std::string& name = "PUZ",
                  const std::string& author = "Jo Quill") {
     std::ofstream("make-input.txt") << MakeInputText(author, entries);
     std::ostringstream out, err;
-    ASSERT_EQ(RunMake({"make-input.txt", name}, out, err), 0) << err.str();
+    ASSERT_EQ(make::RunMake({"make-input.txt", name}, out, err), 0) << err.str();
     std::filesystem::remove("make-input.txt");
   }
   // The name box and the author's name, as they stand, accepted.
@@ -121,7 +122,7 @@ TEST_F(CreatorFlowTest, NameBoxOffersTheWorkingFiles) {
   const int64_t author = Mark();
   Key(kEsc);
   RunCreator();
-  EXPECT_EQ(SeenText(author, 32, 13, 25), tui::PadRight("Ann Old", 25, ' '));
+  EXPECT_EQ(SeenText(author, 32, 13, 25), text::PadRight("Ann Old", 25, ' '));
   EXPECT_EQ(ReadFileBytes("OLD.oqs"), before);
 }
 
@@ -171,7 +172,7 @@ TEST_F(CreatorFlowTest, NamesThatWouldLeaveTheFolderOrBeCutAreAskedAgain) {
   RunCreator();
   for (std::size_t i = 0; i < asked.size(); ++i) {
     SCOPED_TRACE(refused[i].typed);
-    EXPECT_EQ(SeenText(asked[i], 21, 12, 39), tui::PadCenter(refused[i].reason, 39, ' '));
+    EXPECT_EQ(SeenText(asked[i], 21, 12, 39), text::PadCenter(refused[i].reason, 39, ' '));
     EXPECT_EQ(SeenText(asked[i], 40, 11, 19), std::string(19, ' '));
   }
   EXPECT_TRUE(std::filesystem::exists("ELEVENCHARS.oqs"));
@@ -188,8 +189,8 @@ TEST_F(CreatorFlowTest, BlankAuthorIsRefusedAndTheNameReachesTheDisk) {
   const int64_t list = Mark();
   Key('Q');
   RunCreator();
-  EXPECT_EQ(SeenText(message, 3, 21, 76), tui::PadCenter(kMessageBlankLine, 76, ' '));
-  EXPECT_EQ(SeenText(list, 20, 11, 40), tui::PadCenter("  Jo Quill", 40, ' '));
+  EXPECT_EQ(SeenText(message, 3, 21, 76), text::PadCenter(compose::kMessageBlankLine, 76, ' '));
+  EXPECT_EQ(SeenText(list, 20, 11, 40), text::PadCenter("  Jo Quill", 40, ' '));
   EXPECT_EQ(puzzle::CurrentAuthorName(), "  Jo Quill");
   // Nothing was added: Quit removed the working file again.
   EXPECT_FALSE(std::filesystem::exists("PUZ.oqs"));
@@ -212,7 +213,8 @@ TEST_F(CreatorFlowTest, TwoAddsAppendInOrderAndTheCountShowsAtOnce) {
   std::string wait;
   oq::testing::FaultyFiles files;
   files.before = [&](const oq::testing::FileCallInfo& call) {
-    if (wait.empty() && call.name == "PUZ.TMP") wait = console.Screen().RowBytes(11, 18, 61);
+    if (wait.empty() && platform::IsTemporaryName(call.name, "PUZ.oqs"))
+      wait = console.Screen().RowBytes(11, 18, 61);
   };
   RunCreator();
 
@@ -405,16 +407,30 @@ TEST_F(CreatorFlowTest, QuitWithEveryAcrosticDeletedRemovesBothFiles) {
   EXPECT_FALSE(std::filesystem::exists("PUZ.OQL"));
 }
 
-TEST_F(CreatorFlowTest, QuitOnANewFileWithNothingAddedRemovesThePuzzleFileOfTheName) {
-  MakeFiles({kStitch});
+// A puzzle file without its working file came from elsewhere (an installed
+// sample, a file received): a new working file of its name is refused in the
+// name box, since Quit would build over it or delete it. Where both files are
+// there they were made together, and the name opens the working file.
+TEST_F(CreatorFlowTest, ANewNameWhosePuzzleFileIsThereIsRefused) {
+  MakeFiles({kStitch, kLetters});
   std::filesystem::remove("PUZ.oqs");
-  Type("PUZ");
+  const auto puzzle = ReadFileBytes("PUZ.OQL");
+  Type("puz");
+  Key(kEnter);
+  const int64_t refused = Mark();
+  Type("NEW");
   Key(kEnter);
   Field("Jo Quill");
   Key('Q');
   RunCreator();
+  EXPECT_EQ(SeenText(refused, 21, 12, 39), text::PadCenter("An Oquilane file of that name exists.", 39, ' '));
+  EXPECT_EQ(ReadFileBytes("PUZ.OQL"), puzzle);
   EXPECT_FALSE(std::filesystem::exists("PUZ.oqs"));
-  EXPECT_FALSE(std::filesystem::exists("PUZ.OQL"));
+  EXPECT_EQ(ExistingPuzzleFileProblem("NEW.oqs"), "");
+
+  MakeFiles({kStitch}, "PAIR");
+  EXPECT_EQ(ExistingPuzzleFileProblem("PAIR.oqs"), "");
+  EXPECT_EQ(ExistingPuzzleFileProblem("pair.oqs"), "") << "the working file in another case is the pair's";
 }
 
 TEST_F(CreatorFlowTest, SavedEditKeepsTheRecordNumber) {
@@ -513,7 +529,9 @@ TEST_F(CreatorFlowTest, DamagedWorkingFileIsNotDrawnAndStillQuits) {
   EXPECT_EQ(ReadFileBytes("PUZ.OQL").size(), 3 * kPuzzleSize);
 }
 
-TEST_F(CreatorFlowTest, AFailedQuitLeavesTheWorkingFileWhole) {
+// A Quit whose files cannot be written says so, and the author's work is in
+// the working file, whole; the program goes on.
+TEST_F(CreatorFlowTest, AFailedQuitSaysSoAndLeavesTheWorkingFileWhole) {
   MakeFiles({kStitch, kLetters});
   const auto before = ReadFileBytes("PUZ.oqs");
   OpenPuz();
@@ -522,11 +540,16 @@ TEST_F(CreatorFlowTest, AFailedQuitLeavesTheWorkingFileWhole) {
   Key('D');
   Key('Q');
   Key('Q');
+  const int64_t message = Mark();
+  Key(' ');
   oq::testing::FaultyFiles files;
   files.failWhen = [](const oq::testing::FileCallInfo& call) {
     return call.call == oq::testing::FileCall::kRename ? EACCES : 0;
   };
-  EXPECT_THROW(RunCreator(), platform::IoError);
+  EXPECT_NO_THROW(RunCreator());
+  EXPECT_TRUE(console.ScriptEmpty());
+  EXPECT_EQ(SeenText(message, 3, 21, 76),
+            text::PadCenter("The Oquilane file could not be made: this file may not be written.", 76, ' '));
   puzzle::CloseWorkFile();
   // Only the mark reached the file; the compaction's copy never took its place.
   std::vector<WorkRecord> records = WorkRecords("PUZ.oqs");
@@ -538,21 +561,62 @@ TEST_F(CreatorFlowTest, AFailedQuitLeavesTheWorkingFileWhole) {
   EXPECT_EQ(records, original);
 }
 
+// Every file call of Quit's work made to fail in turn, with a broken disk
+// and with no descriptor left. The puzzle file is rebuilt, or the author is
+// told it was not (never "file not found", never a silent skip), and the
+// working file is whole either way; the program never stops.
+TEST_F(CreatorFlowTest, EveryFailureOfQuitsFilesIsReported) {
+  MakeFiles({kStitch, kLetters});
+  const auto work = ReadFileBytes("PUZ.oqs");
+  const oq::testing::Bytes stale(3 * kPuzzleSize, 0x5A);  // a position saved, say
+  for (int err : {EIO, EMFILE}) {
+    long calls = 0;
+    int told = 0;
+    for (long n = 0; n == 0 || n <= calls; ++n) {
+      SCOPED_TRACE("errno " + std::to_string(err) + ", call " + std::to_string(n) + " fails");
+      oq::testing::WriteFileBytes("PUZ.oqs", work);
+      oq::testing::WriteFileBytes("PUZ.OQL", stale);
+      std::string problem;
+      {
+        oq::testing::FaultyFiles files;
+        files.FailAt(n, err);
+        EXPECT_NO_THROW(problem = WriteFilesOnQuit("PUZ.oqs"));
+        puzzle::CloseWorkFile();
+        puzzle::ClosePuzzleFile();
+        if (n == 0) calls = files.Calls();
+      }
+      EXPECT_EQ(ReadFileBytes("PUZ.oqs"), work);
+      const auto puzzle = ReadFileBytes("PUZ.OQL");
+      if (problem.empty()) {
+        EXPECT_NE(puzzle, stale) << "the build was skipped without a word";
+        EXPECT_EQ(puzzle.size(), 3 * kPuzzleSize);
+        continue;
+      }
+      ++told;
+      if (problem.find("power loss") != std::string::npos) continue;
+      EXPECT_EQ(puzzle, stale);
+      EXPECT_EQ(problem, "The Oquilane file could not be made: " + platform::WriteFailureReason(err) + ".");
+    }
+    EXPECT_GE(calls, 15);
+    EXPECT_GT(told, calls / 2);
+  }
+}
+
 // Typed into the creator in one run, an oquilane-make input gives the same
 // two files, byte for byte.
 TEST_F(CreatorFlowTest, TypedInFilesEqualOquilaneMakes) {
   std::ifstream in(std::string(OQ_SOURCE_DIR) + "/data/classics.txt");
   std::stringstream text;
   text << in.rdbuf();
-  std::vector<MakeError> errors;
-  const MakeInput input = ParseMakeInput(text.str(), errors);
+  std::vector<make::MakeError> errors;
+  const make::MakeInput input = make::ParseMakeInput(text.str(), errors);
   ASSERT_TRUE(errors.empty());
   ASSERT_GE(input.acrostics.size(), 10u);
 
   Type("TYPED");
   Key(kEnter);
   Field(input.author);
-  for (const MakeEntry& e : input.acrostics) {
+  for (const make::MakeEntry& e : input.acrostics) {
     Key('A');
     TypeAcrostic(e);
   }
@@ -562,7 +626,7 @@ TEST_F(CreatorFlowTest, TypedInFilesEqualOquilaneMakes) {
   std::filesystem::create_directory("made");
   std::filesystem::current_path("made");
   std::ostringstream out, err;
-  ASSERT_EQ(RunMake({std::string(OQ_SOURCE_DIR) + "/data/classics.txt", "TYPED"}, out, err), 0) << err.str();
+  ASSERT_EQ(make::RunMake({std::string(OQ_SOURCE_DIR) + "/data/classics.txt", "TYPED"}, out, err), 0) << err.str();
   std::filesystem::current_path("..");
   EXPECT_EQ(ReadFileBytes("TYPED.oqs"), ReadFileBytes("made/TYPED.oqs"));
   EXPECT_EQ(ReadFileBytes("TYPED.OQL"), ReadFileBytes("made/TYPED.OQL"));

@@ -120,7 +120,7 @@ struct TerminalConsole::Impl {
   int rows = kScreenRows, cols = kScreenColumns;
   int requestCols = -1, requestLines = -1;  // size the enlarge request shows
   bool mouseSeen = false;
-  bool interruptAtRequest = false;  // Ctrl-C typed at the enlarge request
+  bool interruptTyped = false;  // Ctrl-C read, to be heeded as SIGINT
   terminal::LastReport lastReport;
   struct sigaction previousWinch {};
 
@@ -244,7 +244,8 @@ std::string TerminalConsole::Impl::FatalResetBytes() const {
   std::string s;
   if (mouseReports) s += painter->Caps().mouseOff + kMouseAnyMotionOff;
   s += resetShape;
-  s += CapOrEmpty("sgr0") + CapOrEmpty("cnorm") + CapOrEmpty("rmkx") + CapOrEmpty("rmcup") + "\r\n";
+  // A crash cannot know the pen: the normal character set is asked for too.
+  s += terminal::PlainPenBytes(painter->Caps()) + CapOrEmpty("cnorm") + CapOrEmpty("rmkx") + CapOrEmpty("rmcup") + "\r\n";
   return s;
 }
 
@@ -256,11 +257,13 @@ std::string TerminalConsole::Impl::LeavingBytes() {
   std::string s;
   // Where the last screen stays, the shell goes on below it.
   if (!caps.altScreen) s += caps.format(terminal::OutputCaps::Param::kCup, rows - 1, 0);
-  // The cursor first: shown again it is a setting of its own kind, and the
-  // resets after it merge into one sequence.
-  s += painter->CursorBackBytes(resetShape);
+  // The pen and the cursor first: the normal character set is asked for
+  // before the alternate screen is left, and the cursor shown again is a
+  // setting of its own kind, so that the resets after it merge into one
+  // sequence.
+  s += painter->PenBackBytes() + painter->CursorBackBytes(resetShape);
   if (mouseReports) s += caps.mouseOff + kMouseAnyMotionOff;
-  s += caps.rmkx + caps.rmcup + painter->PenBackBytes();
+  s += caps.rmkx + caps.rmcup;
   return MergeModes(s);
 }
 
@@ -354,10 +357,6 @@ void TerminalConsole::Impl::WaitUntilLargeEnough() {
     ShowSizeRequest();
     Pump(-1);  // Deliver drops what arrives meanwhile
     CheckSignals();
-    if (interruptAtRequest) {
-      interruptAtRequest = false;
-      throw TerminalQuit{SIGINT};
-    }
   }
   AfterResize();
 }
@@ -367,6 +366,10 @@ void TerminalConsole::Impl::WaitUntilLargeEnough() {
 void TerminalConsole::Impl::CheckSignals() {
   if (!active) return;
   if (int sig = terminal::TakeQuitSignal()) throw TerminalQuit{sig};
+  if (interruptTyped) {
+    interruptTyped = false;
+    throw TerminalQuit{SIGINT};
+  }
   if (terminal::TakeStopRequest()) SuspendForStop();
   if (terminal::TakeContinued()) AfterContinue();
   if (g_resized) {
@@ -413,18 +416,24 @@ void TerminalConsole::Impl::RepaintEverything() {
 // --- input ------------------------------------------------------------------
 
 void TerminalConsole::Impl::Deliver() {
-  // While the enlarge request stands, nothing of the program can be seen:
-  // keys typed at it are dropped, all but Ctrl-C, which in raw mode raises no
-  // SIGINT and would otherwise leave no way out but resizing. So are mouse
-  // reports, and the pointer is found anew after.
   for (const InputEvent& e : events) {
-    if (TooSmall()) {
-      if (e.kind == InputEvent::kMouse) lastReport = {};
-      if (e.kind == InputEvent::kKey && e.key == CharKey(3)) interruptAtRequest = true;
+    if (e.kind == InputEvent::kKey) {
+      // In raw mode Ctrl-C raises no SIGINT: it ends the program as SIGINT
+      // does, at the next look for signals, whatever screen is up. No screen
+      // gives its code a meaning, and none reads keys while it saves or
+      // builds a file.
+      if (e.key == CharKey(3)) {
+        interruptTyped = true;
+      } else if (!TooSmall()) {
+        // While the enlarge request stands, nothing of the program can be
+        // seen: the other keys typed at it are dropped.
+        keys.push_back(e.key);
+      }
       continue;
     }
-    if (e.kind == InputEvent::kKey) {
-      keys.push_back(e.key);
+    // So are mouse reports then, and the pointer is found anew after.
+    if (TooSmall()) {
+      lastReport = {};
       continue;
     }
     int64_t now = MonotonicMs();
@@ -548,6 +557,7 @@ KeyStroke TerminalConsole::ReadKey() {
 void TerminalConsole::FlushKeys() {
   Impl& m = *impl_;
   if (!m.active) return;
+  m.Pump(0);  // a Ctrl-C among the discarded keys still counts
   tcflush(STDIN_FILENO, TCIFLUSH);
   m.keys.clear();
   if (m.decoder) m.decoder->Reset();
@@ -611,7 +621,15 @@ void TerminalConsole::Tone(int hz, int ms) {
 }
 
 bool TerminalConsole::PrinterReady() { return spooler_.Ready(); }
-bool TerminalConsole::PrinterWrite(const std::string& bytes) { return spooler_.Print(bytes); }
+bool TerminalConsole::PrinterWrite(const std::string& bytes) {
+  // A quit signal while the spooler is waited for ends the program at once,
+  // as at any other wait of the console.
+  spooler_.HeedWhileWaiting(terminal::WakeFd(), [this] {
+    terminal::DrainWake();
+    impl_->CheckSignals();
+  });
+  return spooler_.Print(bytes);
+}
 
 void TerminalConsole::Present() { impl_->Present(); }
 

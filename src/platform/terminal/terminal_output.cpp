@@ -157,15 +157,18 @@ std::string WithoutTitleStack(const std::string& bytes) {
   return out;
 }
 
+std::string PlainPenBytes(const OutputCaps& caps) {
+  if (caps.rmacs.empty() || caps.sgr0.find(caps.rmacs) != std::string::npos) return caps.sgr0;
+  return caps.sgr0 + caps.rmacs;
+}
+
 ScreenPainter::ScreenPainter(OutputCaps caps, ColourMode mode, bool utf8)
-    : caps_(std::move(caps)), mode_(mode), utf8_(utf8), acsBlock_(AcsHas(caps_.acsc, '0')) {
+    : caps_(std::move(caps)), mode_(mode), utf8_(utf8) {
   if (!caps_.smacs.empty() && !caps_.rmacs.empty()) {
     for (size_t i = 0; i + 1 < caps_.acsc.size(); i += 2) {
       unsigned char letter = static_cast<unsigned char>(caps_.acsc[i]);
       if (letter < acsMap_.size()) acsMap_[letter] = caps_.acsc[i + 1];
     }
-  } else {
-    acsBlock_ = false;
   }
   for (Param p : {Param::kCup, Param::kHpa, Param::kVpa, Param::kCuf, Param::kCub, Param::kCuu, Param::kCud})
     moveForms_[static_cast<size_t>(p)] = FindNumberForm(p);
@@ -187,7 +190,7 @@ Look ScreenPainter::LookOf(ScreenCell cell) const {
     look.glyph = Cp437ToUnicode(cell.ch);
     return look;
   }
-  FallbackGlyph g = FallbackFor(cell.ch, acsBlock_);
+  FallbackGlyph g = FallbackFor(cell.ch);
   if (g.inverse) look.pen.reverse = !look.pen.reverse;
   look.glyph = static_cast<unsigned char>(g.ascii);
   if (g.acs != AcsGlyph::kNone) {
@@ -567,8 +570,10 @@ std::string ScreenPainter::PenBackBytes() {
   if (!painted_) return out;
   if (!pen_.known || pen_.pen.fg != -1 || pen_.pen.bg != -1 || pen_.pen.bold || pen_.pen.blink || pen_.pen.reverse)
     out += sgrMerges_ && pen_.known ? std::string("\033[m") : caps_.sgr0;
-  // sgr0 need not leave the line-drawing set (st's does not).
-  if (!caps_.rmacs.empty() && pen_.acsOn != 0) out += caps_.rmacs;
+  // The line-drawing set may be on, or not known to be off: sgr0 need not
+  // leave it (st's and xterm-mono's do not), and the shell would go on in
+  // line-drawing glyphs.
+  if (!caps_.rmacs.empty() && pen_.acsOn != 0 && out.find(caps_.rmacs) == std::string::npos) out += caps_.rmacs;
   pen_ = PenState{Pen{}, true, 0};
   return out;
 }

@@ -61,6 +61,11 @@ std::string WithoutTitleStack(const std::string& bytes);
 // nullptr), or of a named entry; false when there is no such entry.
 bool LoadOutputCaps(const char* term, OutputCaps* caps);
 
+// Plain attributes in the normal character set, whatever was sent before:
+// sgr0, and rmacs after it where sgr0 leaves the character set alone (st's
+// and xterm-mono's do, and the shell would go on in line-drawing glyphs).
+std::string PlainPenBytes(const OutputCaps& caps);
+
 // How one cell is drawn: the glyph (a Unicode code point, or in a locale
 // without Unicode the byte to send) and its pen.
 struct Look {
@@ -144,7 +149,6 @@ class ScreenPainter {
   OutputCaps caps_;
   ColourMode mode_;
   bool utf8_;
-  bool acsBlock_;
   bool sgrMerges_ = false;  // every attribute and colour is a plain ECMA-48 SGR
   std::array<char, 128> acsMap_{};  // vt100 letter -> the terminal's character, 0 if none
 
