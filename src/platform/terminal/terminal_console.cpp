@@ -557,7 +557,18 @@ KeyStroke TerminalConsole::ReadKey() {
 void TerminalConsole::FlushKeys() {
   Impl& m = *impl_;
   if (!m.active) return;
-  m.Pump(0);  // a Ctrl-C among the discarded keys still counts
+  // A Ctrl-C among the discarded keys still counts. Before the program
+  // first waits nothing but keys can be there (the mouse reports only once
+  // the first screen is out), and a Ctrl-C byte is never part of a
+  // sequence: the raw bytes say it without the key table being built on the
+  // way to the first screen. Reads do not block in the program's modes.
+  if (m.decoder) {
+    m.Pump(0);
+  } else {
+    char buf[256];
+    for (ssize_t n; (n = read(STDIN_FILENO, buf, sizeof buf)) > 0;)
+      if (std::memchr(buf, 3, static_cast<size_t>(n))) m.interruptTyped = true;
+  }
   tcflush(STDIN_FILENO, TCIFLUSH);
   m.keys.clear();
   if (m.decoder) m.decoder->Reset();

@@ -139,16 +139,17 @@ void KeyTable::Add(const std::string& sequence, const std::string& name, bool re
 KeyTable KeyTable::Build(const std::vector<KeySequence>& fromEntry) {
   // The same choices as Add in turn, without moving the table's entries
   // about for every one: it runs at every start.
-  std::vector<KeySequence> all = fromEntry;
-  std::vector<KeySequence> fallbacks = FallbackSequences();
-  for (KeySequence& k : fallbacks) all.push_back(std::move(k));
+  const std::vector<KeySequence> fallbacks = FallbackSequences();
+  auto nth = [&](size_t i) -> const KeySequence& {
+    return i < fromEntry.size() ? fromEntry[i] : fallbacks[i - fromEntry.size()];
+  };
   std::map<std::string_view, size_t> kept;
-  for (size_t i = 0; i < all.size(); ++i) {
-    std::string_view s = all[i].sequence;
+  for (size_t i = 0; i < fromEntry.size() + fallbacks.size(); ++i) {
+    std::string_view s = nth(i).sequence;
     if (s.empty()) continue;
     auto at = kept.lower_bound(s);
     if (at != kept.end() && at->first.substr(0, s.size()) == s) {
-      if (at->first.size() == s.size() && all[i].replaces) at->second = i;
+      if (at->first.size() == s.size() && nth(i).replaces) at->second = i;
       continue;
     }
     if (at != kept.begin() && s.substr(0, std::prev(at)->first.size()) == std::prev(at)->first) continue;
@@ -156,8 +157,7 @@ KeyTable KeyTable::Build(const std::vector<KeySequence>& fromEntry) {
   }
   KeyTable t;
   t.entries_.reserve(kept.size());
-  for (const auto& [sequence, i] : kept)
-    t.entries_.push_back(Entry{std::string(sequence), std::move(all[i].name)});
+  for (const auto& [sequence, i] : kept) t.entries_.push_back(Entry{std::string(sequence), nth(i).name});
   return t;
 }
 

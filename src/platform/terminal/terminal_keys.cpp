@@ -156,6 +156,7 @@ std::optional<uint8_t> Cp437FromUnicode(char32_t ch) {
 
 std::vector<KeySequence> BuildFallbacks() {
   std::vector<KeySequence> seqs;
+  seqs.reserve(240);  // no copies left behind in the heap as it grows
   auto add = [&](std::string s, std::string n) { seqs.push_back({std::move(s), std::move(n)}); };
   auto fname = [](int n) { return "KEY_F(" + std::to_string(n) + ")"; };
 

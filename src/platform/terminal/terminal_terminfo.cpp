@@ -101,6 +101,7 @@ void ReadCaps(OutputCaps* caps) {
 
 std::vector<KeySequence> LoadKeySequences() {
   std::vector<KeySequence> keys;
+  keys.reserve(160);
   auto add = [&keys](const char* cap, std::string name) {
     std::string s = Str(cap);
     if (!s.empty()) keys.push_back({std::move(s), std::move(name), false});
