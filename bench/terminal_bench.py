@@ -26,6 +26,7 @@ timing), the private memory then (Private_Dirty), and the system calls of
 every kind per keystroke (with strace).
 
     python3 bench/terminal_bench.py [BUILD_DIR] [--term TERM]... [--program PATH] [--make PATH]
+                                    [--compare PATH] [--runs N]
 
 Python 3 standard library only; strace, tput and GNU time are used when
 present.
@@ -783,10 +784,14 @@ def run_round(program, make, work, term, results):
 
 # --- beside the peers ------------------------------------------------------------
 
-def peers(program, work):
-    """(name, argv, keys for the system-call count) of this program and of the
-    installed peers: small full-screen programs of the same kind."""
-    found = [("oquilane", [program, "/nl"], ("Down", "Down", "Up", "Up", "Down", "Up"))]
+def peers(program, work, compare=None):
+    """(name, argv, keys for the system-call count) of this program, of
+    another build of it to compare with, and of the installed peers: small
+    full-screen programs of the same kind."""
+    menu_keys = ("Down", "Down", "Up", "Up", "Down", "Up")
+    found = [("oquilane", [program, "/nl"], menu_keys)]
+    if compare:
+        found.append(("oquilane (--compare)", [compare, "/nl"], menu_keys))
     for name, argv, keys in (
             ("nudoku", ["nudoku"], ("Right", "Right", "Down", "Left", "Up", "Down")),
             ("dialog", ["dialog", "--menu", "Choose", "15", "40", "6", "1", "One", "2", "Two", "3", "Three"],
@@ -866,8 +871,8 @@ def count_syscalls(argv, cwd, term, key_names):
     return counts
 
 
-def run_peers(program, work, term, runs):
-    programs = peers(program, work)
+def run_peers(program, work, term, runs, compare=None):
+    programs = peers(program, work, compare)
     starts = {name: [] for name, _, _ in programs}
     for _ in range(runs):  # in turn, so that the machine's noise falls on all alike
         for name, argv, _ in programs:
@@ -990,6 +995,7 @@ def main():
     ap.add_argument("--program", help="the oquilane to measure (default: BUILD/src/shell/oquilane)")
     ap.add_argument("--make", help="the oquilane-make to measure (default: BUILD/src/shell/oquilane-make)")
     ap.add_argument("--runs", type=int, default=15, help="starts of each program beside its peers (default 15)")
+    ap.add_argument("--compare", help="another build of oquilane to start beside it and its peers")
     ap.add_argument("--no-make", action="store_true", help="leave out oquilane-make")
     ap.add_argument("--no-round", action="store_true", help="leave out the round of play (bytes, idle, auto mode)")
     ap.add_argument("--no-peers", action="store_true", help="leave out the start-up, memory and system calls "
@@ -1013,7 +1019,8 @@ def main():
         shutil.copy(sample, work)
         os.chmod(os.path.join(work, "CLASSICS.OQL"), 0o644)
         if not args.no_peers:
-            report_peers(terms[0], run_peers(program, work, terms[0], args.runs), args.runs)
+            compare = os.path.abspath(args.compare) if args.compare else None
+            report_peers(terms[0], run_peers(program, work, terms[0], args.runs, compare), args.runs)
         if not args.no_round:
             for term in terms:
                 results = Results()
