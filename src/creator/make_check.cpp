@@ -38,6 +38,7 @@ struct CheckOptions {
   std::string words;  // empty: the default list
   int limit = 5;
   double timeLimit = 10;
+  ListEntries entries = ListEntries::kPlainWords;
 };
 
 // Seconds as a person writes them: 10, 2.5.
@@ -92,6 +93,8 @@ int ParseOptions(const std::vector<std::string>& args, CheckOptions& options, st
       if (v.empty() || *end != '\0' || errno != 0 || !std::isfinite(s) || s <= 0 || s > kMaxTimeLimit)
         return refuse("--time-limit takes a number of seconds above 0 and at most 86400");
       options.timeLimit = s;
+    } else if (a == "--all-words") {
+      options.entries = ListEntries::kAll;
     } else if (a.size() > 1 && a[0] == '-') {
       return refuse("unknown option " + Printable(a));
     } else {
@@ -159,8 +162,8 @@ bool ItemsOfPuzzleFile(const std::string& path, const std::string& bytes, std::v
   return true;
 }
 
-bool LoadWordList(const CheckOptions& options, const CheckSurroundings& surroundings,
-                  std::vector<std::string>& words, std::string& shownPath, std::ostream& err) {
+bool LoadWordList(const CheckOptions& options, const CheckSurroundings& surroundings, std::string& text,
+                  std::string& shownPath, std::ostream& err) {
   shownPath = options.words.empty() ? surroundings.defaultWordList : options.words;
   if (options.words.empty()) {
     std::ifstream probe(shownPath);
@@ -171,13 +174,11 @@ bool LoadWordList(const CheckOptions& options, const CheckSurroundings& surround
       return false;
     }
   }
-  std::string text;
   bool tooLarge = false;
   if (!ReadRegularFile(shownPath, kMaxWordListBytes, text, tooLarge, err)) {
     if (tooLarge) err << kMakeProgram << ": " << Printable(shownPath) << ": too large for a word list\n";
     return false;
   }
-  words = ParseWordList(text);
   return true;
 }
 
@@ -270,14 +271,14 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
                                                         : ItemsOfInput(options.file, contents, items, err);
   if (!read) return kCheckFailed;
 
-  std::vector<std::string> listWords;
+  std::string listText;
   std::string listPath;
-  if (!LoadWordList(options, surroundings, listWords, listPath, err)) return kCheckFailed;
+  if (!LoadWordList(options, surroundings, listText, listPath, err)) return kCheckFailed;
   std::vector<std::string> quotationWords;
   for (const CheckItem& item : items)
     if (item.grid)
       for (std::string& w : QuotationWords(*item.grid)) quotationWords.push_back(std::move(w));
-  const WordTrie trie(std::move(listWords), quotationWords);
+  const WordTrie trie(listText, options.entries, quotationWords);
   out << "words: " << Printable(listPath) << " (" << trie.ListWordCount()
       << (trie.ListWordCount() == 1 ? " word)\n" : " words)\n");
 

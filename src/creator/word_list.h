@@ -7,7 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "creator/word_filter.h"
 
 namespace oq::creator {
 
@@ -24,8 +27,9 @@ std::vector<std::string> WordsOfToken(const std::string& token);
 
 // The words of a word list's text: one entry a line, any case, blanks around
 // it ignored, lines starting with '#' skipped, each line taken as a token; a
-// byte-order mark in front is skipped.
-std::vector<std::string> ParseWordList(const std::string& text);
+// byte-order mark in front is skipped. `entries` may leave out names and the
+// like (word_filter.h).
+std::vector<std::string> ParseWordList(const std::string& text, ListEntries entries = ListEntries::kAll);
 
 // A trie over words of upper-case letters and inner punctuation. Nodes are
 // numbers, the root 0; a node's children are stored side by side and found
@@ -42,6 +46,9 @@ class WordTrie {
   WordTrie();  // empty: the root alone
   // The words as WordsOfToken gives them; duplicates and order do not matter.
   WordTrie(std::vector<std::string> listWords, const std::vector<std::string>& extraWords);
+  // The list words straight from a list's text, as ParseWordList would give
+  // them but without a string for each.
+  WordTrie(std::string_view listText, ListEntries entries, const std::vector<std::string>& extraWords);
 
   int Child(int node, char c) const {
     const int symbol = SymbolOf(c);
@@ -68,6 +75,7 @@ class WordTrie {
  private:
   // Bit k of `endings`: a word ends k characters below; bit 31: 31 or more.
   static constexpr int kLongest = 31;
+  static constexpr int kSymbols = 30;
   // Above the 30 symbols' bits of `children`.
   static constexpr uint32_t kListWordBit = 1u << 30;
   struct Node {
@@ -86,6 +94,9 @@ class WordTrie {
       default: return -1;
     }
   }
+
+  struct Words;
+  void Build(Words words);
 
   std::vector<Node> nodes_;
   std::size_t listWordCount_ = 0;

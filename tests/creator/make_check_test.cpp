@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <sstream>
 
@@ -24,6 +25,11 @@ std::string InputOf(const std::vector<std::pair<std::string, std::string>>& acro
   for (const auto& [quotation, phrase] : acrostics)
     text += "\nquotation: " + quotation + "\ndescription: d\nphrase: " + phrase + "\nsentence: s\n";
   return text;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
 }
 
 const std::pair<std::string, std::string> kToErr = {"To err is human to forgive divine.", "poet alexander pope"};
@@ -91,7 +97,7 @@ TEST_F(MakeCheck, OneWordMakesAnAcrosticAmbiguousAndItsRemovalUnique) {
 
 TEST_F(MakeCheck, APuzzleFileReadsAsItsInput) {
   Build(InputOf({kToErr, kStitch}), "puz");
-  WriteText("ere.txt", "ERE\n");
+  WriteText("ere.txt", "ere\n");
   EXPECT_EQ(Check({"--words", "ere.txt", "puz.OQL"}), kCheckNotUnique) << Err();
   EXPECT_EQ(Out(),
             "words: ere.txt (1 word)\n"
@@ -129,7 +135,8 @@ TEST_F(MakeCheck, ShowsUpToTheLimitAndSaysWhenThereAreMore) {
 
 TEST_F(MakeCheck, GivesUpAtTheTimeLimit) {
   std::string words;
-  for (const std::string& w : oq::testing::TrappedWords(13)) words += w + "\n";
+  // In lower case, or the list's own capitals would make them names.
+  for (const std::string& w : oq::testing::TrappedWords(13)) words += Lower(w) + "\n";
   WriteText("ab.txt", words);
   WriteText("in.txt", InputOf({{oq::testing::TrappedQuotation(13), "QZ"}, kToErr}));
   EXPECT_EQ(Check({"--words", "ab.txt", "in.txt"}), kCheckUndecided) << Err();
@@ -146,7 +153,7 @@ TEST_F(MakeCheck, GivesUpAtTheTimeLimit) {
 
   // The first path the search takes through the trap, made to read: one
   // reading found, then the time is up.
-  WriteText("ab.txt", words + "AAAAAAAAAAAAAX\nBABABABABABAY\n");
+  WriteText("ab.txt", words + "aaaaaaaaaaaaax\nbabababababay\n");
   WriteText("in.txt", InputOf({{oq::testing::TrappedQuotation(13), "QZ"}}));
   EXPECT_EQ(Check({"--words", "ab.txt", "in.txt"}), kCheckNotUnique);
   EXPECT_NE(Out().find("  not unique: 1 other reading found before the search gave up after 10 s\n"
