@@ -286,6 +286,18 @@ TEST(ReadingSearch, FindsExactlyWhatAPlainEnumerationFinds) {
     EXPECT_EQ(result.others.size(), expected.size()) << round << ": a reading found twice";
     EXPECT_EQ(result.verdict, expected.empty() ? ReadingVerdict::kUnique : ReadingVerdict::kNotUnique);
     ambiguous += !expected.empty();
+
+    // The graph holds the same readings, each once, and the quotation.
+    const ReadingGraphResult graph = FindReadingGraph(grid, TrieFor(grid, list), ReadingLimits{});
+    ASSERT_TRUE(graph.complete) << round;
+    EXPECT_EQ(graph.verdict, result.verdict) << round;
+    std::vector<Rows> paths = GraphReadings(graph.graph, grid, 1000000);
+    EXPECT_EQ(PathsToEnd(graph.graph)[0][0], paths.size()) << round;
+    std::set<Rows> others(paths.begin(), paths.end());
+    EXPECT_EQ(others.size(), paths.size()) << round << ": a path read twice";
+    EXPECT_EQ(others.erase(grid.quotation), 1u) << round;
+    EXPECT_EQ(others, expected) << round;
+    EXPECT_EQ(QuotationPath(graph.graph, grid).back(), 0) << round;
   }
   // The seed gives both kinds in plenty.
   EXPECT_GT(ambiguous, 50);
