@@ -15,10 +15,13 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
+#include "creator/check_report.h"
 #include "creator/make_commands.h"
 #include "creator/make_tool.h"
 #include "creator/random_generator.h"
+#include "creator/reading_batch.h"
 #include "creator/reading_search.h"
 #include "creator/word_list.h"
 #include "puzzle/puzzle_file.h"
@@ -33,19 +36,32 @@ constexpr std::size_t kMaxWordListBytes = 32 * 1024 * 1024;
 constexpr int kMaxLimit = 1000;
 constexpr double kMaxTimeLimit = 24 * 60 * 60;
 
+constexpr int kMaxWorkers = 256;
+
 struct CheckOptions {
   std::string file;
   std::string words;  // empty: the default list
-  int limit = 5;
-  double timeLimit = 10;
   ListEntries entries = ListEntries::kPlainWords;
+  int workers = 0;  // 0: one per core
+  ReportOptions report;
 };
 
-// Seconds as a person writes them: 10, 2.5.
-std::string SecondsText(double seconds) {
-  std::ostringstream s;
-  s << seconds;
-  return s.str();
+bool ParseSeconds(const std::string& v, double& seconds) {
+  char* end = nullptr;
+  errno = 0;
+  const double s = std::strtod(v.c_str(), &end);
+  if (v.empty() || *end != '\0' || errno != 0 || !std::isfinite(s) || s <= 0 || s > kMaxTimeLimit) return false;
+  seconds = s;
+  return true;
+}
+
+bool ParseWhole(const std::string& v, int low, int high, int& n) {
+  char* end = nullptr;
+  errno = 0;
+  const long x = std::strtol(v.c_str(), &end, 10);
+  if (v.empty() || *end != '\0' || errno != 0 || x < low || x > high) return false;
+  n = static_cast<int>(x);
+  return true;
 }
 
 // One acrostic to check: where it came from and its grid, or why not.
@@ -72,27 +88,24 @@ int ParseOptions(const std::vector<std::string>& args, CheckOptions& options, st
   std::vector<std::string> files;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    const bool takesValue = a == "--words" || a == "--limit" || a == "--time-limit";
+    const bool takesValue =
+        a == "--words" || a == "--limit" || a == "--time-limit" || a == "--run-time-limit" || a == "-j";
     if (takesValue && i + 1 == args.size()) return refuse(a + " needs a value");
     if (a == "--words") {
       options.words = args[++i];
       if (options.words.empty()) return refuse("--words needs a file name");
     } else if (a == "--limit") {
-      const std::string& v = args[++i];
-      char* end = nullptr;
-      errno = 0;
-      const long n = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end != '\0' || errno != 0 || n < 1 || n > kMaxLimit)
+      if (!ParseWhole(args[++i], 1, kMaxLimit, options.report.limit))
         return refuse("--limit takes a whole number from 1 to " + std::to_string(kMaxLimit));
-      options.limit = static_cast<int>(n);
-    } else if (a == "--time-limit") {
-      const std::string& v = args[++i];
-      char* end = nullptr;
-      errno = 0;
-      const double s = std::strtod(v.c_str(), &end);
-      if (v.empty() || *end != '\0' || errno != 0 || !std::isfinite(s) || s <= 0 || s > kMaxTimeLimit)
-        return refuse("--time-limit takes a number of seconds above 0 and at most 86400");
-      options.timeLimit = s;
+    } else if (a == "-j") {
+      if (!ParseWhole(args[++i], 1, kMaxWorkers, options.workers))
+        return refuse("-j takes a whole number from 1 to " + std::to_string(kMaxWorkers));
+    } else if (a == "--time-limit" || a == "--run-time-limit") {
+      double& seconds = a == "--time-limit" ? options.report.timeLimit : options.report.runTimeLimit;
+      if (!ParseSeconds(args[++i], seconds))
+        return refuse(a + " takes a number of seconds above 0 and at most 86400");
+    } else if (a == "--hide-punctuation") {
+      options.report.hidePunctuation = true;
     } else if (a == "--all-words") {
       options.entries = ListEntries::kAll;
     } else if (a.size() > 1 && a[0] == '-') {
@@ -184,52 +197,6 @@ bool LoadWordList(const CheckOptions& options, const CheckSurroundings& surround
 
 std::string QuotationText(const std::vector<std::string>& rows) { return ReadingText(rows, rows); }
 
-// Prints one acrostic's outcome; returns its exit status alone.
-int Report(const CheckItem& item, const WordTrie& trie, const CheckOptions& options,
-           const CheckSurroundings& surroundings, std::ostream& out) {
-  if (!item.grid) {
-    out << item.label << ": not checked: " << item.problem << "\n";
-    return kCheckFailed;
-  }
-  const ReadingGrid& grid = *item.grid;
-  out << item.label << ": " << QuotationText(grid.quotation) << "\n";
-
-  const double start = surroundings.seconds();
-  ReadingLimits limits;
-  // One more than are shown, to tell "exactly N" from "more than N".
-  limits.maxOthers = options.limit + 1;
-  limits.expired = [&] { return surroundings.seconds() - start >= options.timeLimit; };
-  const ReadingResult result = FindOtherReadings(grid, trie, limits);
-
-  switch (result.verdict) {
-    case ReadingVerdict::kUnique:
-      out << "  unique\n";
-      return kCheckAllUnique;
-    case ReadingVerdict::kUndecided:
-      out << "  undecided after " << SecondsText(options.timeLimit) << " s\n";
-      return kCheckUndecided;
-    case ReadingVerdict::kNoReading:
-      out << "  not checked: the quotation itself does not read with these pools\n";
-      return kCheckFailed;
-    case ReadingVerdict::kNotUnique:
-      break;
-  }
-  const std::size_t found = result.others.size();
-  const std::size_t shown = std::min<std::size_t>(found, static_cast<std::size_t>(options.limit));
-  const char* readings = found == 1 ? " other reading" : " other readings";
-  if (result.complete)
-    out << "  not unique: " << found << readings << "\n";
-  else if (found > shown && shown == 1)
-    out << "  not unique: more than 1 other reading; the first:\n";
-  else if (found > shown)
-    out << "  not unique: more than " << shown << " other readings; the first " << shown << ":\n";
-  else
-    out << "  not unique: " << found << readings << " found before the search gave up after "
-        << SecondsText(options.timeLimit) << " s\n";
-  for (std::size_t i = 0; i < shown; ++i) out << "    " << ReadingText(result.others[i], grid.quotation) << "\n";
-  return kCheckNotUnique;
-}
-
 }  // namespace
 
 CheckSurroundings RealSurroundings() {
@@ -237,6 +204,7 @@ CheckSurroundings RealSurroundings() {
   s.seconds = [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   };
+  s.cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   return s;
 }
 
@@ -282,15 +250,43 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   out << "words: " << Printable(listPath) << " (" << trie.ListWordCount()
       << (trie.ListWordCount() == 1 ? " word)\n" : " words)\n");
 
+  std::vector<const ReadingGrid*> grids;
+  std::vector<std::size_t> itemOfGrid;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].grid) {
+      grids.push_back(&*items[i].grid);
+      itemOfGrid.push_back(i);
+    }
+  BatchLimits limits;
+  limits.workers = options.workers > 0 ? options.workers : std::max(1, surroundings.cores);
+  limits.gridSeconds = options.report.timeLimit;
+  limits.runSeconds = options.report.runTimeLimit;
+  limits.seconds = surroundings.seconds;
+
   int unique = 0, notUnique = 0, undecided = 0, failed = 0;
-  for (const CheckItem& item : items) {
-    switch (Report(item, trie, options, surroundings, out)) {
+  auto count = [&](int status) {
+    switch (status) {
       case kCheckAllUnique: ++unique; break;
       case kCheckNotUnique: ++notUnique; break;
       case kCheckUndecided: ++undecided; break;
       default: ++failed; break;
     }
-  }
+  };
+  std::size_t reported = 0;  // items told so far, in order
+  auto reportUnchecked = [&](std::size_t upTo) {
+    for (; reported < upTo; ++reported) {
+      out << items[reported].label << ": not checked: " << items[reported].problem << "\n";
+      count(kCheckFailed);
+    }
+  };
+  CheckGrids(grids, trie, limits, [&](std::size_t g, const GridCheck& check) {
+    reportUnchecked(itemOfGrid[g]);
+    out << items[reported].label << ": " << QuotationText(grids[g]->quotation) << "\n";
+    count(ReportGrid(*grids[g], check, options.report, out));
+    out.flush();
+    ++reported;
+  });
+  reportUnchecked(items.size());
   out << items.size() << (items.size() == 1 ? " acrostic: " : " acrostics: ") << unique << " unique, " << notUnique
       << " not unique, " << undecided << " undecided";
   if (failed) out << ", " << failed << " not checked";
