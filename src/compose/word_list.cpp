@@ -1,0 +1,222 @@
+// Word normalisation and the trie's construction. The trie is built once by
+// dealing the words out character by character, each node's children
+// allocated together so that a bit mask and a count find any of them; the
+// lengths of the words below a node are gathered afterwards, children before
+// parents.
+#include "compose/word_list.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
+
+namespace oq::compose {
+
+namespace {
+
+bool IsTokenCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || IsWordPunctuation(c);
+}
+
+bool IsLineBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Calls `word` with each word of a token as it stands in the token (in its
+// own case), or not at all when the token holds a character no square can.
+template <typename Visit>
+void ForEachWordOfToken(std::string_view token, Visit&& word) {
+  for (char c : token)
+    if (!IsTokenCharacter(c)) return;
+  std::size_t begin = 0;
+  while (begin <= token.size()) {
+    std::size_t end = token.find('-', begin);
+    if (end == std::string_view::npos) end = token.size();
+    std::size_t first = begin, last = end;
+    while (first < last && IsWordPunctuation(token[first])) ++first;
+    while (last > first && IsWordPunctuation(token[last - 1])) --last;
+    if (first < last) word(token.substr(first, last - first));
+    begin = end + 1;
+  }
+}
+
+// Calls `word` with each word of a list's text that `entries` keeps. A list
+// is a hundred thousand lines, so nothing here makes a string.
+template <typename Visit>
+void ForEachListWord(std::string_view text, ListEntries entries, Visit&& word) {
+  // A list saved as "UTF-8 with BOM" would otherwise lose its first word.
+  std::size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  while (pos < text.size()) {
+    std::size_t eol = text.find('\n', pos);
+    if (eol == std::string_view::npos) eol = text.size();
+    std::size_t first = pos, last = eol;
+    pos = eol + 1;
+    while (first < last && IsLineBlank(text[first])) ++first;
+    while (last > first && IsLineBlank(text[last - 1])) --last;
+    if (first == last || text[first] == '#') continue;
+    const std::string_view entry = text.substr(first, last - first);
+    if (entries == ListEntries::kAll) {
+      ForEachWordOfToken(entry, word);
+    } else if (IsPlainEntry(entry)) {
+      ForEachWordOfToken(entry, [&word](std::string_view w) {
+        if (!IsStrayLetter(w)) word(w);
+      });
+    }
+  }
+}
+
+}  // namespace
+
+bool IsWordPunctuation(char c) { return c == '.' || c == '!' || c == '?' || c == '\'' || c == '-'; }
+
+std::vector<std::string> WordsOfToken(const std::string& token) {
+  std::vector<std::string> words;
+  ForEachWordOfToken(token, [&words](std::string_view w) {
+    std::string& upper = words.emplace_back(w);
+    std::transform(upper.begin(), upper.end(), upper.begin(), Upper);
+  });
+  return words;
+}
+
+std::vector<std::string> ParseWordList(const std::string& text, ListEntries entries) {
+  std::vector<std::string> words;
+  ForEachListWord(text, entries, [&words](std::string_view w) {
+    std::string& upper = words.emplace_back(w);
+    std::transform(upper.begin(), upper.end(), upper.begin(), Upper);
+  });
+  return words;
+}
+
+WordTrie::WordTrie() : nodes_(1) {}
+
+// The usable words side by side in one buffer, upper case, each ended by a
+// 0 byte that sorts before every symbol; a word is its start shifted left
+// once, the low bit telling whether it came from the list.
+struct WordTrie::Words {
+  std::string chars;
+  std::vector<uint32_t> starts;
+  void Add(std::string_view w, bool list) {
+    if (w.empty() || chars.size() + w.size() >= (uint32_t{1} << 31)) return;
+    const std::size_t at = chars.size();
+    for (char c : w) {
+      const char u = Upper(c);
+      if (SymbolOf(u) < 0) {
+        chars.resize(at);
+        return;
+      }
+      chars += u;
+    }
+    chars += '\0';
+    starts.push_back(static_cast<uint32_t>(at) << 1 | list);
+  }
+};
+
+WordTrie::WordTrie(std::vector<std::string> listWords, const std::vector<std::string>& extraWords) : nodes_(1) {
+  Words words;
+  for (const std::string& w : listWords) words.Add(w, true);
+  for (const std::string& w : extraWords) words.Add(w, false);
+  Build(std::move(words));
+}
+
+WordTrie::WordTrie(std::string_view listText, ListEntries entries, const std::vector<std::string>& extraWords)
+    : nodes_(1) {
+  Words words;
+  words.chars.reserve(listText.size() + listText.size() / 8);
+  words.starts.reserve(listText.size() / 8);
+  ForEachListWord(listText, entries, [&words](std::string_view w) { words.Add(w, true); });
+  for (const std::string& w : extraWords) words.Add(w, false);
+  Build(std::move(words));
+}
+
+void WordTrie::Build(Words all) {
+  const std::string& chars = all.chars;
+  // A range of words sharing their first `depth` characters, the path to
+  // `node`, lies at [lo, hi) of lists[depth % 2]. Each range is dealt out by
+  // its next character into the other list, as a radix sort would: no two
+  // words are ever compared, and equal words end at the same node.
+  struct Range {
+    int32_t node;
+    std::size_t lo, hi, depth;
+  };
+  std::array<std::vector<uint32_t>, 2> lists = {std::move(all.starts), {}};
+  lists[1].resize(lists[0].size());
+  std::vector<uint8_t> slots;  // per word of the range: 0 when it ends here, else its next symbol + 1
+  nodes_.reserve(chars.size() / 4);
+  std::vector<Range> pending{{0, 0, lists[0].size(), 0}};
+  while (!pending.empty()) {
+    const Range r = pending.back();
+    pending.pop_back();
+    const std::vector<uint32_t>& words = lists[r.depth % 2];
+    if (r.hi - r.lo == 1) {
+      // Most nodes lie on the tail of a single word: a chain, nothing to deal.
+      const char* w = chars.data() + (words[r.lo] >> 1) + r.depth;
+      int32_t at = r.node;
+      for (; *w; ++w) {
+        const auto next = static_cast<int32_t>(nodes_.size());
+        nodes_[static_cast<std::size_t>(at)].children |= 1u << SymbolOf(*w);
+        nodes_[static_cast<std::size_t>(at)].firstChild = next;
+        nodes_.emplace_back();
+        at = next;
+      }
+      nodes_[static_cast<std::size_t>(at)].endings = 1;
+      if (words[r.lo] & 1) nodes_[static_cast<std::size_t>(at)].children |= kListWordBit;
+      continue;
+    }
+    std::array<uint32_t, kSymbols + 1> counts{};
+    uint32_t mask = 0;
+    bool listWordEnds = false;
+    slots.resize(r.hi - r.lo);
+    for (std::size_t i = r.lo; i < r.hi; ++i) {
+      const char c = chars[(words[i] >> 1) + r.depth];
+      const auto k = static_cast<uint8_t>(c ? SymbolOf(c) + 1 : 0);
+      slots[i - r.lo] = k;
+      ++counts[k];
+      mask |= 1u << k;
+      listWordEnds |= k == 0 && (words[i] & 1);
+    }
+    Node& node = nodes_[static_cast<std::size_t>(r.node)];
+    if (mask & 1u) node.endings = 1;
+    if (listWordEnds) node.children |= kListWordBit;
+    mask >>= 1;  // now one bit per symbol
+    node.children |= mask;
+    const auto firstChild = static_cast<int32_t>(nodes_.size());
+    node.firstChild = firstChild;
+    if (mask == 0) continue;
+
+    std::array<std::size_t, kSymbols + 1> next{};
+    std::size_t at = r.lo + counts[0];
+    int32_t child = firstChild;
+    for (uint32_t rest = mask; rest; rest &= rest - 1) {
+      const auto k = static_cast<std::size_t>(__builtin_ctz(rest) + 1);
+      pending.push_back({child++, at, at + counts[k], r.depth + 1});
+      next[k] = at;
+      at += counts[k];
+    }
+    std::vector<uint32_t>& dealt = lists[(r.depth + 1) % 2];
+    for (std::size_t i = r.lo; i < r.hi; ++i)
+      if (slots[i - r.lo]) dealt[next[slots[i - r.lo]]++] = words[i];
+    nodes_.resize(nodes_.size() + static_cast<std::size_t>(child - firstChild));  // `node` is stale now
+  }
+  for (const Node& n : nodes_) listWordCount_ += (n.children & kListWordBit) != 0;
+
+  for (std::size_t n = nodes_.size(); n-- > 0;) {
+    Node& node = nodes_[n];
+    const int count = __builtin_popcount(node.children & ~kListWordBit);
+    for (int k = 0; k < count; ++k) {
+      const uint32_t below = nodes_[static_cast<std::size_t>(node.firstChild + k)].endings;
+      // One level down: bit k becomes bit k + 1, and 30 or more become 31.
+      node.endings |= (below << 1) | ((below >> (kLongest - 1)) ? 1u << kLongest : 0u);
+    }
+  }
+}
+
+int WordTrie::Find(const std::string& word) const {
+  int node = 0;
+  for (char c : word) {
+    node = Child(node, c);
+    if (node == kNoNode) return kNoNode;
+  }
+  return node;
+}
+
+}  // namespace oq::compose
