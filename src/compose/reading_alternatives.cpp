@@ -16,10 +16,13 @@ namespace {
 
 // Readings of one stretch listed at most; past it the stretch is one group.
 constexpr std::size_t kMaxStretchReadings = std::size_t{1} << 13;
-// Readings × squares³ at most for splitting a stretch (about a second).
-constexpr double kMaxSplitWork = 4e8;
+// Readings × squares³ at most for splitting a stretch (a fraction of a second).
+constexpr double kMaxSplitWork = 1e8;
 // The readings of a stretch not told apart that are shown.
 constexpr std::size_t kShownOfStretch = 5;
+// Choices of one group at most that are told apart into indivisible ones,
+// a test of every pair.
+constexpr std::size_t kMaxGroupChoices = 1024;
 
 std::uint64_t Times(std::uint64_t a, std::uint64_t b) {
   if (a != 0 && b > kManyReadings / a) return kManyReadings;
@@ -88,41 +91,32 @@ std::string WithoutPunctuation(const std::string& row) {
   return letters;
 }
 
-bool SameChange(const SquareChange& p, const SquareChange& q) {
-  return p.row == q.row && p.column == q.column && p.to == q.to;
-}
-
-// The choices of a group that are not two others of it made together: every
-// choice is made of these, though not every combination of them reads.
-std::vector<Alternative> Indivisible(const std::vector<Alternative>& choices) {
-  auto key = [](const std::vector<SquareChange>& changes) {
-    std::string k;
-    for (const SquareChange& c : changes) k += {static_cast<char>(c.row), static_cast<char>(c.column), c.to};
-    return k;
-  };
-  std::unordered_set<std::string> all;
-  for (const Alternative& c : choices) all.insert(key(c.changes));
-  std::vector<Alternative> indivisible;
-  for (const Alternative& whole : choices) {
+// Which of a group's choices (texts over its squares, `own` the quotation's)
+// are not two others of it made together: every choice is made of these,
+// though not every combination of them reads.
+std::vector<std::size_t> Indivisible(const std::vector<std::string>& choices, const std::string& own) {
+  const std::unordered_set<std::string> all(choices.begin(), choices.end());
+  std::vector<std::size_t> changed(choices.size(), 0);
+  for (std::size_t i = 0; i < choices.size(); ++i)
+    for (std::size_t s = 0; s < own.size(); ++s) changed[i] += choices[i][s] != own[s];
+  std::vector<std::size_t> indivisible;
+  std::string rest;
+  for (std::size_t w = 0; w < choices.size(); ++w) {
+    const std::string& whole = choices[w];
     bool divisible = false;
-    for (const Alternative& part : choices) {
-      if (part.changes.size() >= whole.changes.size()) continue;
-      std::vector<SquareChange> rest;
-      std::size_t matched = 0;
-      for (const SquareChange& c : whole.changes) {
-        const bool inPart = std::any_of(part.changes.begin(), part.changes.end(),
-                                        [&c](const SquareChange& p) { return SameChange(p, c); });
-        if (inPart)
-          ++matched;
-        else
-          rest.push_back(c);
+    for (std::size_t p = 0; p < choices.size() && !divisible; ++p) {
+      if (changed[p] >= changed[w]) continue;
+      const std::string& part = choices[p];
+      rest = whole;
+      bool inside = true;
+      for (std::size_t s = 0; s < own.size() && inside; ++s) {
+        if (part[s] == own[s]) continue;
+        inside = part[s] == whole[s];
+        rest[s] = own[s];
       }
-      if (matched == part.changes.size() && all.count(key(rest))) {
-        divisible = true;
-        break;
-      }
+      divisible = inside && all.count(rest);
     }
-    if (!divisible) indivisible.push_back(whole);
+    if (!divisible) indivisible.push_back(w);
   }
   return indivisible;
 }
@@ -259,19 +253,30 @@ class Stretches {
       }
       std::string own;
       for (int s : squares) own += quotation[static_cast<std::size_t>(s)];
-      std::vector<std::size_t> firsts;  // a reading for each distinct choice but the quotation's
+      // Each distinct choice but the quotation's, with a reading that makes it.
+      std::vector<std::string> distinct;
+      std::vector<std::size_t> madeBy;
       {
         std::vector<std::size_t> order(choices.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return choices[x] < choices[y]; });
         for (std::size_t i = 0; i < order.size(); ++i)
-          if (choices[order[i]] != own && (i == 0 || choices[order[i]] != choices[order[i - 1]])) firsts.push_back(order[i]);
+          if (choices[order[i]] != own && (i == 0 || choices[order[i]] != choices[order[i - 1]])) {
+            distinct.push_back(choices[order[i]]);
+            madeBy.push_back(order[i]);
+          }
       }
-      std::vector<Alternative> choiceChanges;
-      for (std::size_t i : firsts) choiceChanges.push_back(AlternativeOf(readings[i], quotation, a, squares));
       AlternativeGroup group;
-      group.readings = choiceChanges.size();
-      group.alternatives = Indivisible(choiceChanges);
+      group.readings = distinct.size();
+      if (distinct.size() > kMaxGroupChoices) {
+        group.toldApart = false;
+        for (std::size_t i = 0; i < kShownOfStretch; ++i)
+          group.alternatives.push_back(AlternativeOf(readings[madeBy[i]], quotation, a, squares));
+        groups.push_back(std::move(group));
+        continue;
+      }
+      for (std::size_t i : Indivisible(distinct, own))
+        group.alternatives.push_back(AlternativeOf(readings[madeBy[i]], quotation, a, squares));
       std::sort(group.alternatives.begin(), group.alternatives.end(), [](const Alternative& x, const Alternative& y) {
         return std::lexicographical_compare(x.changes.begin(), x.changes.end(), y.changes.begin(), y.changes.end(),
                                             [](const SquareChange& p, const SquareChange& q) {

@@ -40,8 +40,16 @@ constexpr int kMaxLimit = 1000;
 constexpr double kMaxTimeLimit = 24 * 60 * 60;
 
 constexpr int kMaxWorkers = 256;
+constexpr int kDefaultLimit = 50;
+constexpr double kDefaultTimeLimit = 10;
+constexpr double kDefaultRunTimeLimit = 120;
 
 struct CheckOptions {
+  CheckOptions() {
+    report.limit = kDefaultLimit;
+    report.timeLimit = kDefaultTimeLimit;
+    report.runTimeLimit = kDefaultRunTimeLimit;
+  }
   std::string file;
   std::string words;  // empty: the default list
   compose::ListEntries entries = compose::ListEntries::kPlainWords;
@@ -312,12 +320,16 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
 }
 
 namespace {
-constexpr const char kCheckUsageLine[] = "--check [--words FILE] [--limit N] [--time-limit S] FILE";
+constexpr const char kCheckUsageLine[] =
+    "--check [--words FILE] [--all-words] [--limit N]\n"
+    "                             [--hide-punctuation] [-j N] [--time-limit S]\n"
+    "                             [--run-time-limit S] FILE";
 std::string CheckHelp() {
   return "--check tells, for each acrostic of an input file or a puzzle file, whether\n"
          "its quotation is the only way to fill its grid from the pools with words of\n"
-         "the word list; --check --help tells more. Exit status 0: every acrostic has\n"
-         "one reading, 3: some have others, 4: some could not be decided in time.\n";
+         "the word list, and what else reads; --check --help tells more. Exit status\n"
+         "0: every acrostic has one reading, 3: some have others, 4: some could not\n"
+         "be decided in time.\n";
 }
 int RunCheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   return RunCheck(args, out, err);
@@ -328,27 +340,50 @@ MakeCommand CheckCommand() { return {"--check", "", kCheckUsageLine, CheckHelp, 
 
 std::string CheckHelpText() {
   std::ostringstream s;
-  s << "usage: " << kMakeProgram << " --check [--words FILE] [--limit N] [--time-limit S] FILE\n"
+  s << "usage: " << kMakeProgram << " " << kCheckUsageLine << "\n"
     << "\n"
     << "Tells, for each acrostic of FILE, an input file as the build reads it or a\n"
     << "puzzle file (a name ending in .OQL), whether its quotation is the only way\n"
     << "to fill its grid from the pools. A reading puts into every letter square a\n"
     << "character of its column's pool, each used at most once, so that every word\n"
     << "of every row is in the word list: punctuation at a word's ends does not\n"
-    << "count, words joined by a hyphen count one by one, and an apostrophe inside\n"
-    << "a word stays (DON'T). Each quotation's own words always count as words\n"
-    << "for it. Nothing is written.\n"
+    << "count, . ! ? and ' inside a word stay part of it (E.G, WHAT?NO, DON'T), and\n"
+    << "words joined by a hyphen count one by one, as a hyphenated entry of the\n"
+    << "list gives two words. Each quotation's own words always count as words for\n"
+    << "it. Nothing is written.\n"
     << "\n"
     << "  --words FILE        the word list: one word a line, any case, # lines\n"
     << "                      ignored (default " << kDefaultWordList << ")\n"
-    << "  --limit N           other readings to show per acrostic (default 5)\n"
+    << "  --all-words         take the list as it is; without it these entries are\n"
+    << "                      left out: those with a capital letter (names; A, I, O\n"
+    << "                      and I'd, I'll, I'm, I've are kept), possessives (a\n"
+    << "                      final 's; it's, let's, who's and the like are kept),\n"
+    << "                      those with a dot or a digit, and the single letters\n"
+    << "                      but A, I and O\n"
+    << "  --limit N           changes to show per acrostic (default " << kDefaultLimit << ")\n"
+    << "  --hide-punctuation  do not show the changes that only move punctuation\n"
+    << "  -j N                acrostics searched at once (default: one per core)\n"
     << "  --time-limit S      seconds to search one acrostic before giving up\n"
-    << "                      (default 10)\n"
+    << "                      (default " << kDefaultTimeLimit << ")\n"
+    << "  --run-time-limit S  seconds for the whole check, after which the\n"
+    << "                      acrostics not yet decided are reported undecided\n"
+    << "                      (default " << kDefaultRunTimeLimit << ")\n"
     << "\n"
-    << "Each other reading is shown with the words that differ in [ ]. The exit\n"
-    << "status is 0 when every acrostic is unique, 3 when some are not, 4 when\n"
-    << "none was found ambiguous but some were undecided in time, 1 when the file\n"
-    << "is refused or a record is damaged, and 2 for wrong arguments.\n";
+    << "The other readings of an acrostic are told as the changes they are made\n"
+    << "of, in groups that combine freely: each group keeps the quotation's\n"
+    << "squares or takes one of its ways, so the readings number the product of\n"
+    << "the groups' ways, less the quotation. A change shows the words it changes\n"
+    << "(rows apart by /), its squares by row and column, counted from 1, and\n"
+    << "what it leaves over of each column's pool instead of what the quotation\n"
+    << "leaves: the letters of the hidden phrase that let it in. A group of\n"
+    << "several changes says whether they exclude one another or partly combine.\n"
+    << "Changes that only move punctuation (. ! ? ') are marked. A search given\n"
+    << "up after finding readings shows those, with the words that differ in [ ].\n"
+    << "The report is the same whatever -j is, unless a time limit is reached.\n"
+    << "\n"
+    << "The exit status is 0 when every acrostic is unique, 3 when some are not,\n"
+    << "4 when none was found ambiguous but some were undecided in time, 1 when\n"
+    << "the file is refused or a record is damaged, and 2 for wrong arguments.\n";
   return s.str();
 }
 
