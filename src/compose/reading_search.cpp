@@ -415,12 +415,14 @@ ReadingGraphResult FindReadingGraph(const ReadingGrid& grid, const WordTrie& tri
   const bool quotationReads = !quotation.empty() && quotation.back() == 0;
   const std::vector<std::vector<std::uint64_t>> paths = PathsToEnd(result.graph);
   const std::uint64_t all = paths[0].empty() ? 0 : paths[0][0];
-  if (all > (quotationReads ? 1u : 0u))
+  // A whole graph without the quotation's path is a grid that cannot be
+  // read as meant, whatever else it holds.
+  if (result.complete && !quotationReads)
+    result.verdict = ReadingVerdict::kNoReading;
+  else if (all > (quotationReads ? 1u : 0u))
     result.verdict = ReadingVerdict::kNotUnique;
-  else if (!result.complete)
-    result.verdict = ReadingVerdict::kUndecided;
   else
-    result.verdict = quotationReads ? ReadingVerdict::kUnique : ReadingVerdict::kNoReading;
+    result.verdict = result.complete ? ReadingVerdict::kUnique : ReadingVerdict::kUndecided;
   return result;
 }
 

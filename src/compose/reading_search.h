@@ -53,8 +53,9 @@ struct ReadingLimits {
   // Asked every kStepsPerDeadlineCheck steps; the search gives up once it
   // answers true. Empty: no limit.
   std::function<bool()> expired;
-  // Column starts the search remembers at most (about 40 bytes each); past
-  // it the search stays right and only gets slower.
+  // Slots of the table of column starts the search remembers (about 40
+  // bytes each, filled to half at most); once it is full the search stays
+  // right and only gets slower.
   std::size_t maxRememberedStates = std::size_t{1} << 19;
   // Edges FindReadingGraph keeps at most (8 bytes each) before it gives up.
   std::size_t maxGraphEdges = std::size_t{1} << 21;

@@ -140,16 +140,15 @@ class GroupsReport {
       out_ << " ways with the quotation's)";
     }
     out_ << ":\n";
-    for (std::size_t g = 0; g < groups.size() && shown_ <= options_.limit; ++g) Group(groups[g], g + 1);
-    if (shown_ > options_.limit) {
-      std::size_t all = 0;
-      for (const AlternativeGroup& group : groups) all += group.alternatives.size();
-      out_ << "  (" << Plural(all - hidden_ - static_cast<std::size_t>(options_.limit), "more change", "more changes")
-           << " not shown; --limit shows more)\n";
-    } else if (hidden_ > 0) {
-      out_ << "  (" << Plural(hidden_, "change that only moves", "changes that only move")
-           << " punctuation not shown)\n";
-    }
+    std::size_t visible = 0, hidden = 0;
+    for (const AlternativeGroup& group : groups)
+      for (const Alternative& alt : group.alternatives) ++(Hidden(alt) ? hidden : visible);
+    for (std::size_t g = 0; g < groups.size() && shown_ < options_.limit; ++g) Group(groups[g], g + 1);
+    const auto limit = static_cast<std::size_t>(options_.limit);
+    if (visible > limit)
+      out_ << "  (" << Plural(visible - limit, "more change", "more changes") << " not shown; --limit shows more)\n";
+    if (hidden > 0)
+      out_ << "  (" << Plural(hidden, "change that only moves", "changes that only move") << " punctuation not shown)\n";
   }
 
  private:
@@ -161,10 +160,9 @@ class GroupsReport {
 
   void Group(const AlternativeGroup& group, std::size_t number) {
     const std::string label = std::to_string(number) + ".";
-    std::size_t visible = 0;
-    for (const Alternative& alt : group.alternatives) visible += !Hidden(alt);
-    hidden_ += group.alternatives.size() - visible;
-    if (visible == 0) return;
+    if (std::all_of(group.alternatives.begin(), group.alternatives.end(),
+                    [this](const Alternative& alt) { return Hidden(alt); }))
+      return;
     if (group.toldApart && group.alternatives.size() == 1) {
       Change(group.alternatives[0], label, "  ");
       return;
@@ -221,7 +219,6 @@ class GroupsReport {
   const ReportOptions& options_;
   std::ostream& out_;
   int shown_ = 0;
-  std::size_t hidden_ = 0;
 };
 
 // A search that gave up after finding other readings: those it found, whole.
