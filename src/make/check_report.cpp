@@ -221,6 +221,13 @@ class GroupsReport {
   int shown_ = 0;
 };
 
+// Why a search stopped short of its end when its own time limit was not it.
+std::string WhyStopped(const GridCheck& check, const ReportOptions& options) {
+  if (check.outcome == GridOutcome::kCutShort)
+    return "the run's time limit of " + SecondsText(options.runTimeLimit) + " s was up";
+  return check.search.outOfRoom ? "the search ran out of room" : "";
+}
+
 // A search that gave up after finding other readings: those it found, whole.
 void WritePartial(const ReadingGrid& grid, const GridCheck& check, const ReportOptions& options, std::ostream& out) {
   const std::vector<std::vector<std::string>> paths =
@@ -231,14 +238,10 @@ void WritePartial(const ReadingGrid& grid, const GridCheck& check, const ReportO
   const std::uint64_t all = compose::PathsToEnd(check.search.graph)[0][0];
   const std::vector<int32_t> quotation = compose::QuotationPath(check.search.graph, grid);
   const std::uint64_t found = all - (quotation.back() == 0 ? 1 : 0);
-  out << "  not unique: " << Plural(found, "other reading", "other readings") << " found before ";
-  if (check.outcome == GridOutcome::kCutShort)
-    out << "the run's time limit of " << SecondsText(options.runTimeLimit) << " s was up";
-  else if (check.search.outOfRoom)
-    out << "the search ran out of room";
-  else
-    out << "the search gave up after " << SecondsText(options.timeLimit) << " s";
-  out << (found > others.size() ? "; the first " + std::to_string(others.size()) : "") << ":\n";
+  const std::string stopped = WhyStopped(check, options);
+  out << "  not unique: " << Plural(found, "other reading", "other readings") << " found before "
+      << (stopped.empty() ? "the search gave up after " + SecondsText(options.timeLimit) + " s" : stopped)
+      << (found > others.size() ? "; the first " + std::to_string(others.size()) : "") << ":\n";
   for (const auto& reading : others) out << "    " << ReadingText(reading, grid.quotation) << "\n";
 }
 
@@ -253,14 +256,14 @@ int ReportGrid(const ReadingGrid& grid, const GridCheck& check, const ReportOpti
     case ReadingVerdict::kUnique:
       out << "  unique\n";
       return kCheckAllUnique;
-    case ReadingVerdict::kUndecided:
-      if (check.outcome == GridOutcome::kCutShort)
-        out << "  undecided: the run's time limit of " << SecondsText(options.runTimeLimit) << " s was up\n";
-      else if (check.search.outOfRoom)
-        out << "  undecided: the search ran out of room\n";
-      else
+    case ReadingVerdict::kUndecided: {
+      const std::string stopped = WhyStopped(check, options);
+      if (stopped.empty())
         out << "  undecided after " << SecondsText(options.timeLimit) << " s\n";
+      else
+        out << "  undecided: " << stopped << "\n";
       return kCheckUndecided;
+    }
     case ReadingVerdict::kNoReading:
       out << "  not checked: the quotation itself does not read with these pools\n";
       return kCheckFailed;
