@@ -4,8 +4,10 @@ run, with one worker (-j 1) and with one per core (the default):
 
   - the sample input and the sample puzzle file with the Debian word list,
     list loading included: under 0.2 s;
-  - loading the Debian list alone, the difference between a check of one
-    small acrostic with the list and without it: under 20 ms;
+  - loading the Debian list alone, the difference between the fastest
+    checks of one small acrostic with the list and without it: under
+    17.5 ms, a quarter of the 70 ms it took while the list was sorted as one
+    string per word;
   - the sample with no list but the quotations' own words, where most
     searches run to their end, and with the whole list (--all-words);
   - a crafted 4 x 30 puzzle file that no prefix pruning decides (every
@@ -194,11 +196,11 @@ def main():
              (traps + cores - 1) // cores + 0.3),
         ]
         missed = False
-        medians = {}
+        fastest_of = {}
         print("%-50s %9s %9s %8s  %s" % ("case", "median s", "min s", "peak MB", "outcome"))
         for name, command, runs, target in cases:
             median, fastest, peak, status, output = measure(command, runs)
-            medians[name] = median
+            fastest_of[name] = fastest
             summary = [line for line in output.splitlines() if "acrostic" in line and ":" in line][-1:]
             undecided = [line.strip() for line in output.splitlines() if "undecided after" in line][:1]
             verdict = (undecided or summary or ["status %d" % status])[0]
@@ -206,10 +208,10 @@ def main():
             missed = missed or not ok
             print("%-50s %9.3f %9.3f %8.1f  %s%s" % (name, median, fastest, peak / 1024, verdict,
                                                    "" if ok else "   <- target missed"))
-        loading = medians["one acrostic, Debian list"] - medians["one acrostic, no list"]
-        ok = loading < 0.02
+        loading = fastest_of["one acrostic, Debian list"] - fastest_of["one acrostic, no list"]
+        ok = loading < 0.0175
         missed = missed or not ok
-        print("%-50s %9.3f %9s %8s  %s" % ("loading the Debian list (the difference)", loading, "", "",
+        print("%-50s %9s %9.3f %8s  %s" % ("loading the Debian list (the difference)", "", loading, "",
                                          "" if ok else "   <- target missed"))
         return 1 if missed else 0
     finally:

@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace oq::compose {
 
 namespace {
 
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 char Lower(char c) { return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -43,11 +43,18 @@ bool IsPossessive(std::string_view entry) {
 }  // namespace
 
 bool IsPlainEntry(std::string_view entry) {
-  bool capital = false;
-  for (char c : entry) {
-    if (c == '.' || IsDigit(c)) return false;
-    capital |= IsUpper(c);
-  }
+  // A list is a hundred thousand entries: one look-up a character.
+  static constexpr auto kKinds = [] {
+    std::array<uint8_t, 256> kinds{};
+    for (int c = 'A'; c <= 'Z'; ++c) kinds[static_cast<std::size_t>(c)] = 1;
+    for (int c = '0'; c <= '9'; ++c) kinds[static_cast<std::size_t>(c)] = 2;
+    kinds['.'] = 2;
+    return kinds;
+  }();
+  uint8_t kinds = 0;
+  for (char c : entry) kinds |= kKinds[static_cast<unsigned char>(c)];
+  if (kinds & 2) return false;
+  const bool capital = kinds & 1;
   if (capital && !IsCapitalWord(entry)) return false;
   return !IsPossessive(entry);
 }

@@ -98,13 +98,13 @@ struct WordTrie::Words {
   void Add(std::string_view w, bool list) {
     if (w.empty() || chars.size() + w.size() >= (uint32_t{1} << 31)) return;
     const std::size_t at = chars.size();
-    for (char c : w) {
-      const char u = Upper(c);
-      if (SymbolOf(u) < 0) {
+    chars.append(w.data(), w.size());
+    for (std::size_t i = at; i < chars.size(); ++i) {
+      chars[i] = Upper(chars[i]);
+      if (SymbolOf(chars[i]) < 0) {
         chars.resize(at);
         return;
       }
-      chars += u;
     }
     chars += '\0';
     starts.push_back(static_cast<uint32_t>(at) << 1 | list);
@@ -131,22 +131,25 @@ WordTrie::WordTrie(std::string_view listText, ListEntries entries, const std::ve
 void WordTrie::Build(Words all) {
   const std::string& chars = all.chars;
   // A range of words sharing their first `depth` characters, the path to
-  // `node`, lies at [lo, hi) of lists[depth % 2]. Each range is dealt out by
-  // its next character into the other list, as a radix sort would: no two
-  // words are ever compared, and equal words end at the same node.
+  // `node`, lies at [lo, hi) of lists[list]. Each range is dealt out by its
+  // next character into the other list, as a radix sort would: no two words
+  // are ever compared, and equal words end at the same node.
   struct Range {
     int32_t node;
     std::size_t lo, hi, depth;
+    int list;
   };
   std::array<std::vector<uint32_t>, 2> lists = {std::move(all.starts), {}};
   lists[1].resize(lists[0].size());
   std::vector<uint8_t> slots;  // per word of the range: 0 when it ends here, else its next symbol + 1
   nodes_.reserve(chars.size() / 4);
-  std::vector<Range> pending{{0, 0, lists[0].size(), 0}};
+  std::vector<Range> pending;
+  pending.reserve(1024);
+  pending.push_back({0, 0, lists[0].size(), 0, 0});
   while (!pending.empty()) {
-    const Range r = pending.back();
+    Range r = pending.back();
     pending.pop_back();
-    const std::vector<uint32_t>& words = lists[r.depth % 2];
+    const std::vector<uint32_t>& words = lists[static_cast<std::size_t>(r.list)];
     if (r.hi - r.lo == 1) {
       // Most nodes lie on the tail of a single word: a chain, nothing to deal.
       const char* w = chars.data() + (words[r.lo] >> 1) + r.depth;
@@ -162,7 +165,7 @@ void WordTrie::Build(Words all) {
       if (words[r.lo] & 1) nodes_[static_cast<std::size_t>(at)].children |= kListWordBit;
       continue;
     }
-    std::array<uint32_t, kSymbols + 1> counts{};
+    std::array<uint32_t, kSymbols + 1> counts;
     uint32_t mask = 0;
     bool listWordEnds = false;
     slots.resize(r.hi - r.lo);
@@ -170,6 +173,7 @@ void WordTrie::Build(Words all) {
       const char c = chars[(words[i] >> 1) + r.depth];
       const auto k = static_cast<uint8_t>(c ? SymbolOf(c) + 1 : 0);
       slots[i - r.lo] = k;
+      if (!(mask & (1u << k))) counts[k] = 0;
       ++counts[k];
       mask |= 1u << k;
       listWordEnds |= k == 0 && (words[i] & 1);
@@ -177,22 +181,28 @@ void WordTrie::Build(Words all) {
     Node& node = nodes_[static_cast<std::size_t>(r.node)];
     if (mask & 1u) node.endings = 1;
     if (listWordEnds) node.children |= kListWordBit;
-    mask >>= 1;  // now one bit per symbol
-    node.children |= mask;
+    const uint32_t symbols = mask >> 1;
+    node.children |= symbols;
     const auto firstChild = static_cast<int32_t>(nodes_.size());
     node.firstChild = firstChild;
-    if (mask == 0) continue;
+    if (symbols == 0) continue;
+    if (mask == (symbols & -symbols) << 1) {
+      // All go on with the same character: one child, the same range.
+      nodes_.emplace_back();  // `node` is stale now
+      pending.push_back({firstChild, r.lo, r.hi, r.depth + 1, r.list});
+      continue;
+    }
 
-    std::array<std::size_t, kSymbols + 1> next{};
-    std::size_t at = r.lo + counts[0];
+    std::array<std::size_t, kSymbols + 1> next;
+    std::size_t at = r.lo + ((mask & 1u) ? counts[0] : 0);
     int32_t child = firstChild;
-    for (uint32_t rest = mask; rest; rest &= rest - 1) {
+    for (uint32_t rest = symbols; rest; rest &= rest - 1) {
       const auto k = static_cast<std::size_t>(__builtin_ctz(rest) + 1);
-      pending.push_back({child++, at, at + counts[k], r.depth + 1});
+      pending.push_back({child++, at, at + counts[k], r.depth + 1, 1 - r.list});
       next[k] = at;
       at += counts[k];
     }
-    std::vector<uint32_t>& dealt = lists[(r.depth + 1) % 2];
+    std::vector<uint32_t>& dealt = lists[static_cast<std::size_t>(1 - r.list)];
     for (std::size_t i = r.lo; i < r.hi; ++i)
       if (slots[i - r.lo]) dealt[next[slots[i - r.lo]]++] = words[i];
     nodes_.resize(nodes_.size() + static_cast<std::size_t>(child - firstChild));  // `node` is stale now
