@@ -4,10 +4,10 @@ run, with one worker (-j 1) and with one per core (the default):
 
   - the sample input and the sample puzzle file with the Debian word list,
     list loading included: under 0.2 s;
-  - loading the Debian list alone, the difference between the fastest
-    checks of one small acrostic with the list and without it: under
-    17.5 ms, a quarter of the 70 ms it took while the list was sorted as one
-    string per word;
+  - loading the Debian list alone, the difference in processor time
+    between checks of one small acrostic with the list and without it:
+    under 17.5 ms, a quarter of the 70 ms it took while the list was sorted
+    as one string per word;
   - the sample with no list but the quotations' own words, where most
     searches run to their end, and with the whole list (--all-words);
   - a crafted 4 x 30 puzzle file that no prefix pruning decides (every
@@ -17,8 +17,8 @@ run, with one worker (-j 1) and with one per core (the default):
     after the other and the workers of eight cores side by side;
   - memory: under 64 MB in every case.
 
-Wall time is the median of the runs (the machine is shared, so the figures
-are noisy); the peak memory is the checked program's own, as /usr/bin/time
+Wall and processor time are medians of the runs (the machine is shared, so
+the figures are noisy, wall time the more); the peak memory is the checked program's own, as /usr/bin/time
 reads it from the kernel when the program ends, so no parent's pages count.
 
 Needs a build (bash scripts/test.sh, or cmake with the oq_sample_data
@@ -122,22 +122,32 @@ def write_trap(folder, debian_words, copies):
 
 
 def measure(command, runs):
-    """Median and fastest wall time, the largest peak memory (kB), the exit
-    status and the output over `runs` runs, each in a process of its own
-    under /usr/bin/time, which reports the program's own peak."""
-    times, peak, status, output = [], 0, None, ""
-    with tempfile.NamedTemporaryFile(prefix="oq_time_") as report:
+    """Median and fastest wall time, the median processor time, the largest
+    peak memory (kB), the exit status and the output over `runs` runs, each
+    in a process of its own under /usr/bin/time, which reports the program's
+    own peak; the processor time is the program's and its timer's, from
+    wait4."""
+    times, cpu, peak, status, output = [], [], 0, None, ""
+    with tempfile.NamedTemporaryFile(prefix="oq_time_") as report, tempfile.TemporaryFile() as out:
         for _ in range(runs):
+            out.seek(0)
+            out.truncate()
             start = time.perf_counter()
-            result = subprocess.run([TIME, "-q", "-f", "%M %x", "-o", report.name] + command, capture_output=True)
+            child = subprocess.Popen([TIME, "-q", "-f", "%M %x", "-o", report.name] + command, stdout=out,
+                                     stderr=subprocess.DEVNULL)
+            _, _, usage = os.wait4(child.pid, 0)
             times.append(time.perf_counter() - start)
+            child.returncode = 0  # reaped above
+            cpu.append(usage.ru_utime + usage.ru_stime)
             with open(report.name) as f:
                 kilobytes, status = f.read().split()[-2:]
             peak = max(peak, int(kilobytes))
             status = int(status)
-            output = result.stdout.decode("latin-1")
+            out.seek(0)
+            output = out.read().decode("latin-1")
     times.sort()
-    return times[len(times) // 2], times[0], peak, status, output
+    cpu.sort()
+    return times[len(times) // 2], times[0], cpu[len(cpu) // 2], peak, status, output
 
 
 def main():
@@ -196,23 +206,23 @@ def main():
              (traps + cores - 1) // cores + 0.3),
         ]
         missed = False
-        fastest_of = {}
-        print("%-50s %9s %9s %8s  %s" % ("case", "median s", "min s", "peak MB", "outcome"))
+        cpu_of = {}
+        print("%-50s %9s %9s %9s %8s  %s" % ("case", "median s", "min s", "cpu s", "peak MB", "outcome"))
         for name, command, runs, target in cases:
-            median, fastest, peak, status, output = measure(command, runs)
-            fastest_of[name] = fastest
+            median, fastest, cpu, peak, status, output = measure(command, runs)
+            cpu_of[name] = cpu
             summary = [line for line in output.splitlines() if "acrostic" in line and ":" in line][-1:]
             undecided = [line.strip() for line in output.splitlines() if "undecided after" in line][:1]
             verdict = (undecided or summary or ["status %d" % status])[0]
             ok = (target is None or median < target) and peak < 64 * 1024
             missed = missed or not ok
-            print("%-50s %9.3f %9.3f %8.1f  %s%s" % (name, median, fastest, peak / 1024, verdict,
-                                                   "" if ok else "   <- target missed"))
-        loading = fastest_of["one acrostic, Debian list"] - fastest_of["one acrostic, no list"]
+            print("%-50s %9.3f %9.3f %9.3f %8.1f  %s%s" % (name, median, fastest, cpu, peak / 1024, verdict,
+                                                         "" if ok else "   <- target missed"))
+        loading = cpu_of["one acrostic, Debian list"] - cpu_of["one acrostic, no list"]
         ok = loading < 0.0175
         missed = missed or not ok
-        print("%-50s %9s %9.3f %8s  %s" % ("loading the Debian list (the difference)", "", loading, "",
-                                         "" if ok else "   <- target missed"))
+        print("%-50s %9s %9s %9.3f %8s  %s" % ("loading the Debian list (the difference)", "", "", loading, "",
+                                             "" if ok else "   <- target missed"))
         return 1 if missed else 0
     finally:
         shutil.rmtree(folder, ignore_errors=True)

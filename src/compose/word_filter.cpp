@@ -32,10 +32,16 @@ bool IsCapitalWord(std::string_view entry) {
 // Words before an 's that stands for "is", "has" or "us", not for "of".
 constexpr std::array<std::string_view, 13> kContractedWithS = {
     "he", "here", "how", "it", "let", "she", "that", "there", "what", "when", "where", "who", "why"};
+constexpr std::size_t kLongestContracted = [] {
+  std::size_t longest = 0;
+  for (std::string_view w : kContractedWithS) longest = std::max(longest, w.size());
+  return longest;
+}();
 
 bool IsPossessive(std::string_view entry) {
   if (entry.size() < 3 || Lower(entry.back()) != 's' || entry[entry.size() - 2] != '\'') return false;
   const std::string_view stem = entry.substr(0, entry.size() - 2);
+  if (stem.size() > kLongestContracted) return true;
   return std::none_of(kContractedWithS.begin(), kContractedWithS.end(),
                       [stem](std::string_view w) { return EqualsNoCase(stem, w); });
 }

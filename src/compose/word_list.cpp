@@ -14,9 +14,16 @@ namespace oq::compose {
 
 namespace {
 
-bool IsTokenCharacter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || IsWordPunctuation(c);
-}
+// Letters of either case, the hyphen and the punctuation around words: a
+// table, since a list's every character is looked up.
+constexpr std::array<bool, 256> kTokenCharacters = [] {
+  std::array<bool, 256> token{};
+  for (int c = 'A'; c <= 'Z'; ++c) token[static_cast<std::size_t>(c)] = token[static_cast<std::size_t>(c - 'A' + 'a')] = true;
+  for (char c : {'-', '.', '!', '?', '\''}) token[static_cast<unsigned char>(c)] = true;
+  return token;
+}();
+
+bool IsTokenCharacter(char c) { return kTokenCharacters[static_cast<unsigned char>(c)]; }
 
 bool IsLineBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -95,16 +102,20 @@ WordTrie::WordTrie() : nodes_(1) {}
 struct WordTrie::Words {
   std::string chars;
   std::vector<uint32_t> starts;
-  void Add(std::string_view w, bool list) {
+  // `fromToken`: a word WordsOfToken would give, in any case, which only
+  // needs its letters raised.
+  void Add(std::string_view w, bool list, bool fromToken = false) {
     if (w.empty() || chars.size() + w.size() >= (uint32_t{1} << 31)) return;
     const std::size_t at = chars.size();
     chars.append(w.data(), w.size());
+    bool usable = true;
     for (std::size_t i = at; i < chars.size(); ++i) {
       chars[i] = Upper(chars[i]);
-      if (SymbolOf(chars[i]) < 0) {
-        chars.resize(at);
-        return;
-      }
+      usable &= fromToken || SymbolOf(chars[i]) >= 0;
+    }
+    if (!usable) {
+      chars.resize(at);
+      return;
     }
     chars += '\0';
     starts.push_back(static_cast<uint32_t>(at) << 1 | list);
@@ -123,7 +134,7 @@ WordTrie::WordTrie(std::string_view listText, ListEntries entries, const std::ve
   Words words;
   words.chars.reserve(listText.size() + listText.size() / 8);
   words.starts.reserve(listText.size() / 8);
-  ForEachListWord(listText, entries, [&words](std::string_view w) { words.Add(w, true); });
+  ForEachListWord(listText, entries, [&words](std::string_view w) { words.Add(w, true, true); });
   for (const std::string& w : extraWords) words.Add(w, false);
   Build(std::move(words));
 }
@@ -211,7 +222,7 @@ void WordTrie::Build(Words all) {
 
   for (std::size_t n = nodes_.size(); n-- > 0;) {
     Node& node = nodes_[n];
-    const int count = __builtin_popcount(node.children & ~kListWordBit);
+    const int count = BitsIn(node.children & ~kListWordBit);
     for (int k = 0; k < count; ++k) {
       const uint32_t below = nodes_[static_cast<std::size_t>(node.firstChild + k)].endings;
       // One level down: bit k becomes bit k + 1, and 30 or more become 31.

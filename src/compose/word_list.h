@@ -4,6 +4,7 @@
 // starts with. Loading a list from disk is the command's (make_check.h).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -56,7 +57,7 @@ class WordTrie {
     const uint32_t bit = 1u << symbol;
     const Node& n = nodes_[static_cast<std::size_t>(node)];
     if (!(n.children & bit)) return kNoNode;
-    return n.firstChild + __builtin_popcount(n.children & (bit - 1));
+    return n.firstChild + BitsIn(n.children & (bit - 1));
   }
   // Whether a list word ends at the node.
   bool EndsListWord(int node) const { return nodes_[static_cast<std::size_t>(node)].children & kListWordBit; }
@@ -83,16 +84,26 @@ class WordTrie {
     int32_t firstChild = 0;
     uint32_t endings = 0;
   };
-  // ! ' . ? A..Z as 0..29: the byte order, so sorted words are sorted paths.
-  static int SymbolOf(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A' + 4;
-    switch (c) {
-      case '!': return 0;
-      case '\'': return 1;
-      case '.': return 2;
-      case '?': return 3;
-      default: return -1;
-    }
+  // ! ' . ? A..Z as 0..29: the byte order, so sorted words are sorted paths;
+  // -1 for every other character. A table, as the search asks it at every
+  // square and a list's loading at every character.
+  static constexpr std::array<int8_t, 256> kSymbolOf = [] {
+    std::array<int8_t, 256> symbols{};
+    for (int8_t& s : symbols) s = -1;
+    symbols['!'] = 0;
+    symbols['\''] = 1;
+    symbols['.'] = 2;
+    symbols['?'] = 3;
+    for (int c = 'A'; c <= 'Z'; ++c) symbols[static_cast<std::size_t>(c)] = static_cast<int8_t>(c - 'A' + 4);
+    return symbols;
+  }();
+  static int SymbolOf(char c) { return kSymbolOf[static_cast<unsigned char>(c)]; }
+  // The bits set, without counting on a popcount instruction, which not
+  // every x86-64 has and a library call would stand in for.
+  static int BitsIn(uint32_t x) {
+    x = x - ((x >> 1) & 0x55555555u);
+    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+    return static_cast<int>((((x + (x >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
   }
 
   struct Words;
