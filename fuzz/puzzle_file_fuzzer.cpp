@@ -34,8 +34,10 @@ bool Playable(const uint8_t* record) { return puzzle::CheckAcrostic(puzzle::Deco
 void ReadAlone(const std::vector<uint8_t>& file) {
   const int whole = static_cast<int>(file.size() / kRecord);
   try {
-    puzzle::OpenPuzzleFile(kName);
-    Require(whole >= 1, "a file without a whole header was opened");
+    const bool opened = puzzle::OpenPuzzleFile(kName);
+    Require(opened == (whole >= 1), opened ? "a file without a whole header was opened"
+                                           : "a file with a whole header was refused");
+    if (!opened) return;
     Require(puzzle::AcrosticCount() == whole - 1, "the count is not the whole records less the header");
     const std::vector<std::string> listed = puzzle::ListAcrostics();
     Require(static_cast<int>(listed.size()) == std::min(whole - 1, puzzle::kMaxListedAcrostics),
@@ -49,8 +51,7 @@ void ReadAlone(const std::vector<uint8_t>& file) {
       if (puzzle::CheckAcrostic(puzzle::WorkingRecord()).ok()) puzzle::RestoreStartPosition();
     }
   } catch (const oq::platform::IoError& e) {
-    Require(whole == 0 && e.Code() == oq::platform::kDiskReadError, "the reader stopped with runtime error " +
-                                                                         std::to_string(e.Code()));
+    Require(false, "the reader stopped with runtime error " + std::to_string(e.Code()));
   }
   puzzle::ClosePuzzleFile();
 }
@@ -69,15 +70,20 @@ void PlayThrough(const std::vector<uint8_t>& file, oq::platform::HeadlessConsole
   oq::tui::ResetProgramState();
   oq::testing::Rng rng(file.size());
   oq::player::testing::Script s(console);
-  oq::player::testing::ScriptToAcrostic(s, count, target);
-  if (count > 0) {
-    if (playable) {
-      oq::player::testing::ScriptPlay(s, rng);
-    } else {
-      s.Key(' ');  // away with the refusal
+  if (whole == 0) {
+    s.Key(oq::tui::kKeyEnter);  // the only file
+    s.Key(' ');                 // away with the refusal of the whole file
+  } else {
+    oq::player::testing::ScriptToAcrostic(s, count, target);
+    if (count > 0) {
+      if (playable) {
+        oq::player::testing::ScriptPlay(s, rng);
+      } else {
+        s.Key(' ');  // away with the refusal
+      }
     }
+    s.Key(oq::tui::kKeyEsc);  // out of the list
   }
-  s.Key(oq::tui::kKeyEsc);  // out of the list
   try {
     oq::player::RunPlayer();
   } catch (const std::exception& e) {
@@ -102,6 +108,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::vector<uint8_t> file(data, data + size);
   oq::testing::WriteFileBytes(kName, file);
   ReadAlone(file);
-  if (size >= kRecord) PlayThrough(file, console);
+  PlayThrough(file, console);
   return 0;
 }

@@ -44,13 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   const oq::compose::testing::ExpectedQuit expected = oq::compose::testing::ExpectQuit(file);
   try {
-    oq::compose::CompactWorkFile(kWorkName);
-    oq::compose::BuildPuzzleFile(kWorkName);
+    if (oq::compose::CompactWorkFile(kWorkName)) oq::compose::BuildPuzzleFile(kPuzzleName);
     puzzle::CloseWorkFile();
   } catch (const std::exception& e) {
     Require(false, std::string("Quit stopped: ") + e.what());
   }
-  Require(!Exists("FUZZ.TMP") && !Exists("FUZZ.OQL.TMP"), "a temporary file was left");
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    Require(entry.path().filename().string()[0] != '.', "a temporary file was left");
   if (expected.filesGone) {
     Require(!Exists(kWorkName) && !Exists(kPuzzleName), "files without an acrostic were kept");
   } else {

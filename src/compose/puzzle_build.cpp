@@ -29,8 +29,8 @@ bool SameName(const std::string& a, const std::string& b) {
   return true;
 }
 
-// A working file named like one of the files made from it (X.TMP, X.OQL)
-// would be overwritten by the step that should preserve it.
+// A working file named like the puzzle file made from it would be
+// overwritten by the step that should preserve it.
 void RefuseOwnName(const std::string& workName, const std::string& made, platform::IoSite site) {
   if (SameName(workName, made)) platform::RaiseIoError(platform::kAccessDenied, site);
 }
@@ -50,28 +50,10 @@ RecordFile& OpenedWorkFile(const std::string& workFileName, platform::IoSite sit
   return work;
 }
 
-// After a failure the temporary file is only in the way; the failure itself is
-// what gets reported, so a second one while cleaning up is not.
-void Discard(RecordFile& file) {
-  file.Close();
-  try {
-    if (platform::FileExistsExactly(file.Name())) platform::EraseFile(file.Name(), 0);
-  } catch (const platform::IoError&) {
-  }
-}
-
 }  // namespace
-
-std::string CompactionFileName(const std::string& workFileName) {
-  return StripExtension(workFileName) + ".TMP";
-}
 
 std::string PuzzleFileName(const std::string& workFileName) {
   return StripExtension(workFileName) + ".OQL";
-}
-
-std::string PuzzleBuildFileName(const std::string& workFileName) {
-  return PuzzleFileName(workFileName) + ".TMP";
 }
 
 void CopyToAcrosticRecord() {
@@ -85,55 +67,49 @@ void CopyToAcrosticRecord() {
   to.fillerRow = from.fillerRow;
 }
 
-void CompactWorkFile(const std::string& workFileName) {
+bool CompactWorkFile(const std::string& workFileName) {
   RecordFile& work = OpenedWorkFile(workFileName, MakeSite(kSegment, 0x0010));
-  const std::string workName = work.Name();  // as spelt on disk
-  RefuseOwnName(workName, CompactionFileName(workFileName), MakeSite(kSegment, 0x0014));
 
-  RecordFile temp(puzzle::format::kWorkSize);
-  temp.Assign(CompactionFileName(workFileName));
-  temp.Rewrite(MakeSite(kSegment, 0x0018));
-  try {
-    long count = work.Size(MakeSite(kSegment, 0x0020));
-    for (long n = 0; n < count; ++n) {
-      puzzle::ReadWorkRecord(n);
-      // The header carries no mark of its own: it always goes first.
-      if (n > 0 && WorkRecordBuffer().deleted != 0) continue;
-      puzzle::WorkBytes bytes = puzzle::EncodeWork(WorkRecordBuffer());
-      temp.Write(bytes.data(), MakeSite(kSegment, 0x0028));
-    }
-    temp.Sync(MakeSite(kSegment, 0x0030));
-    temp.Close();
-    work.Close();
-    platform::RenameFile(temp.Name(), workName, MakeSite(kSegment, 0x0038));
-  } catch (...) {
-    Discard(temp);
-    throw;
+  RecordFile out(puzzle::format::kWorkSize);
+  out.RewriteBeside(workFileName, MakeSite(kSegment, 0x0018));
+  long count = work.Size(MakeSite(kSegment, 0x0020));
+  for (long n = 0; n < count; ++n) {
+    puzzle::ReadWorkRecord(n);
+    // The header carries no mark of its own: it always goes first.
+    if (n > 0 && WorkRecordBuffer().deleted != 0) continue;
+    puzzle::WorkBytes bytes = puzzle::EncodeWork(WorkRecordBuffer());
+    out.Write(bytes.data(), MakeSite(kSegment, 0x0028));
   }
+  work.Close();
+  // A folder that cannot be flushed leaves the compacted file in place, and
+  // at worst the records marked deleted come back after a power loss: not
+  // worth a word to the author.
+  out.PutInPlace(MakeSite(kSegment, 0x0038));
+  const std::string workName = out.Name();  // as spelt on disk
+  out.Close();
 
   work.Assign(workName);
   work.Reset(MakeSite(kSegment, 0x0040));
   if (work.Size(MakeSite(kSegment, 0x0048)) > 1) {
     work.Seek(0, MakeSite(kSegment, 0x0050));
-    return;
+    return true;
   }
   // No acrostic left: nothing for a player either.
   work.Close();
   platform::EraseFile(workName, MakeSite(kSegment, 0x0058));
-  std::string puzzleName = PuzzleFileName(workFileName);
+  std::string puzzleName = PuzzleFileName(workName);
   if (platform::FileExistsAnyCase(puzzleName)) platform::EraseFile(puzzleName, MakeSite(kSegment, 0x0060));
+  return false;
 }
 
-void BuildPuzzleFile(const std::string& workFileName) {
-  if (!platform::FileExistsAnyCase(workFileName)) return;
-  RecordFile& work = OpenedWorkFile(workFileName, MakeSite(kSegment, 0x0080));
-  RefuseOwnName(work.Name(), PuzzleFileName(workFileName), MakeSite(kSegment, 0x0084));
-  RefuseOwnName(work.Name(), PuzzleBuildFileName(workFileName), MakeSite(kSegment, 0x0086));
+int BuildPuzzleFile(const std::string& puzzleFileName) {
+  RecordFile& work = WorkFileHandle();
+  if (!work.IsOpen()) platform::RaiseIoError(platform::kDiskReadError, MakeSite(kSegment, 0x0080));
+  RefuseOwnName(work.Name(), puzzleFileName, MakeSite(kSegment, 0x0084));
   work.Seek(0, MakeSite(kSegment, 0x0088));
 
   RecordFile& out = puzzle::PuzzleFileHandle();
-  out.Assign(PuzzleBuildFileName(workFileName));
-  out.Rewrite(MakeSite(kSegment, 0x0090));
+  out.RewriteBeside(puzzleFileName, MakeSite(kSegment, 0x0090));
   try {
     long count = work.Size(MakeSite(kSegment, 0x0098));
     for (long n = 0; n < count; ++n) {
@@ -147,14 +123,14 @@ void BuildPuzzleFile(const std::string& workFileName) {
       puzzle::AcrosticBytes bytes = puzzle::EncodeAcrostic(puzzle::WorkingRecord());
       out.Write(bytes.data(), MakeSite(kSegment, 0x00A0));
     }
-    out.Sync(MakeSite(kSegment, 0x00A8));
+    const int flush = out.PutInPlace(MakeSite(kSegment, 0x00B0));
     out.Close();
-    platform::RenameFile(out.Name(), PuzzleFileName(workFileName), MakeSite(kSegment, 0x00B0));
+    return flush;
   } catch (...) {
-    Discard(out);
+    // The new file goes, and the lock on the old one with it.
+    out.Close();
     throw;
   }
-  out.Assign(PuzzleFileName(workFileName));
 }
 
 }  // namespace oq::compose

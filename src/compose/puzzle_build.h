@@ -4,12 +4,13 @@
 // record's acrostic into the shared acrostic record that the creator's screens
 // draw from. Record I/O itself is in puzzle/work_file.h and puzzle/puzzle_file.h.
 //
-// Neither step ever leaves the author without a whole file: each new file is
-// written under a temporary name, forced onto the disk and then renamed over
-// the old one, which the rename replaces in one step; the directory is flushed
-// after the rename so that the new name lasts too. A failure on the way
-// stops the program as every file failure does, with the old file in place and
-// the temporary file removed.
+// Neither step ever leaves the author without a whole file, nor touches a
+// file of anyone else's: each new file is written under a temporary name of
+// its own with the writers' lock on the old one held, forced onto the disk
+// and then renamed over the old one, which the rename replaces in one step
+// (platform::RecordFile::RewriteBeside and PutInPlace). A failure on the way
+// raises IoError with the old file in place and the temporary removed; the
+// caller says so.
 #pragma once
 
 #include <string>
@@ -22,26 +23,24 @@ namespace oq::compose {
 // destination stay as they were.
 void CopyToAcrosticRecord();
 
-// Drops the records marked deleted from the working file (which must be open;
-// it is opened when it is not). Afterwards the working file is open at record 0,
-// or, when no acrostic is left, it is deleted together with the puzzle file of
-// the same base name.
-void CompactWorkFile(const std::string& workFileName);
+// Drops the records marked deleted: the open working file (opened under
+// `workFileName` when none is open) is copied without them into a new file
+// that takes workFileName's place. True when an acrostic is left; the working
+// file is then open at record 0. False when none is: the working file is
+// deleted then, together with the puzzle file of the same base name.
+bool CompactWorkFile(const std::string& workFileName);
 
-// Writes the puzzle file from every record of the working file, the header
-// first; nothing happens when there is no working file of that name. Each
-// puzzle record is bytes 258..2759 of its working record, fillerCount (the
-// hidden phrase's length) included. Afterwards the puzzle file is closed and
-// the working file open at its end.
-void BuildPuzzleFile(const std::string& workFileName);
+// Writes the puzzle file `puzzleFileName` anew from every record of the open
+// working file, the header first. Each puzzle record is bytes 258..2759 of
+// its working record, fillerCount (the hidden phrase's length) included.
+// Afterwards the puzzle file is closed and the working file open at its end.
+// Answers 0, or the errno of the folder's flush when only that failed: the
+// file is in place then, but a power loss may undo it. A working file named
+// like the puzzle file is refused (IoError 5) rather than overwritten.
+int BuildPuzzleFile(const std::string& puzzleFileName);
 
-// The names the two steps use, from the working file's name: the part before
-// its first "." followed by ".TMP" (compaction) or ".OQL" (the puzzle file).
-// The puzzle file is written as its own name followed by ".TMP" first. A
-// working file that itself bears one of these names is refused (IoError 5)
-// rather than overwritten.
-std::string CompactionFileName(const std::string& workFileName);
+// The puzzle file made from a working file: the part of its name before the
+// first "." followed by ".OQL".
 std::string PuzzleFileName(const std::string& workFileName);
-std::string PuzzleBuildFileName(const std::string& workFileName);
 
 }  // namespace oq::compose

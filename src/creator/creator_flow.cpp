@@ -51,6 +51,16 @@ puzzle::WorkRecord& Work() { return puzzle::WorkRecordBuffer(); }
 
 }  // namespace
 
+std::string ExistingPuzzleFileProblem(const std::string& workFileName) {
+  // A puzzle file there without its working file came from elsewhere (an
+  // installed sample, a file received): Quit would build over it from the
+  // new, near-empty working file, or delete it with a working file left
+  // without acrostics.
+  if (platform::FileExistsAnyCase(workFileName) || !platform::FileExistsAnyCase(compose::PuzzleFileName(workFileName)))
+    return std::string();
+  return "An Oquilane file of that name exists.";
+}
+
 std::string EnterWorkFileName() {
   const bool anyWorkFile = tui::FileExists(kWorkWildcard);
   std::string problem;
@@ -70,7 +80,9 @@ std::string EnterWorkFileName() {
       break;
     }
     problem = compose::WorkFileNameProblem(name);
-    if (problem.empty()) return text::StripExtension(name) + compose::kWorkExtension;
+    const std::string workFileName = text::StripExtension(name) + compose::kWorkExtension;
+    if (problem.empty()) problem = ExistingPuzzleFileProblem(workFileName);
+    if (problem.empty()) return workFileName;
   }
   if (!anyWorkFile) return std::string();
   // The list offers files that exist; the chosen one is opened by the name it
@@ -220,6 +232,17 @@ void ViewAcrostics() {
   }
 }
 
+std::string WriteFilesOnQuit(const std::string& workFileName) {
+  try {
+    if (!compose::CompactWorkFile(workFileName)) return std::string();
+    if (compose::BuildPuzzleFile(compose::PuzzleFileName(workFileName)) != 0)
+      return "The Oquilane file was made but may not survive a power loss.";
+  } catch (const platform::IoError& e) {
+    return "The Oquilane file could not be made: " + platform::WriteFailureReason(e.SystemError()) + ".";
+  }
+  return std::string();
+}
+
 void RunCreator() {
   tui::SetTextColors(kYellow, kBlue);
   PlainTitleFrame();
@@ -265,10 +288,10 @@ void RunCreator() {
   // Nothing waits for input while the files are written, so the window is
   // put on the display now rather than at the next key.
   platform::TheConsole().Present();
-  compose::CompactWorkFile(name);
-  if (tui::FileExists(name)) compose::BuildPuzzleFile(name);
+  const std::string problem = WriteFilesOnQuit(name);
   puzzle::CloseWorkFile();
   tui::CloseWindow();
+  if (!problem.empty()) ShowEntryMessage(problem);
 }
 
 }  // namespace oq::creator

@@ -18,11 +18,22 @@ constexpr int32_t kMaxWorkAcrostics = 200;
 // Started by the main menu; returns to it when the author leaves.
 void RunCreator();
 
+// Quit's work on the files: the compaction, then the build of the puzzle
+// file when an acrostic is left. "" when both were made; otherwise what the
+// author is told: the build could not be made and why (the working file is
+// whole, compacted or as it was), or the puzzle file may not survive a power
+// loss. No failure here ends the program.
+std::string WriteFilesOnQuit(const std::string& workFileName);
+
 // The name with ".oqs" forced, or "" when the author goes back. A typed name
 // that would lead out of the current directory, hold a wildcard, or be longer
 // than 15 characters once ".oqs" is forced is refused in the box, with the
-// reason, and asked for again; it is never cut.
+// reason, and asked for again; it is never cut. So is a new name whose puzzle
+// file is there already (ExistingPuzzleFileProblem).
 std::string EnterWorkFileName();
+// For a working file that is not there yet: the reason it is refused when a
+// puzzle file of its name is there already, or "".
+std::string ExistingPuzzleFileProblem(const std::string& workFileName);
 // True when the author pressed Esc; otherwise the name is in the header, the
 // current author name, and on the disk.
 bool EditAuthorName();

@@ -55,41 +55,40 @@ void TryErase(const std::string& name) {
   }
 }
 
-// The names a build touches. The working file is made under a name of its
-// own and renamed into place once it is complete, and the build renames the
-// puzzle file into place the same way, so an old NAME.oqs or NAME.OQL that
-// --force replaces is there, whole, until its successor is.
+// The names a build makes. Every file is written under a temporary name of
+// its own beside its result and renamed into place once it is complete, so
+// an old NAME.oqs or NAME.OQL that --force replaces is there, whole, until
+// its successor is, and a file of the user's that looks like one of ours is
+// never touched.
 struct OutputNames {
-  std::string work, puzzle;                  // the results
-  std::string newWork, compaction, newPuzzle;  // only ever ours, on the way
-  std::vector<std::string> All() const { return {work, puzzle, newWork, compaction, newPuzzle}; }
+  std::string work, puzzle;
+  std::vector<std::string> All() const { return {work, puzzle}; }
 };
 
-OutputNames OutputNamesFor(const std::string& workName) {
-  return {workName, compose::PuzzleFileName(workName), workName + ".TMP", compose::CompactionFileName(workName),
-          compose::PuzzleBuildFileName(workName)};
-}
+OutputNames OutputNamesFor(const std::string& workName) { return {workName, compose::PuzzleFileName(workName)}; }
 
-// After a failed write: the files on the way are ours, and so is a result
-// that did not exist before this run. A result that did exist is either still
-// the old file or already its whole successor, and stays.
+// After a failed write: a result that did not exist before this run is ours.
+// A result that did exist is either still the old file or already its whole
+// successor, and stays.
 void DiscardOutputs(const OutputNames& names, bool workExisted, bool puzzleExisted) {
   puzzle::CloseWorkFile();
   puzzle::PuzzleFileHandle().Close();
-  for (const std::string& file : {names.newWork, names.compaction, names.newPuzzle}) TryErase(file);
   if (!workExisted) TryErase(names.work);
   if (!puzzleExisted) TryErase(names.puzzle);
 }
 
-
 // The creator's run from a new working file to Quit: the author's name into
-// the header, one Add per acrostic, then compaction and the build. The names
-// a file bears never reach its bytes, so building the working file under
-// another name changes nothing in it.
-void WriteFiles(const MakeInput& input, const OutputNames& names) {
-  puzzle::OpenWorkFile(names.newWork);
+// the header, one Add per acrostic, then the build and the compaction, which
+// puts the working file in its place. The names a file bears never reach its
+// bytes, so building the working file under another name changes nothing in
+// it, and with no acrostic marked deleted the order of the two steps changes
+// nothing either. Answers the errno of a folder that could not be flushed
+// after the puzzle file was put in place, else 0.
+int WriteFiles(const MakeInput& input, const OutputNames& names) {
+  const platform::ScratchFile scratch(names.work, platform::MakeSite(0x0005, 0x0010));
+  puzzle::OpenWorkFile(scratch.Name());
 
-  puzzle::ReadWorkRecord(0);
+  puzzle::WorkRecordBuffer() = puzzle::WorkRecord{};
   puzzle::WorkRecordBuffer().acrostic.description.assign(text::TrimRight(input.author, ' '));
   puzzle::CurrentAuthorName() = puzzle::WorkRecordBuffer().acrostic.description.str();
   puzzle::WriteWorkRecord(0);
@@ -107,13 +106,12 @@ void WriteFiles(const MakeInput& input, const OutputNames& names) {
     puzzle::WriteWorkRecord(count);
   }
 
-  compose::CompactWorkFile(names.newWork);
-  compose::BuildPuzzleFile(names.newWork);
+  // The puzzle file first, so that a failure while it is written (the likely
+  // one) leaves both old files as they were.
+  const int flush = compose::BuildPuzzleFile(names.puzzle);
+  compose::CompactWorkFile(names.work);
   puzzle::CloseWorkFile();
-  // Last, so that a failure while writing (the likely one) leaves both old
-  // files as they were; every input holds an acrostic, so the compaction has
-  // left the file to rename.
-  platform::RenameFile(names.newWork, names.work, platform::MakeSite(0x0005, 0x0020));
+  return flush;
 }
 
 void ReportProblems(const std::string& inputPath, const MakeErrors& errors, std::ostream& err) {
@@ -163,12 +161,9 @@ int Build(bool force, const std::string& inputPath, const std::string& name, std
 
   const bool workExisted = platform::FileExistsAnyCase(names.work);
   const bool puzzleExisted = platform::FileExistsAnyCase(names.puzzle);
+  int flush = 0;
   try {
-    // The working file must start out new; the puzzle file is created anew
-    // by the build anyway.
-    for (const std::string& file : {names.newWork, names.compaction, names.newPuzzle})
-      if (platform::FileExistsAnyCase(file)) platform::EraseFile(file, platform::MakeSite(0x0005, 0x0010));
-    WriteFiles(input, names);
+    flush = WriteFiles(input, names);
   } catch (const platform::IoError& e) {
     DiscardOutputs(names, workExisted, puzzleExisted);
     err << platform::FormatRuntimeError(e) << "\n";
@@ -178,6 +173,10 @@ int Build(bool force, const std::string& inputPath, const std::string& name, std
     err << kMakeProgram << ": internal error: " << e.what() << "\n";
     return kMakeRefused;
   }
+  if (flush != 0)
+    err << kMakeProgram << ": " << Printable(platform::ResolveExistingName(names.puzzle))
+        << " is written, but the folder could not be flushed (" << std::strerror(flush)
+        << "): a power loss may undo it\n";
 
   const std::size_t count = input.acrostics.size();
   out << "wrote " << Printable(platform::ResolveExistingName(names.work)) << " and "
@@ -222,10 +221,11 @@ std::string BuildHelp() {
     << "wrote: the two files, the number of acrostics and the author. An extension\n"
     << "on NAME is replaced, as in the creator; NAME may not contain \"/\", \"*\" or\n"
     << "\"?\" and holds at most 11 characters before the extension, as the creator's\n"
-    << "name box asks. Existing files of those names (and NAME.oqs.TMP, NAME.TMP and\n"
-    << "NAME.OQL.TMP, which the build uses on the way) are left alone unless --force\n"
+    << "name box asks. Existing files of those names are left alone unless --force\n"
     << "is given; with it, each old file stays whole until its replacement is\n"
-    << "complete.\n"
+    << "complete. On the way each file is written under a hidden name of its own\n"
+    << "(.NAME.oqs.*.tmp and .NAME.OQL.*.tmp), which a later run clears away if\n"
+    << "this one is killed.\n"
     << "\n"
     << InputFormatHelp()
     << "\n"

@@ -160,8 +160,7 @@ bool ItemsOfInput(const std::string& path, const std::string& text, std::vector<
 }
 
 // The acrostics of a puzzle file; false when it is no puzzle file at all.
-bool ItemsOfPuzzleFile(const std::string& path, std::vector<CheckItem>& items, std::ostream& out,
-                       std::ostream& err) {
+bool ItemsOfPuzzleFile(const std::string& path, std::vector<CheckItem>& items, std::ostream& err) {
   constexpr std::size_t kRecord = puzzle::format::kAcrosticSize;
   PuzzleFileBytes file;
   const FileProblem problem = ReadPuzzleFile(path, file);
@@ -174,16 +173,17 @@ bool ItemsOfPuzzleFile(const std::string& path, std::vector<CheckItem>& items, s
     err << kMakeProgram << ": " << Printable(path) << ": not a puzzle file (shorter than its header record)\n";
     return false;
   }
+  if (file.TooLong()) {
+    err << kMakeProgram << ": " << Printable(path) << ": not a puzzle file (more than " << puzzle::kMaxAcrostics
+        << " acrostics)\n";
+    return false;
+  }
   const std::size_t count = file.acrostics;
   if (count == 0) {
     err << kMakeProgram << ": " << Printable(path) << ": the puzzle file holds no acrostic\n";
     return false;
   }
-  const std::size_t checked = std::min<std::size_t>(count, puzzle::kMaxListedAcrostics);
-  if (checked < count)
-    out << Printable(path) << ": " << count << " acrostics; the player lists the first " << checked
-        << ", and only those are checked\n";
-  for (std::size_t n = 1; n <= checked; ++n) {
+  for (std::size_t n = 1; n <= count; ++n) {
     const auto* record = reinterpret_cast<const uint8_t*>(file.bytes.data() + n * kRecord);
     CheckItem item;
     item.label = "acrostic " + std::to_string(n);
@@ -253,7 +253,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   std::vector<CheckItem> items;
   std::string contents;
   const bool read = EndsWithNoCase(options.file, ".OQL")
-                        ? ItemsOfPuzzleFile(options.file, items, out, err)
+                        ? ItemsOfPuzzleFile(options.file, items, err)
                         : ReadInput(options.file, contents, err) && ItemsOfInput(options.file, contents, items, err);
   if (!read) return kCheckFailed;
 

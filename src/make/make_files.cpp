@@ -133,6 +133,8 @@ FileProblem ReadPuzzleFile(const std::string& path, PuzzleFileBytes& file) {
   return problem;
 }
 
+bool PuzzleFileBytes::TooLong() const { return acrostics > static_cast<std::size_t>(puzzle::kMaxAcrostics); }
+
 int32_t NextCodePoint(const std::string& s, std::size_t& pos) {
   const auto byte = [&s](std::size_t i) { return static_cast<unsigned char>(s[i]); };
   const unsigned char first = byte(pos);

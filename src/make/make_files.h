@@ -41,11 +41,13 @@ bool ReadInput(const std::string& path, std::string& text, std::ostream& err);
 // A puzzle file as --print and --check read it: the header record and the
 // acrostics a player is offered (at most puzzle::kMaxListedAcrostics), and
 // the number of acrostics the file holds, all of them counted. Records are
-// not checked here.
+// not checked here. The player takes no file without a whole header or with
+// more than puzzle::kMaxAcrostics acrostics, and neither do the commands.
 struct PuzzleFileBytes {
   std::string bytes;
   std::size_t acrostics = 0;
   bool hasHeader = false;
+  bool TooLong() const;
 };
 FileProblem ReadPuzzleFile(const std::string& path, PuzzleFileBytes& file);
 

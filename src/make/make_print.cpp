@@ -251,6 +251,10 @@ int PrintPuzzleFile(const std::string& path, const std::vector<int>& numbers, bo
     err << where << "not a puzzle file (shorter than one record of " << kRecord << " bytes)\n";
     return 1;
   }
+  if (file.TooLong()) {
+    err << where << "not a puzzle file (more than " << puzzle::kMaxAcrostics << " acrostics)\n";
+    return 1;
+  }
   const std::string author = puzzle::DecodeAcrostic(recordAt(0)).description.str();
   // The acrostics a player is offered; records beyond them are no puzzle.
   const int count = static_cast<int>(std::min<std::size_t>(file.acrostics, puzzle::kMaxListedAcrostics));

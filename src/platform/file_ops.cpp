@@ -2,8 +2,11 @@
 #include "platform/file_ops.h"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace oq::platform {
@@ -21,8 +24,20 @@ class SystemCalls : public FileOps {
   int Stat(int fd, struct stat* st) override { return ::fstat(fd, st); }
   int Flush(int fd) override { return ::fsync(fd); }
   int Chmod(int fd, mode_t mode) override { return ::fchmod(fd, mode); }
+  int Lock(int fd, int operation) override { return ::flock(fd, operation); }
+  int StatName(const std::string& name, struct stat* st) override { return ::lstat(name.c_str(), st); }
   int Rename(const std::string& from, const std::string& to) override {
     return std::rename(from.c_str(), to.c_str());
+  }
+  int Exchange(const std::string& a, const std::string& b) override {
+#ifdef RENAME_EXCHANGE
+    return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
+#else
+    (void)a;
+    (void)b;
+    errno = ENOSYS;
+    return -1;
+#endif
   }
   int Delete(const std::string& name) override { return ::unlink(name.c_str()); }
   int Close(int fd) override { return ::close(fd); }

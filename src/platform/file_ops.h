@@ -1,9 +1,11 @@
 // The operating system's file calls, as files.cpp makes them: every open,
-// create, read, write, seek, size query, flush, mode change, rename, delete
-// and close of the program goes through the installed FileOps. A test puts a
-// decorator in front of the real calls (to fail the Nth one, or to look at the
-// disk at that moment) without a hook in any caller. The name queries of the
-// directory search (lstat, readdir) are not file operations and stay direct.
+// create, read, write, seek, size query, flush, mode change, lock, rename,
+// exchange, delete and close of the program goes through the installed
+// FileOps, and so does the look at what a name holds before a file is put in
+// its place. A test puts a decorator in front of the real calls (to fail the
+// Nth one, or to look at the disk at that moment) without a hook in any
+// caller. The directory search (readdir and its lstat of each entry) only
+// offers names and stays direct.
 #pragma once
 
 #include <sys/stat.h>
@@ -28,7 +30,14 @@ class FileOps {
   // fsync(2).
   virtual int Flush(int fd) = 0;
   virtual int Chmod(int fd, mode_t mode) = 0;
+  // flock(2): LOCK_EX, LOCK_UN, with LOCK_NB or without.
+  virtual int Lock(int fd, int operation) = 0;
+  // lstat(2) of a name, never following a link.
+  virtual int StatName(const std::string& name, struct stat* st) = 0;
   virtual int Rename(const std::string& from, const std::string& to) = 0;
+  // Swaps what the two names hold in one step (renameat2 RENAME_EXCHANGE);
+  // fails with EINVAL or ENOSYS where the file system or the kernel cannot.
+  virtual int Exchange(const std::string& a, const std::string& b) = 0;
   virtual int Delete(const std::string& name) = 0;
   // The descriptor is released whatever the result.
   virtual int Close(int fd) = 0;

@@ -2,8 +2,8 @@
 // directory search.
 #include "platform/files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,14 +14,13 @@
 #include <cstring>
 
 #include "platform/file_ops.h"
+#include "platform/file_successor.h"
 
 namespace oq::platform {
 
 namespace {
 
-// Links are never followed, and opening a FIFO must not wait for its other
-// end: whatever an open finds that is not a regular file is refused.
-constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+constexpr int kOpenFlags = kNoFollowOpenFlags;
 
 // The current directory is the only place the program reads or writes; DOS
 // gives "path not found" for a name in a directory that is not there.
@@ -33,14 +32,29 @@ void RefuseOtherPlaces(const std::string& name, IoSite site) {
 // create can insist on making the file: a link planted under the name is
 // removed, not written through.
 int CreateNew(FileOps& ops, const std::string& name) {
-  if (ops.Delete(name) != 0 && errno != ENOENT) return -1;
-  return ops.Open(name, O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
+  if (Uninterrupted([&] { return ops.Delete(name); }) != 0 && errno != ENOENT) return -1;
+  return Uninterrupted([&] { return ops.Open(name, O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666); });
+}
+
+// The error number for errno as the failed call left it, and errno itself
+// for a message that says why.
+[[noreturn]] void RaiseForErrno(int fallback, IoSite site) {
+  const int err = errno;
+  RaiseIoError(IoCodeFromErrno(err, fallback), site, err);
 }
 
 // The errors that say "you may not write here" rather than "something broke".
 bool IsRefusal(int err) { return err == EACCES || err == EPERM || err == EROFS; }
 
 }  // namespace
+
+std::string WriteFailureReason(int err) {
+  if (IsRefusal(err)) return "this file may not be written";
+  if (err == ENOSPC || err == EDQUOT || err == EFBIG) return "there is no room on the disk";
+  if (err == EMFILE || err == ENFILE) return "too many files are open";
+  if (err == EWOULDBLOCK) return "another program is writing this file";
+  return "the disk reported an error";
+}
 
 RecordFile::~RecordFile() { Close(); }
 
@@ -64,10 +78,18 @@ void RecordFile::Reset(IoSite site, Access access) {
   RefuseOtherPlaces(name_, site);
   name_ = ResolveExistingName(name_);
   FileOps& ops = TheFileOps();
-  int fd = ops.Open(name_, (access == Access::kRead ? O_RDONLY : O_RDWR) | kOpenFlags, 0);
-  if (fd < 0) RaiseIoError(IoCodeFromErrno(errno, kFileNotFound), site);
+  int fd = Uninterrupted(
+      [&] { return ops.Open(name_, (access == Access::kRead ? O_RDONLY : O_RDWR) | kOpenFlags, 0); });
+  // Only a name that is not there is "file not found"; a disk that fails to
+  // open what is there is a read error.
+  if (fd < 0) RaiseForErrno(kDiskReadError, site);
   struct stat st;
-  if (ops.Stat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (Uninterrupted([&] { return ops.Stat(fd, &st); }) != 0) {
+    const int err = errno;
+    ops.Close(fd);
+    RaiseIoError(kDiskReadError, site, err);
+  }
+  if (!S_ISREG(st.st_mode)) {
     ops.Close(fd);
     RaiseIoError(kAccessDenied, site);
   }
@@ -81,17 +103,31 @@ void RecordFile::Rewrite(IoSite site) {
   RefuseOtherPlaces(name_, site);
   name_ = ResolveExistingName(name_);
   int fd = CreateNew(TheFileOps(), name_);
-  if (fd < 0) RaiseIoError(IoCodeFromErrno(errno, kAccessDenied), site);
+  if (fd < 0) RaiseForErrno(kDiskWriteError, site);
   fd_ = fd;
   position_ = 0;
 }
 
 void RecordFile::Close() {
+  if (isPending_) Abandon();
   if (fd_ >= 0) {
     TheFileOps().Close(fd_);
     fd_ = -1;
   }
   opened_ = Version{};
+}
+
+void RecordFile::Abandon() {
+  FileOps& ops = TheFileOps();
+  const int err = errno;
+  if (fd_ >= 0) ops.Close(fd_);
+  fd_ = -1;
+  Uninterrupted([&] { return ops.Delete(name_); });
+  if (pending_.lockFd >= 0) ops.Close(pending_.lockFd);
+  name_ = pending_.target;
+  pending_ = Pending{};
+  isPending_ = false;
+  errno = err;
 }
 
 void RecordFile::Seek(long record, IoSite site) {
@@ -102,7 +138,7 @@ void RecordFile::Seek(long record, IoSite site) {
 long RecordFile::Size(IoSite site) {
   if (fd_ < 0) RaiseIoError(kDiskReadError, site);
   struct stat st;
-  if (TheFileOps().Stat(fd_, &st) != 0) RaiseIoError(kDiskReadError, site);
+  if (Uninterrupted([&] { return TheFileOps().Stat(fd_, &st); }) != 0) RaiseIoError(kDiskReadError, site, errno);
   if (recordSize_ == 0) return 0;
   return static_cast<long>(st.st_size / static_cast<off_t>(recordSize_));
 }
@@ -117,6 +153,7 @@ bool TransferAll(std::size_t size, Transfer&& transfer) {
   while (done < size) {
     ssize_t n = transfer(done, size - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;  // a device that takes nothing and says nothing
     if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
   }
@@ -128,7 +165,7 @@ bool TransferAll(std::size_t size, Transfer&& transfer) {
 template <typename Transfer>
 bool TransferRecord(int fd, long position, std::size_t size, Transfer&& transfer) {
   off_t offset = static_cast<off_t>(position) * static_cast<off_t>(size);
-  if (TheFileOps().Seek(fd, offset) != offset) return false;
+  if (Uninterrupted([&] { return TheFileOps().Seek(fd, offset); }) != offset) return false;
   return TransferAll(size, transfer);
 }
 
@@ -136,23 +173,22 @@ bool WriteAll(FileOps& ops, int fd, const uint8_t* bytes, std::size_t size) {
   return TransferAll(size, [&](std::size_t done, std::size_t left) { return ops.Write(fd, bytes + done, left); });
 }
 
-enum class CopyFault { kNone, kRead, kWrite };
-
 // Every byte of `from` into the new file `to`, with `record` over the bytes
-// at `recordAt`. A file of any length is copied in pieces.
-CopyFault CopyWithRecord(FileOps& ops, int from, int to, off_t recordAt, const uint8_t* record, std::size_t size) {
-  if (ops.Seek(from, 0) != 0) return CopyFault::kRead;
+// at `recordAt`. A file of any length is copied in pieces. False, with errno,
+// when a read or a write failed.
+bool CopyWithRecord(FileOps& ops, int from, int to, off_t recordAt, const uint8_t* record, std::size_t size) {
+  if (Uninterrupted([&] { return ops.Seek(from, 0); }) != 0) return false;
   std::vector<uint8_t> buffer(64 * 1024);
   for (off_t offset = 0;;) {
     ssize_t n = ops.Read(from, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return CopyFault::kRead;
-    if (n == 0) return CopyFault::kNone;
+    if (n < 0) return false;
+    if (n == 0) return true;
     const off_t low = std::max(offset, recordAt);
     const off_t high = std::min<off_t>(offset + n, recordAt + static_cast<off_t>(size));
     if (low < high)
       std::memcpy(buffer.data() + (low - offset), record + (low - recordAt), static_cast<std::size_t>(high - low));
-    if (!WriteAll(ops, to, buffer.data(), static_cast<std::size_t>(n))) return CopyFault::kWrite;
+    if (!WriteAll(ops, to, buffer.data(), static_cast<std::size_t>(n))) return false;
     offset += n;
   }
 }
@@ -164,7 +200,7 @@ void RecordFile::Read(uint8_t* record, IoSite site) {
   bool whole = TransferRecord(fd_, position_, recordSize_, [&](std::size_t done, std::size_t left) {
     return TheFileOps().Read(fd_, record + done, left);
   });
-  if (!whole) RaiseIoError(kDiskReadError, site);
+  if (!whole) RaiseIoError(kDiskReadError, site, errno);
   ++position_;
 }
 
@@ -173,99 +209,188 @@ void RecordFile::Write(const uint8_t* record, IoSite site) {
   bool whole = TransferRecord(fd_, position_, recordSize_, [&](std::size_t done, std::size_t left) {
     return TheFileOps().Write(fd_, record + done, left);
   });
-  if (!whole) RaiseIoError(kDiskWriteError, site);
+  if (!whole) RaiseIoError(kDiskWriteError, site, errno);
   ++position_;
 }
 
 void RecordFile::Sync(IoSite site) {
-  if (fd_ < 0 || TheFileOps().Flush(fd_) != 0) RaiseIoError(kDiskWriteError, site);
+  if (fd_ < 0) RaiseIoError(kDiskWriteError, site);
+  if (Uninterrupted([&] { return TheFileOps().Flush(fd_); }) != 0) RaiseIoError(kDiskWriteError, site, errno);
 }
 
-Replacement RecordFile::ReplaceRecord(long n, const uint8_t* record, const std::string& tempName, IoSite site) {
-  RefuseOtherPlaces(tempName, site);
+ReplaceResult RecordFile::ReplaceRecord(long n, const uint8_t* record, IoSite site) {
+  if (fd_ < 0 || !opened_.known || isPending_) RaiseIoError(kDiskWriteError, site);
   FileOps& ops = TheFileOps();
-  struct stat own;
-  if (fd_ < 0 || !opened_.known || ops.Stat(fd_, &own) != 0) RaiseIoError(kDiskWriteError, site);
-  if (n < 0 || recordSize_ == 0 || n >= own.st_size / static_cast<off_t>(recordSize_))
-    RaiseIoError(kDiskWriteError, site);
+  const auto failed = [](int err) { return ReplaceResult{Replacement::kFailed, err}; };
+  const ReplaceResult notTheFileOpened{Replacement::kNotTheFileOpened, 0};
+
+  // Another writer of ours that is saving this file now goes first; this
+  // save then finds the file changed.
+  if (LockForWriting(ops, fd_) != 0) return failed(errno);
+  struct Unlock {
+    FileOps& ops;
+    int fd;
+    ~Unlock() { ops.Lock(fd, LOCK_UN); }
+  } unlock{ops, fd_};
 
   // Whatever now stands under the name is someone else's unless it is the
   // very file opened, unchanged since: a rebuild renames a new file over it,
   // a copy writes over it in place.
   struct stat onDisk;
-  if (::lstat(name_.c_str(), &onDisk) != 0 || !S_ISREG(onDisk.st_mode) || !SameVersion(onDisk, opened_))
-    return Replacement::kNotTheFileOpened;
+  if (Uninterrupted([&] { return ops.StatName(name_, &onDisk); }) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? notTheFileOpened : failed(errno);
+  if (!S_ISREG(onDisk.st_mode) || !SameVersion(onDisk, opened_)) return notTheFileOpened;
+  if (n < 0 || recordSize_ == 0 || n >= onDisk.st_size / static_cast<off_t>(recordSize_))
+    RaiseIoError(kDiskWriteError, site);
   // The new file takes the old one's place rather than writing into it, so
   // only the old file's own permissions can say whether it may be written.
-  int probe = ops.Open(name_, O_WRONLY | kOpenFlags, 0);
+  int probe = Uninterrupted([&] { return ops.Open(name_, O_WRONLY | kOpenFlags, 0); });
   if (probe < 0) {
-    if (IsRefusal(errno)) return Replacement::kNotWritable;
-    if (errno == ENOENT || errno == ELOOP || errno == EISDIR || errno == ENXIO) return Replacement::kNotTheFileOpened;
-    RaiseIoError(IoCodeFromErrno(errno, kAccessDenied), site);
+    if (errno == ENOENT || errno == ELOOP || errno == EISDIR || errno == ENXIO) return notTheFileOpened;
+    return failed(errno);
   }
   ops.Close(probe);
 
-  const std::string temp = ResolveExistingName(tempName);
-  int out = CreateNew(ops, temp);
-  if (out < 0) {
-    if (IsRefusal(errno)) return Replacement::kNotWritable;
-    RaiseIoError(IoCodeFromErrno(errno, kAccessDenied), site);
-  }
-  auto discard = [&] {
+  RemoveLeftTemporaries(ops, name_);
+  std::string temp;
+  int out = CreateTemporaryBeside(ops, name_, temp);
+  if (out < 0) return failed(errno);
+  auto drop = [&] {
     const int err = errno;
     ops.Close(out);
-    ops.Delete(temp);
+    Uninterrupted([&] { return ops.Delete(temp); });
     errno = err;
   };
   const off_t recordAt = static_cast<off_t>(n) * static_cast<off_t>(recordSize_);
-  const CopyFault copy = CopyWithRecord(ops, fd_, out, recordAt, record, recordSize_);
   struct stat made;
-  if (copy != CopyFault::kNone || ops.Chmod(out, own.st_mode & 0777) != 0 || ops.Flush(out) != 0 ||
-      ops.Stat(out, &made) != 0) {
-    discard();
-    RaiseIoError(copy == CopyFault::kRead ? kDiskReadError : kDiskWriteError, site);
-  }
-  if (ops.Rename(temp, name_) != 0) {
-    discard();
-    // A folder may let files be made in it but not let this one be replaced
-    // (the sticky bit of a shared folder, for a file of another user's).
-    if (IsRefusal(errno)) return Replacement::kNotWritable;
-    RaiseIoError(IoCodeFromErrno(errno, kAccessDenied), site);
+  if (!CopyWithRecord(ops, fd_, out, recordAt, record, recordSize_) ||
+      Uninterrupted([&] { return ops.Chmod(out, onDisk.st_mode & 0777); }) != 0 ||
+      Uninterrupted([&] { return ops.Flush(out); }) != 0 ||
+      Uninterrupted([&] { return ops.Stat(out, &made); }) != 0) {
+    drop();
+    return failed(errno);
   }
 
-  // The name holds the new file now; the handle follows it.
+  // One step swaps the new file in and the old one out, and what came out
+  // tells whether anything slipped in since the look above. Where the file
+  // system cannot swap, the look is made once more just before the rename.
+  if (Uninterrupted([&] { return ops.Exchange(temp, name_); }) != 0) {
+    const int err = errno;
+    if (err != EINVAL && err != ENOSYS && err != EOPNOTSUPP) {
+      drop();
+      return err == ENOENT ? notTheFileOpened : failed(err);
+    }
+    if (Uninterrupted([&] { return ops.StatName(name_, &onDisk); }) != 0 || !SameVersion(onDisk, opened_)) {
+      drop();
+      return notTheFileOpened;
+    }
+    if (Uninterrupted([&] { return ops.Rename(temp, name_); }) != 0) {
+      drop();
+      return failed(errno);
+    }
+  } else {
+    struct stat cameOut;
+    const bool seen = Uninterrupted([&] { return ops.StatName(temp, &cameOut); }) == 0;
+    const int lookError = errno;
+    if (!seen || !S_ISREG(cameOut.st_mode) || !SameVersion(cameOut, opened_)) {
+      // Someone else's file came out, or what came out cannot be told: it
+      // goes back under its name, and ours is dropped. Should the swap back
+      // fail, a rename puts it back over ours; should that fail too, it is
+      // not removed with ours.
+      if (Uninterrupted([&] { return ops.Exchange(temp, name_); }) == 0 ||
+          Uninterrupted([&] { return ops.Rename(temp, name_); }) == 0) {
+        drop();
+        return seen ? notTheFileOpened : failed(lookError);
+      }
+      const int err = errno;
+      ops.Close(out);
+      return failed(err);
+    }
+    // The old file, under the temporary's name now.
+    Uninterrupted([&] { return ops.Delete(temp); });
+  }
+
+  // The name holds the new file now; the handle follows it. Closing the old
+  // file lets go of the writers' lock, and the new one is let go when this
+  // returns: a writer waiting for the old file now finds it replaced.
+  unlock.fd = out;
   ops.Close(fd_);
   fd_ = out;
   position_ = n + 1;
   opened_ = VersionOf(made);
-  FlushDirectory(site);
-  return Replacement::kDone;
+  const int flush = FlushCurrentDirectory(ops);
+  if (flush != 0) return ReplaceResult{Replacement::kDoneNotDurable, flush};
+  return ReplaceResult{Replacement::kDone, 0};
+}
+
+void RecordFile::RewriteBeside(const std::string& target, IoSite site) {
+  Close();
+  RefuseOtherPlaces(target, site);
+  FileOps& ops = TheFileOps();
+  const std::string existing = ResolveExistingName(target);
+  NameLock lock;
+  if (lock.Take(ops, existing) != 0) RaiseForErrno(kDiskWriteError, site);
+  RemoveLeftTemporaries(ops, existing);
+  std::string temp;
+  int fd = CreateTemporaryBeside(ops, existing, temp);
+  if (fd < 0) RaiseForErrno(kDiskWriteError, site);
+  fd_ = fd;
+  position_ = 0;
+  name_ = temp;
+  pending_.target = existing;
+  pending_.lockFd = lock.Detach();
+  isPending_ = true;
+}
+
+int RecordFile::PutInPlace(IoSite site) {
+  if (!isPending_ || fd_ < 0) RaiseIoError(kDiskWriteError, site);
+  FileOps& ops = TheFileOps();
+  if (Uninterrupted([&] { return ops.Flush(fd_); }) != 0 ||
+      Uninterrupted([&] { return ops.Rename(name_, pending_.target); }) != 0) {
+    const int err = errno;
+    Close();
+    RaiseIoError(IoCodeFromErrno(err, kDiskWriteError), site, err);
+  }
+  ops.Lock(fd_, LOCK_UN);
+  if (pending_.lockFd >= 0) ops.Close(pending_.lockFd);
+  name_ = pending_.target;
+  pending_ = Pending{};
+  isPending_ = false;
+  return FlushCurrentDirectory(ops);
+}
+
+ScratchFile::ScratchFile(const std::string& target, IoSite site) {
+  RefuseOtherPlaces(target, site);
+  fd_ = CreateTemporaryBeside(TheFileOps(), ResolveExistingName(target), name_);
+  if (fd_ < 0) RaiseForErrno(kDiskWriteError, site);
+}
+
+ScratchFile::~ScratchFile() {
+  FileOps& ops = TheFileOps();
+  // Only the file made here: whatever else may stand under the name now.
+  struct stat held, named;
+  if (Uninterrupted([&] { return ops.Stat(fd_, &held); }) == 0 &&
+      Uninterrupted([&] { return ops.StatName(name_, &named); }) == 0 && held.st_dev == named.st_dev &&
+      held.st_ino == named.st_ino)
+    Uninterrupted([&] { return ops.Delete(name_); });
+  ops.Close(fd_);
 }
 
 void EraseFile(const std::string& name, IoSite site) {
   RefuseOtherPlaces(name, site);
   std::string existing = ResolveExistingName(name);
-  if (TheFileOps().Delete(existing) != 0) RaiseIoError(IoCodeFromErrno(errno, kAccessDenied), site);
+  if (Uninterrupted([&] { return TheFileOps().Delete(existing); }) != 0)
+    RaiseForErrno(kDiskWriteError, site);
 }
 
-void RenameFile(const std::string& from, const std::string& to, IoSite site) {
+int RenameFile(const std::string& from, const std::string& to, IoSite site) {
   RefuseOtherPlaces(from, site);
   RefuseOtherPlaces(to, site);
   std::string existing = ResolveExistingName(from);
-  if (TheFileOps().Rename(existing, ResolveExistingName(to)) != 0)
-    RaiseIoError(IoCodeFromErrno(errno, kAccessDenied), site);
-  FlushDirectory(site);
-}
-
-void FlushDirectory(IoSite site) {
-  FileOps& ops = TheFileOps();
-  int fd = ops.Open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (fd < 0) RaiseIoError(kDiskWriteError, site);
-  // A file system that cannot flush a directory (EINVAL) keeps its entries
-  // as it keeps them; there is nothing more to ask of it.
-  const bool flushed = ops.Flush(fd) == 0 || errno == EINVAL;
-  ops.Close(fd);
-  if (!flushed) RaiseIoError(kDiskWriteError, site);
+  const std::string target = ResolveExistingName(to);
+  if (Uninterrupted([&] { return TheFileOps().Rename(existing, target); }) != 0)
+    RaiseForErrno(kDiskWriteError, site);
+  return FlushCurrentDirectory(TheFileOps());
 }
 
 namespace {
@@ -284,18 +409,6 @@ bool MatchFrom(const char* p, const char* n) {
       return false;
   }
   return *n == 0;
-}
-
-template <typename F>
-void ForEachEntry(F&& f) {
-  DIR* dir = ::opendir(".");
-  if (!dir) return;
-  while (struct dirent* e = ::readdir(dir)) {
-    std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    if (!f(name)) break;
-  }
-  ::closedir(dir);
 }
 
 }  // namespace
@@ -317,7 +430,7 @@ bool IsOrdinaryFile(const std::string& name) {
 
 bool AnyOrdinaryFileMatches(const std::string& wildcard) {
   bool found = false;
-  ForEachEntry([&](const std::string& name) {
+  ForEachDirectoryEntry([&](const std::string& name) {
     found = WildcardMatch(wildcard, name) && IsOrdinaryFile(name);
     return !found;
   });
@@ -326,7 +439,7 @@ bool AnyOrdinaryFileMatches(const std::string& wildcard) {
 
 std::vector<std::string> FindOrdinaryFiles(const std::string& wildcard) {
   std::vector<std::string> out;
-  ForEachEntry([&](const std::string& name) {
+  ForEachDirectoryEntry([&](const std::string& name) {
     if (WildcardMatch(wildcard, name) && IsOrdinaryFile(name)) out.push_back(name);
     return true;
   });
@@ -345,7 +458,7 @@ std::string ResolveExistingName(const std::string& name) {
   // Of several spellings, the same one every time, whatever order the
   // directory lists them in.
   std::string found;
-  ForEachEntry([&](const std::string& entry) {
+  ForEachDirectoryEntry([&](const std::string& entry) {
     if (entry.size() == name.size() && WildcardMatch(name, entry) && (found.empty() || entry < found))
       found = entry;
     return true;

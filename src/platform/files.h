@@ -25,15 +25,32 @@ namespace oq::platform {
 
 enum class Access { kReadWrite, kRead };
 
-// What RecordFile::ReplaceRecord did.
+// How RecordFile::ReplaceRecord ended.
 enum class Replacement {
   kDone,
-  // The file, its folder or the file system may not be written.
-  kNotWritable,
+  // In place, but the folder's entries could not be forced onto the disk: a
+  // power loss soon after may bring the old file back.
+  kDoneNotDurable,
   // The name no longer holds the file that was opened as it was: another file
   // was renamed or copied over it, it became a link, or it is gone.
   kNotTheFileOpened,
+  // Nothing was written, for the reason in `error`.
+  kFailed,
 };
+
+struct ReplaceResult {
+  Replacement outcome = Replacement::kDone;
+  // errno of what failed (kFailed, kDoneNotDurable); EWOULDBLOCK when another
+  // writer held the file for longer than a save waits.
+  int error = 0;
+  bool Saved() const { return outcome == Replacement::kDone || outcome == Replacement::kDoneNotDurable; }
+};
+
+// Why a file could not be written, as the end of a message: "this file may
+// not be written", "there is no room on the disk", "too many files are
+// open", "another program is writing this file", else "the disk reported an
+// error".
+std::string WriteFailureReason(int err);
 
 class RecordFile {
  public:
@@ -66,15 +83,30 @@ class RecordFile {
   void Sync(IoSite site);
 
   // Puts `record` in place of record n so that the name only ever holds the
-  // old file or the whole new one: the file is written anew beside itself
-  // under tempName (its bytes, that record replaced, the old permission
-  // bits), forced onto the disk, renamed over the name, and the directory
-  // flushed. The handle is then on the new file, at record n + 1. Nothing is
-  // written, and the handle stays as it was, when the answer is not kDone.
-  // The file must have been opened with Reset and record n must exist (else
-  // IoError 101); any other failure stops the program (IoError at `site`)
-  // with the old file in place and tempName removed.
-  Replacement ReplaceRecord(long n, const uint8_t* record, const std::string& tempName, IoSite site);
+  // old file or the whole new one: under the writers' lock on the file, the
+  // file is written anew beside itself under a temporary name of its own (its
+  // bytes, that record replaced, the old permission bits), forced onto the
+  // disk, exchanged with the name in one step, and the directory flushed.
+  // What the exchange took out must be the file opened, unchanged; when it is
+  // not, the exchange is undone. The handle is then on the new file, at record
+  // n + 1. Unless the answer is Saved(), the name holds what it held and the
+  // handle stays as it was. The file must have been opened with Reset and
+  // record n must exist in it (else IoError 101); no other failure raises.
+  ReplaceResult ReplaceRecord(long n, const uint8_t* record, IoSite site);
+
+  // For a file written whole to take `target`'s place: takes the writers'
+  // lock on `target` (when there is one), and creates the new file empty under
+  // a temporary name of its own beside it; Name() is that name until
+  // PutInPlace. Close before PutInPlace removes the new file and lets go of
+  // the lock. A failure raises IoError, with nothing left behind.
+  void RewriteBeside(const std::string& target, IoSite site);
+  // Forces the new file onto the disk and renames it over the target, which
+  // it replaces in one step, then flushes the directory and lets go of the
+  // lock. The handle stays open on the file, now named `target`. Answers 0, or
+  // the errno of the directory's flush when only that failed: the file is in
+  // place then, but a power loss may undo it. Any earlier failure raises
+  // IoError with the target as it was.
+  int PutInPlace(IoSite site);
 
  private:
   // Which file the handle holds and how it was when last opened or written,
@@ -89,19 +121,46 @@ class RecordFile {
   static Version VersionOf(const struct stat& st);
   static bool SameVersion(const struct stat& st, const Version& v);
 
+  // Unless the file is where it belongs: after RewriteBeside, until
+  // PutInPlace.
+  struct Pending {
+    std::string target;
+    int lockFd = -1;
+  };
+  void Abandon();
+
   std::size_t recordSize_;
   std::string name_;
   int fd_ = -1;
   long position_ = 0;
   Version opened_;
+  Pending pending_;
+  bool isPending_ = false;
+};
+
+// A new empty file under a temporary name of its own beside `target` (the
+// kind RewriteBeside makes), for a caller that fills it through a record
+// file of its own and copies it elsewhere: it counts as in use while this
+// lives, so no other writer clears it away, and it is removed when this is
+// destroyed. A failure to make it raises IoError.
+class ScratchFile {
+ public:
+  ScratchFile(const std::string& target, IoSite site);
+  ~ScratchFile();
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  const std::string& Name() const { return name_; }
+
+ private:
+  std::string name_;
+  int fd_ = -1;
 };
 
 void EraseFile(const std::string& name, IoSite site);
 // Replaces `to` atomically when it exists, and flushes the directory so that
-// the new name has reached the disk when it returns.
-void RenameFile(const std::string& from, const std::string& to, IoSite site);
-// Forces the current directory's entries onto the disk.
-void FlushDirectory(IoSite site);
+// the new name has reached the disk when it returns. Answers 0, or the errno
+// of the flush when only that failed (the rename stands).
+int RenameFile(const std::string& from, const std::string& to, IoSite site);
 
 // DOS-style match of '*' and '?' without regard to case.
 bool WildcardMatch(const std::string& pattern, const std::string& name);

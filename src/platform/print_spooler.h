@@ -5,6 +5,9 @@
 // headless console records jobs itself.
 #pragma once
 
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,18 +28,36 @@ std::string FindProgram(const std::string& program);
 
 class PrintSpooler {
  public:
-  explicit PrintSpooler(std::vector<SpoolerCommand> commands = DefaultSpoolerCommands());
+  // lp and lpr hand a job to the print service and return within a second
+  // or so; one that has not returned after this long never will.
+  static constexpr int kDefaultTimeoutMs = 10000;
+
+  explicit PrintSpooler(std::vector<SpoolerCommand> commands = DefaultSpoolerCommands(),
+                        int timeoutMs = kDefaultTimeoutMs);
 
   // One of the commands can be run. Looked up each time, so a spooler
   // installed while the program runs is found.
   bool Ready() const;
   // Runs the first command that can be run with `bytes` on its standard
-  // input, and waits for it. True when it took the job (exit status 0);
-  // false when there is none, it cannot be started, or it refused.
+  // input, in a process group of its own, and waits for it, at most the
+  // time-out. True when it took the job (exit status 0); false when there
+  // is none, it cannot be started, it refused, or it ran out of time (its
+  // whole process group is killed then).
   bool Print(const std::string& bytes) const;
 
+  // While Print waits, `heed` is called whenever `fd` becomes readable or a
+  // signal interrupts the wait (the terminal console's wake-up pipe and its
+  // look at the signals). It may throw, to end the program at once; the
+  // spooler's process group is killed before the exception goes on.
+  void HeedWhileWaiting(int fd, std::function<void()> heed);
+
  private:
+  bool Wait(pid_t pid) const;
+
   std::vector<SpoolerCommand> commands_;
+  int timeoutMs_;
+  int heedFd_ = -1;
+  std::function<void()> heed_;
 };
 
 }  // namespace oq::platform

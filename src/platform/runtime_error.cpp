@@ -6,8 +6,8 @@
 
 namespace oq::platform {
 
-IoError::IoError(int code, IoSite site)
-    : std::runtime_error("runtime error " + std::to_string(code)), code_(code), site_(site) {}
+IoError::IoError(int code, IoSite site, int systemError)
+    : std::runtime_error("runtime error " + std::to_string(code)), code_(code), site_(site), systemError_(systemError) {}
 
 int IoCodeFromErrno(int err, int fallback) {
   switch (err) {
@@ -29,7 +29,7 @@ int IoCodeFromErrno(int err, int fallback) {
   }
 }
 
-void RaiseIoError(int code, IoSite site) { throw IoError(code, site); }
+void RaiseIoError(int code, IoSite site, int systemError) { throw IoError(code, site, systemError); }
 
 std::string FormatRuntimeError(const IoError& error) {
   char buf[64];

@@ -27,18 +27,22 @@ enum IoCode : int {
 
 class IoError : public std::runtime_error {
  public:
-  IoError(int code, IoSite site);
+  // `systemError`: the errno of the call that failed, 0 when none says more
+  // than the code (a record cut short, a name refused).
+  IoError(int code, IoSite site, int systemError = 0);
   int Code() const { return code_; }
   IoSite Site() const { return site_; }
+  int SystemError() const { return systemError_; }
 
  private:
   int code_;
   IoSite site_;
+  int systemError_;
 };
 
 // The error number for errno, or `fallback` when errno names none of ours.
 int IoCodeFromErrno(int err, int fallback);
-[[noreturn]] void RaiseIoError(int code, IoSite site);
+[[noreturn]] void RaiseIoError(int code, IoSite site, int systemError = 0);
 // "Runtime error N at SSSS:OOOO."
 std::string FormatRuntimeError(const IoError& error);
 

@@ -5,6 +5,7 @@
 
 #include "player/board_display.h"
 #include "player/letter_moves.h"
+#include "platform/files.h"
 #include "puzzle/globals.h"
 #include "puzzle/puzzle_file.h"
 #include "tui/common.h"
@@ -58,8 +59,12 @@ void GiveHint() {
   if (column != 0) DrawColumn(column);
 }
 
-const char kCannotSaveText[] = " The position cannot be saved: this file may not be written. ";
 const char kNotTheFileOpenedText[] = " The file on disk is no longer the one opened: nothing was saved. ";
+const char kSavedNotDurableText[] = " The position was saved but may not survive a power loss. ";
+
+std::string SaveFailureText(int err) {
+  return " The position cannot be saved: " + platform::WriteFailureReason(err) + ". ";
+}
 
 void ShowPlayerMessage(const std::string& text) {
   constexpr int kRow = 12, kStyle = 2;
@@ -72,8 +77,19 @@ void SavePosition(PlayState& state) {
   ClearHighlights();
   const puzzle::SaveResult saved = puzzle::WriteAcrostic(state.recordNumber);
   SetCursorHighlight(puzzle::WorkingRecord(), state, true);
-  if (saved == puzzle::SaveResult::kNotWritable) ShowPlayerMessage(kCannotSaveText);
-  if (saved == puzzle::SaveResult::kNotTheFileOpened) ShowPlayerMessage(kNotTheFileOpenedText);
+  switch (saved.outcome) {
+    case platform::Replacement::kDone:
+      break;
+    case platform::Replacement::kDoneNotDurable:
+      ShowPlayerMessage(kSavedNotDurableText);
+      break;
+    case platform::Replacement::kNotTheFileOpened:
+      ShowPlayerMessage(kNotTheFileOpenedText);
+      break;
+    case platform::Replacement::kFailed:
+      ShowPlayerMessage(SaveFailureText(saved.error));
+      break;
+  }
 }
 
 }  // namespace oq::player

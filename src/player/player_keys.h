@@ -25,14 +25,17 @@ void GiveHint();
 // Saves the working record as record state.recordNumber of the open file
 // (puzzle::WriteAcrostic). A held letter is put back into its pool cell
 // first, so the saved record never lacks a letter; afterwards nothing is
-// held. The cursor stays where it was. When the file may not be written, or
-// its name holds another file now, a message says so and nothing is written;
-// play goes on as before.
+// held. The cursor stays where it was. A save that could not be made says
+// why, and one that was made without the folder reaching the disk says that;
+// either way play goes on with the position as it was.
 void SavePosition(PlayState& state);
 
-// The two messages of a save that was not made.
-extern const char kCannotSaveText[];
+// The messages of a save: not made for the reason errno `err` gives (see
+// platform::WriteFailureReason), not made because the name holds another
+// file, made but not yet safe from a power loss.
+std::string SaveFailureText(int err);
 extern const char kNotTheFileOpenedText[];
+extern const char kSavedNotDurableText[];
 
 // A message of the player's in a box centred on row 12, yellow on red, until
 // a key; the screen under it comes back.

@@ -85,6 +85,8 @@ bool RecordIsPlayable(int n) {
 
 }  // namespace
 
+const char kDamagedFileText[] = " This Oquilane file is damaged and cannot be played. ";
+
 std::string DamagedRecordText(int recordNumber) {
   return " Acrostic " + std::to_string(recordNumber) + " is damaged and cannot be played. ";
 }
@@ -115,7 +117,10 @@ void RunPlayer() {
   std::string fullName;
   std::string name = ChoosePuzzleFile(kPuzzleWildcard, &fullName);
   if (name.empty()) return;
-  puzzle::OpenPuzzleFile(fullName.empty() ? name + kPuzzleExtension : fullName);
+  if (!puzzle::OpenPuzzleFile(fullName.empty() ? name + kPuzzleExtension : fullName)) {
+    ShowPlayerMessage(kDamagedFileText);
+    return;
+  }
   int count = puzzle::AcrosticCount();
 
   DrawChoosingScreen();

@@ -29,7 +29,10 @@ std::string ChoosePuzzleFile(const std::string& wildcard, std::string* fullName 
 // left. The working record holds the last record read afterwards.
 int ChooseAcrosticToPlay();
 
-// The popup text for a record that fails the record check.
+// The popup text for a record that fails the record check, and for a file
+// whose size says it is no puzzle file (the player then goes back to the
+// main menu).
 std::string DamagedRecordText(int recordNumber);
+extern const char kDamagedFileText[];
 
 }  // namespace oq::player

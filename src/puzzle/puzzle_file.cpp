@@ -31,13 +31,20 @@ platform::RecordFile& PuzzleFileHandle() {
   return file;
 }
 
-void OpenPuzzleFile(const std::string& name) {
-  PuzzleFileHandle().Assign(name);
+bool OpenPuzzleFile(const std::string& name) {
+  platform::RecordFile& file = PuzzleFileHandle();
+  file.Assign(name);
   // Playing needs no more than reading; whether a save may write is asked
   // when the player saves.
-  PuzzleFileHandle().Reset(MakeSite(kSegment, 0x0010), platform::Access::kRead);
+  file.Reset(MakeSite(kSegment, 0x0010), platform::Access::kRead);
+  const long records = file.Size(MakeSite(kSegment, 0x0014));
+  if (records < 1 || records > 1 + kMaxAcrostics) {
+    file.Close();
+    return false;
+  }
   ReadRecord(0, WorkingRecord(), MakeSite(kSegment, 0x0018), MakeSite(kSegment, 0x0020));
   CurrentAuthorName() = WorkingRecord().description.str();
+  return true;
 }
 
 int16_t AcrosticCount() {
@@ -50,10 +57,8 @@ void ReadAcrostic(int n) {
 }
 
 SaveResult WriteAcrostic(int n) {
-  platform::RecordFile& file = PuzzleFileHandle();
   AcrosticBytes bytes = EncodeAcrostic(WorkingRecord());
-  // The same temporary name as the creator's build of this file.
-  return file.ReplaceRecord(n, bytes.data(), file.Name() + ".TMP", MakeSite(kSegment, 0x0070));
+  return PuzzleFileHandle().ReplaceRecord(n, bytes.data(), MakeSite(kSegment, 0x0070));
 }
 
 void ClosePuzzleFile() { PuzzleFileHandle().Close(); }

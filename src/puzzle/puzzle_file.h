@@ -16,6 +16,8 @@ namespace oq::puzzle {
 
 // The lists that offer a file's acrostics hold this many entries.
 constexpr int kMaxListedAcrostics = 200;
+// The most acrostics a puzzle file holds; a longer file is no puzzle file.
+constexpr int kMaxAcrostics = 200;
 
 // The one puzzle-file handle, shared by the player and the creator's build.
 platform::RecordFile& PuzzleFileHandle();
@@ -23,25 +25,27 @@ platform::RecordFile& PuzzleFileHandle();
 // Opens `name` for reading, reads record 0 into WorkingRecord() and makes its
 // description the current author name. The file stays open, and every read
 // and save goes to the file opened, whatever is put under its name meanwhile.
-// A file shorter than one record stops the program (IoError 100).
-void OpenPuzzleFile(const std::string& name);
+// Answers false, with nothing open and nothing read, when the file's size
+// says it is no puzzle file: not a whole header, or more whole records than a
+// header and kMaxAcrostics acrostics (so no count of it is ever cut short).
+// A file that cannot be opened or read stops the program (IoError).
+bool OpenPuzzleFile(const std::string& name);
 
 // Whole records of the open file minus the header; an incomplete last record
-// is not counted. Never negative.
+// is not counted. 0 to kMaxAcrostics for a file OpenPuzzleFile took.
 int16_t AcrosticCount();
 
 // Record n of the open file into WorkingRecord().
 void ReadAcrostic(int n);
 
 // Saves WorkingRecord() as record n of the open file, which must exist (any
-// other n is a write error): the file is written anew beside itself under
-// its name followed by ".TMP", with every other byte as it was, and renamed
-// over it once it is on the disk (platform::RecordFile::ReplaceRecord). So
-// the file's length never changes and a failure halfway leaves the old file.
-// Answers kNotWritable when the file or its folder may not be written and
-// kNotTheFileOpened when its name holds another file now; then nothing is
-// written. Other failures stop the program.
-using SaveResult = platform::Replacement;
+// other n is a write error): the file is written anew beside itself, with
+// every other byte as it was, and put in its place once it is on the disk
+// (platform::RecordFile::ReplaceRecord). So the file's length never changes
+// and a failure halfway leaves the old file. Unless the result is Saved(),
+// nothing was written: the name holds another file now, or the reason is in
+// the result. No failure of the save stops the program.
+using SaveResult = platform::ReplaceResult;
 SaveResult WriteAcrostic(int n);
 
 void ClosePuzzleFile();

@@ -113,8 +113,7 @@ class HostileWorkFilesTest : public ::testing::Test {
   void QuitOn(const HostileWork& file) {
     const testing::ExpectedQuit expected = testing::ExpectQuit(file.bytes);
     try {
-      CompactWorkFile(kWorkName);
-      BuildPuzzleFile(kWorkName);
+      if (CompactWorkFile(kWorkName)) BuildPuzzleFile(PuzzleFileName(kWorkName));
       puzzle::CloseWorkFile();
     } catch (const platform::IoError& e) {
       ADD_FAILURE() << "Quit stopped with runtime error " << e.Code();

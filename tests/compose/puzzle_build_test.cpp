@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "../puzzle/sample_records.h"
+#include "platform/file_successor.h"
 #include "support/faulty_files.h"
 #include "support/scratch_dir.h"
 #include "puzzle/globals.h"
@@ -45,6 +47,14 @@ WorkRecord Acrostic(const std::string& description, uint8_t deleted = 0) {
 
 using oq::testing::FileOf;
 
+// The temporaries beside the files: every name that starts with ".".
+std::vector<std::string> Hidden() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    if (entry.path().filename().string()[0] == '.') names.push_back(entry.path().filename().string());
+  return names;
+}
+
 // Bytes 258..2759 of every working record, which is what the puzzle file holds.
 Bytes PuzzleOf(const std::vector<WorkRecord>& records) {
   Bytes out;
@@ -63,10 +73,10 @@ class PuzzleBuildTest : public oq::testing::ScratchDirTest {
     ScratchDirTest::TearDown();
   }
 
-  // Quit as the creator does it: compact, then build while the file is there.
+  // Quit as the creator does it: compact, then build while an acrostic is
+  // left.
   static void Quit(const std::string& name) {
-    CompactWorkFile(name);
-    BuildPuzzleFile(name);
+    if (CompactWorkFile(name)) BuildPuzzleFile(PuzzleFileName(name));
     puzzle::CloseWorkFile();
   }
 };
@@ -98,21 +108,9 @@ TEST(CopyToAcrosticRecordTest, CopiesTheSixFieldsAndLeavesTheRestAlone) {
 }
 
 TEST(PuzzleBuildNamesTest, TakeThePartBeforeTheFirstDot) {
-  struct Case {
-    const char* work;
-    const char* temp;
-    const char* puzzle;
-  };
-  const Case cases[] = {
-      {"PUZ.oqs", "PUZ.TMP", "PUZ.OQL"},
-      {"my.old.oqs", "my.TMP", "my.OQL"},
-      {"NODOT", "NODOT.TMP", "NODOT.OQL"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(CompactionFileName(c.work), c.temp);
-    EXPECT_EQ(PuzzleFileName(c.work), c.puzzle);
-    EXPECT_EQ(PuzzleBuildFileName(c.work), std::string(c.puzzle) + ".TMP");
-  }
+  EXPECT_EQ(PuzzleFileName("PUZ.oqs"), "PUZ.OQL");
+  EXPECT_EQ(PuzzleFileName("my.old.oqs"), "my.OQL");
+  EXPECT_EQ(PuzzleFileName("NODOT"), "NODOT.OQL");
 }
 
 TEST_F(PuzzleBuildTest, DeletedMiddleAcrosticIsDroppedFromBothFiles) {
@@ -122,16 +120,16 @@ TEST_F(PuzzleBuildTest, DeletedMiddleAcrosticIsDroppedFromBothFiles) {
   WriteBytes("W.OQL", Bytes(5 * kPuzzle, 0xEE));  // an older, longer puzzle file
 
   puzzle::OpenWorkFile("W.oqs");
-  CompactWorkFile("W.oqs");
+  EXPECT_TRUE(CompactWorkFile("W.oqs"));
   std::vector<WorkRecord> live = {records[0], records[1], records[3]};
   EXPECT_EQ(ReadBytes("W.oqs"), FileOf(live));
-  EXPECT_FALSE(Exists("W.TMP"));
+  EXPECT_EQ(Hidden(), std::vector<std::string>{});
   ASSERT_TRUE(puzzle::WorkFileHandle().IsOpen());
   EXPECT_EQ(puzzle::WorkFileHandle().Position(), 0);
 
-  BuildPuzzleFile("W.oqs");
+  EXPECT_EQ(BuildPuzzleFile("W.OQL"), 0);
   EXPECT_EQ(ReadBytes("W.OQL"), PuzzleOf(live));
-  EXPECT_FALSE(Exists("W.OQL.TMP"));
+  EXPECT_EQ(Hidden(), std::vector<std::string>{});
   EXPECT_FALSE(puzzle::PuzzleFileHandle().IsOpen());
   EXPECT_EQ(puzzle::WorkFileHandle().Position(), 3);
 
@@ -153,7 +151,7 @@ TEST_F(PuzzleBuildTest, NoAcrosticLeftRemovesBothFiles) {
     Quit("W.oqs");
     EXPECT_FALSE(Exists("W.oqs")) << records.size() << " records";
     EXPECT_FALSE(Exists("W.OQL")) << records.size() << " records";
-    EXPECT_FALSE(Exists("W.TMP"));
+    EXPECT_EQ(Hidden(), std::vector<std::string>{});
     EXPECT_FALSE(puzzle::WorkFileHandle().IsOpen());
   }
 }
@@ -175,12 +173,6 @@ TEST_F(PuzzleBuildTest, RebuildBringsASavedPositionBackToTheStart) {
   puzzle::OpenWorkFile("W.oqs");
   Quit("W.oqs");
   EXPECT_EQ(ReadBytes("W.OQL"), PuzzleOf(records));
-}
-
-TEST_F(PuzzleBuildTest, BuildWithoutAWorkingFileDoesNothing) {
-  WriteBytes("W.OQL", Bytes(kPuzzle, 7));
-  BuildPuzzleFile("W.oqs");
-  EXPECT_EQ(ReadBytes("W.OQL"), Bytes(kPuzzle, 7));
 }
 
 TEST_F(PuzzleBuildTest, WorkingFileNamedLikeItsPuzzleFileIsRefusedNotOverwritten) {
@@ -240,11 +232,13 @@ TEST_F(PuzzleBuildTest, FailureHalfwayLeavesTheOldFilesWhole) {
     puzzle::OpenWorkFile("W.oqs");
     if (!c.compaction) CompactWorkFile("W.oqs");
 
-    const std::string made = c.compaction ? "W.TMP" : "W.OQL.TMP";
+    const std::string target = c.compaction ? "W.oqs" : "W.OQL";
+    std::string made;
     oq::testing::FaultyFiles files;
     int writes = 0;
     files.failWhen = [&](const oq::testing::FileCallInfo& call) {
-      if (call.name != made) return 0;
+      if (!platform::IsTemporaryName(call.name, target)) return 0;
+      made = call.name;
       switch (call.call) {
         case oq::testing::FileCall::kWrite:
           return c.step == Step::kWrite && ++writes == 2 ? ENOSPC : 0;
@@ -268,19 +262,18 @@ TEST_F(PuzzleBuildTest, FailureHalfwayLeavesTheOldFilesWhole) {
       if (c.compaction)
         CompactWorkFile("W.oqs");
       else
-        BuildPuzzleFile("W.oqs");
+        BuildPuzzleFile("W.OQL");
       ADD_FAILURE() << "no failure reported";
     } catch (const platform::IoError& e) {
-      // A refused rename is the run time's "access denied", like DOS's.
-      EXPECT_EQ(e.Code(), c.step == Step::kRename ? platform::kAccessDenied : platform::kDiskWriteError);
+      EXPECT_EQ(e.Code(), platform::kDiskWriteError);
+      EXPECT_EQ(e.SystemError(), c.step == Step::kWrite ? ENOSPC : EIO);
     }
     EXPECT_EQ(files.Failures().size(), 1u);
     puzzle::CloseWorkFile();
 
     EXPECT_EQ(ReadBytes("W.oqs"), c.compaction ? work : newWork);
     EXPECT_EQ(ReadBytes("W.OQL"), oldPuzzle);
-    EXPECT_FALSE(Exists("W.TMP"));
-    EXPECT_FALSE(Exists("W.OQL.TMP"));
+    EXPECT_EQ(Hidden(), std::vector<std::string>{});
   }
 }
 
@@ -310,7 +303,8 @@ TEST_F(PuzzleBuildTest, EveryCallOfQuitMayFail) {
     int reports = 0;
     for (long n = 0; n == 0 || n <= calls; ++n) {
       SCOPED_TRACE(std::string(c.what) + ", call " + std::to_string(n) + " fails");
-      for (const char* name : {"W.oqs", "W.OQL", "W.TMP", "W.OQL.TMP"}) std::remove(name);
+      for (const char* name : {"W.oqs", "W.OQL"}) std::remove(name);
+      for (const std::string& name : Hidden()) std::remove(name.c_str());
       WriteBytes("W.oqs", work);
       WriteBytes("W.OQL", oldPuzzle);
       puzzle::OpenWorkFile("W.oqs");
@@ -333,8 +327,7 @@ TEST_F(PuzzleBuildTest, EveryCallOfQuitMayFail) {
       }
       SCOPED_TRACE(failed);
       if (code != 0) ++reports;
-      EXPECT_FALSE(Exists("W.TMP"));
-      EXPECT_FALSE(Exists("W.OQL.TMP"));
+      EXPECT_EQ(Hidden(), std::vector<std::string>{});
       if (n == 0 || code == 0) {
         ASSERT_EQ(code, 0);
         EXPECT_EQ(Exists("W.oqs"), !c.kept.empty());

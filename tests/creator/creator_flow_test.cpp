@@ -13,6 +13,7 @@
 #include "compose/entry_rules.h"
 #include "make/make_tool.h"
 #include "creator_fixture.h"
+#include "platform/file_successor.h"
 #include "platform/runtime_error.h"
 #include "support/faulty_files.h"
 #include "puzzle/work_record.h"
@@ -212,7 +213,8 @@ TEST_F(CreatorFlowTest, TwoAddsAppendInOrderAndTheCountShowsAtOnce) {
   std::string wait;
   oq::testing::FaultyFiles files;
   files.before = [&](const oq::testing::FileCallInfo& call) {
-    if (wait.empty() && call.name == "PUZ.TMP") wait = console.Screen().RowBytes(11, 18, 61);
+    if (wait.empty() && platform::IsTemporaryName(call.name, "PUZ.oqs"))
+      wait = console.Screen().RowBytes(11, 18, 61);
   };
   RunCreator();
 
@@ -405,16 +407,30 @@ TEST_F(CreatorFlowTest, QuitWithEveryAcrosticDeletedRemovesBothFiles) {
   EXPECT_FALSE(std::filesystem::exists("PUZ.OQL"));
 }
 
-TEST_F(CreatorFlowTest, QuitOnANewFileWithNothingAddedRemovesThePuzzleFileOfTheName) {
-  MakeFiles({kStitch});
+// A puzzle file without its working file came from elsewhere (an installed
+// sample, a file received): a new working file of its name is refused in the
+// name box, since Quit would build over it or delete it. Where both files are
+// there they were made together, and the name opens the working file.
+TEST_F(CreatorFlowTest, ANewNameWhosePuzzleFileIsThereIsRefused) {
+  MakeFiles({kStitch, kLetters});
   std::filesystem::remove("PUZ.oqs");
-  Type("PUZ");
+  const auto puzzle = ReadFileBytes("PUZ.OQL");
+  Type("puz");
+  Key(kEnter);
+  const int64_t refused = Mark();
+  Type("NEW");
   Key(kEnter);
   Field("Jo Quill");
   Key('Q');
   RunCreator();
+  EXPECT_EQ(SeenText(refused, 21, 12, 39), text::PadCenter("An Oquilane file of that name exists.", 39, ' '));
+  EXPECT_EQ(ReadFileBytes("PUZ.OQL"), puzzle);
   EXPECT_FALSE(std::filesystem::exists("PUZ.oqs"));
-  EXPECT_FALSE(std::filesystem::exists("PUZ.OQL"));
+  EXPECT_EQ(ExistingPuzzleFileProblem("NEW.oqs"), "");
+
+  MakeFiles({kStitch}, "PAIR");
+  EXPECT_EQ(ExistingPuzzleFileProblem("PAIR.oqs"), "");
+  EXPECT_EQ(ExistingPuzzleFileProblem("pair.oqs"), "") << "the working file in another case is the pair's";
 }
 
 TEST_F(CreatorFlowTest, SavedEditKeepsTheRecordNumber) {
@@ -513,7 +529,9 @@ TEST_F(CreatorFlowTest, DamagedWorkingFileIsNotDrawnAndStillQuits) {
   EXPECT_EQ(ReadFileBytes("PUZ.OQL").size(), 3 * kPuzzleSize);
 }
 
-TEST_F(CreatorFlowTest, AFailedQuitLeavesTheWorkingFileWhole) {
+// A Quit whose files cannot be written says so, and the author's work is in
+// the working file, whole; the program goes on.
+TEST_F(CreatorFlowTest, AFailedQuitSaysSoAndLeavesTheWorkingFileWhole) {
   MakeFiles({kStitch, kLetters});
   const auto before = ReadFileBytes("PUZ.oqs");
   OpenPuz();
@@ -522,11 +540,16 @@ TEST_F(CreatorFlowTest, AFailedQuitLeavesTheWorkingFileWhole) {
   Key('D');
   Key('Q');
   Key('Q');
+  const int64_t message = Mark();
+  Key(' ');
   oq::testing::FaultyFiles files;
   files.failWhen = [](const oq::testing::FileCallInfo& call) {
     return call.call == oq::testing::FileCall::kRename ? EACCES : 0;
   };
-  EXPECT_THROW(RunCreator(), platform::IoError);
+  EXPECT_NO_THROW(RunCreator());
+  EXPECT_TRUE(console.ScriptEmpty());
+  EXPECT_EQ(SeenText(message, 3, 21, 76),
+            text::PadCenter("The Oquilane file could not be made: this file may not be written.", 76, ' '));
   puzzle::CloseWorkFile();
   // Only the mark reached the file; the compaction's copy never took its place.
   std::vector<WorkRecord> records = WorkRecords("PUZ.oqs");
@@ -536,6 +559,47 @@ TEST_F(CreatorFlowTest, AFailedQuitLeavesTheWorkingFileWhole) {
   std::vector<WorkRecord> original;
   for (std::size_t at = 0; at < before.size(); at += kWorkSize) original.push_back(puzzle::DecodeWork(before.data() + at));
   EXPECT_EQ(records, original);
+}
+
+// Every file call of Quit's work made to fail in turn, with a broken disk
+// and with no descriptor left. The puzzle file is rebuilt, or the author is
+// told it was not (never "file not found", never a silent skip), and the
+// working file is whole either way; the program never stops.
+TEST_F(CreatorFlowTest, EveryFailureOfQuitsFilesIsReported) {
+  MakeFiles({kStitch, kLetters});
+  const auto work = ReadFileBytes("PUZ.oqs");
+  const oq::testing::Bytes stale(3 * kPuzzleSize, 0x5A);  // a position saved, say
+  for (int err : {EIO, EMFILE}) {
+    long calls = 0;
+    int told = 0;
+    for (long n = 0; n == 0 || n <= calls; ++n) {
+      SCOPED_TRACE("errno " + std::to_string(err) + ", call " + std::to_string(n) + " fails");
+      oq::testing::WriteFileBytes("PUZ.oqs", work);
+      oq::testing::WriteFileBytes("PUZ.OQL", stale);
+      std::string problem;
+      {
+        oq::testing::FaultyFiles files;
+        files.FailAt(n, err);
+        EXPECT_NO_THROW(problem = WriteFilesOnQuit("PUZ.oqs"));
+        puzzle::CloseWorkFile();
+        puzzle::ClosePuzzleFile();
+        if (n == 0) calls = files.Calls();
+      }
+      EXPECT_EQ(ReadFileBytes("PUZ.oqs"), work);
+      const auto puzzle = ReadFileBytes("PUZ.OQL");
+      if (problem.empty()) {
+        EXPECT_NE(puzzle, stale) << "the build was skipped without a word";
+        EXPECT_EQ(puzzle.size(), 3 * kPuzzleSize);
+        continue;
+      }
+      ++told;
+      if (problem.find("power loss") != std::string::npos) continue;
+      EXPECT_EQ(puzzle, stale);
+      EXPECT_EQ(problem, "The Oquilane file could not be made: " + platform::WriteFailureReason(err) + ".");
+    }
+    EXPECT_GE(calls, 15);
+    EXPECT_GT(told, calls / 2);
+  }
 }
 
 // Typed into the creator in one run, an oquilane-make input gives the same

@@ -4,7 +4,9 @@
 # a key brings the main menu and Quit exits 0. On the way, the announcement
 # prints its request form through a spooler found on PATH (a fake lp that
 # also chatters on its output, which must not reach the screen); a second
-# run with /nl meets a spooler that refuses the job and gets the popup.
+# run with /nl meets a spooler that refuses the job and gets the popup; a
+# third meets one that never returns, and SIGTERM during that wait ends the
+# program at once with the terminal given back and the spooler gone.
 # Usage: logo_test.sh BUILD_DIR
 set -u
 BUILD=$(cd "${1:?usage: logo_test.sh BUILD_DIR}" && pwd) || exit 1
@@ -81,5 +83,35 @@ oq_keys Enter
 oq_wait_text "$MENU_TITLE"
 oq_keys F4
 oq_wait_exit 0
+
+# --- A spooler that never returns, and SIGTERM meanwhile --------------------
+cat >bin/lp <<EOF
+#!/bin/sh
+echo \$\$ >"$work/spooler.pid"
+sleep 600 &
+echo \$! >"$work/sleeper.pid"
+wait
+EOF
+chmod +x bin/lp
+# Under a shell that notes the program's pid and says how it ended.
+cat >run.sh <<'EOF'
+#!/usr/bin/env bash
+sh -c 'echo $$ >pid; exec "$0" /nl' "$1"
+echo "AFTER-$?"
+read -r line
+EOF
+oq_start "env PATH=$work/bin:$PATH bash $work/run.sh $PROG"
+oq_wait_at 11 33 "$MENU_TITLE"
+oq_keys F3
+oq_wait_text "$PAGE_TITLE"
+oq_keys p
+oq_poll "the spooler to start" test -s "$work/sleeper.pid"
+kill -TERM "$(cat "$work/pid")" || oq_fail "cannot signal the program"
+oq_wait_text "AFTER-143"
+oq_expect_terminal_restored "after SIGTERM while printing"
+# A process that has ended but is not yet collected counts as gone.
+gone() { ! kill -0 "$1" 2>/dev/null || [[ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" == Z ]]; }
+oq_poll "the spooler to be killed" gone "$(cat "$work/spooler.pid")"
+oq_poll "the spooler's child to be killed" gone "$(cat "$work/sleeper.pid")"
 
 oq_pass "logo e2e"

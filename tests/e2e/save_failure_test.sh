@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # F9 when the disk will not take the new file, in a real terminal: the
 # program runs with a file-size limit far below the sample puzzle file's
-# size, so writing the file anew fails halfway. The runtime error report
-# stands on the user's own screen with the terminal given back, the exit code
-# is 101, the puzzle file is byte for byte as it was and no temporary file is
-# left beside it.
+# size, so writing the file anew fails halfway. A popup says that nothing was
+# saved and why, play goes on, the program ends as usual with the terminal
+# given back, the puzzle file is byte for byte as it was and no temporary
+# file is left beside it.
 # Usage: save_failure_test.sh BUILD_DIR
 set -u
 BUILD=$(cd "${1:?usage: save_failure_test.sh BUILD_DIR}" && pwd) || exit 1
@@ -49,9 +49,16 @@ oq_wait_at 25 6 "F1-Help"
 oq_keys Space
 oq_wait_at 11 25 " "
 oq_keys F9
-oq_wait_text "AFTER-101"
-oq_screen | grep -qx "Runtime error 101 at [0-9A-F]\{4\}:[0-9A-F]\{4\}\. *" ||
-  oq_fail "no runtime error report on the screen"
+oq_wait_text " The position cannot be saved: there is no room on the disk. "
+oq_keys Space
+oq_wait_gone "cannot be saved"
+oq_wait_at 25 6 "F1-Help"
+oq_keys Escape
+oq_wait_at 3 32 "Choose an Acrostic"
+oq_keys Escape
+oq_wait_at 15 30 "►F2 Play Oquilane"
+oq_keys F4
+oq_wait_text "AFTER-0"
 oq_expect_terminal_restored "after the failed save"
 oq_type "typed"
 oq_keys Enter

@@ -127,9 +127,11 @@ oq_type "exit 0"
 oq_keys Enter
 oq_wait_exit 0
 
-# --- The runtime error report ----------------------------------------------
-# A puzzle file cut short is a read error: the terminal is given back first,
-# then the report stands on the user's own screen and the exit code is 100.
+# --- A damaged file, and the runtime error report ----------------------------
+# A puzzle file cut short is refused with a popup, and the menu comes back.
+# A file that goes away between the list and the open is "file not found":
+# the terminal is given back first, then the report stands on the user's own
+# screen and the exit code is 2.
 mkdir bad
 head -c 100 /dev/zero >bad/CLASSICS.OQL
 oq_start "bash $work/run.sh $PROG $work/bad"
@@ -137,12 +139,19 @@ oq_wait_text "$MENU_TITLE"
 oq_keys F2
 oq_wait_text "CLASSICS"
 oq_keys Enter
-oq_wait_text "AFTER-100"
-oq_screen | grep -qx "Runtime error 100 at [0-9A-F]\{4\}:[0-9A-F]\{4\}\. *" ||
+oq_wait_text " This Oquilane file is damaged and cannot be played. "
+oq_keys Space
+oq_wait_text "$MENU_TITLE"
+oq_keys F2
+oq_wait_text "CLASSICS"
+rm bad/CLASSICS.OQL
+oq_keys Enter
+oq_wait_text "AFTER-2"
+oq_screen | grep -qx "Runtime error 2 at [0-9A-F]\{4\}:[0-9A-F]\{4\}\. *" ||
   oq_fail "no runtime error report on the screen"
 oq_expect_terminal_restored "after the runtime error report"
 shell_usable "after the runtime error report"
-oq_wait_exit 100
+oq_wait_exit 2
 
 # --- A small terminal ------------------------------------------------------
 # The request stands alone, its words over as many lines as the width takes;

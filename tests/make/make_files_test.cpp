@@ -5,8 +5,10 @@
 #include "make/make_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -102,6 +104,31 @@ TEST_F(MakeFiles, APuzzleFileIsReadAsThePlayerListsIt) {
   EXPECT_EQ(read.acrostics, 1u);
   EXPECT_EQ(Run({"--print", "TORN.OQL", "2"}), 1);
   EXPECT_NE(Err().find("there is no acrostic 2 (the file holds 1)"), std::string::npos) << Err();
+}
+
+// What the player refuses as a whole, --print and --check refuse too: more
+// acrostics than a puzzle file holds (a sparse file of 2 GB costs nothing on
+// disk), and a FIFO, which is refused before anything waits for its writer.
+TEST_F(MakeFiles, NoPuzzleFileIsPrintedOrChecked) {
+  WriteText("in.txt", kInput);
+  WriteText("words.txt", "A\nSTITCH\n");
+  ASSERT_EQ(Run({"in.txt", "PUZ"}), 0) << Err();
+  const Bytes sound = ReadBytes("PUZ.OQL");
+  const std::size_t record = sound.size() / 2;
+  WriteBytes("LONG.OQL", sound);
+  std::filesystem::resize_file("LONG.OQL", 202 * record);
+  WriteBytes("HUGE.OQL", sound);
+  std::filesystem::resize_file("HUGE.OQL", std::uintmax_t{2} << 30);
+  ASSERT_EQ(::mkfifo("PIPE.OQL", 0600), 0);
+  for (const char* name : {"LONG.OQL", "HUGE.OQL"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Run({"--print", name}), 1);
+    EXPECT_EQ(Err(), std::string("oquilane-make: ") + name + ": not a puzzle file (more than 200 acrostics)\n");
+    EXPECT_EQ(Run({"--check", "--words", "words.txt", name}), 1);
+    EXPECT_EQ(Err(), std::string("oquilane-make: ") + name + ": not a puzzle file (more than 200 acrostics)\n");
+  }
+  EXPECT_EQ(Run({"--print", "PIPE.OQL"}), 1);
+  EXPECT_EQ(Err(), "oquilane-make: PIPE.OQL: not a puzzle file (not an ordinary file)\n");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The real oquilane-make killed with SIGKILL at random points while it writes
-// a large puzzle set, over old files (with --force) and in an empty folder.
-// Whenever it dies, NAME.oqs and NAME.OQL are each whole, old or new (or not
-// there yet, where there was none), and one run with --force afterwards
-// leaves exactly the new files, so that what a killed run left never blocks
-// a plain run for longer. The kill points are seeded; the trials bounded.
+// a large puzzle set, over old files (with --force) and in an empty folder,
+// alone or while a second run writes the same files. Whenever it dies,
+// NAME.oqs and NAME.OQL are each whole, old or new (or not there yet, where
+// there was none), a second run beside it finishes with the new files, and
+// one run with --force afterwards leaves exactly the new files, so that what
+// a killed run left never blocks a plain run for longer. The kill points are
+// seeded; the trials bounded.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -77,10 +79,10 @@ std::vector<std::string> Listing(const std::string& dir) {
 bool WaitForWriting(pid_t pid, const std::string& dir) {
   const auto deadline = Clock::now() + std::chrono::seconds(20);
   while (Clock::now() < deadline) {
+    // The files on the way are hidden ones of their own: .BIG.oqs.*.tmp and
+    // .BIG.OQL.*.tmp.
     for (const auto& entry : fs::directory_iterator(dir))
-      if (entry.path().filename() != "in.txt" && entry.path().filename().string().find("BIG.") == 0 &&
-          entry.path().filename().string().find(".TMP") != std::string::npos)
-        return true;
+      if (entry.path().filename().string().find(".BIG.") == 0) return true;
     int status;
     if (::waitpid(pid, &status, WNOHANG) == pid) {
       // Reaped already: let the caller's wait find nothing to wait for.
@@ -99,27 +101,41 @@ void Fill(const std::string& dir, const std::string& input, const Bytes* work, c
   if (puzzle) oq::testing::WriteFileBytes(dir + "/BIG.OQL", *puzzle);
 }
 
-TEST(MakeKillTest, KilledAnywhereLeavesWholeFilesAndOneForceClearsTheRest) {
-  ASSERT_TRUE(fs::exists(kMake)) << kMake;
-  oq::testing::ScratchDir scratch(/*inMemory=*/true);
-  const std::string oldInput = BigInput("Old clue"), newInput = BigInput("New clue");
+// The old and the new files of a big input, as one run writes each, and how
+// long the writing of the new ones takes from its first file on.
+struct BigFiles {
+  std::string oldInput = BigInput("Old clue"), newInput = BigInput("New clue");
+  Bytes oldWork, oldPuzzle, newWork, newPuzzle;
+  long writeMicros = 0;
+};
 
-  // The old and the new files, and how long the writing takes.
-  Fill("ref", oldInput, nullptr, nullptr);
+void MakeBigFiles(BigFiles& big) {
+  ASSERT_TRUE(fs::exists(kMake)) << kMake;
+  Fill("ref", big.oldInput, nullptr, nullptr);
   ASSERT_EQ(RunToEnd("ref", {"in.txt", "BIG"}), 0);
-  const Bytes oldWork = oq::testing::ReadFileBytes("ref/BIG.oqs");
-  const Bytes oldPuzzle = oq::testing::ReadFileBytes("ref/BIG.OQL");
-  Fill("ref", newInput, nullptr, nullptr);
+  big.oldWork = oq::testing::ReadFileBytes("ref/BIG.oqs");
+  big.oldPuzzle = oq::testing::ReadFileBytes("ref/BIG.OQL");
+  Fill("ref", big.newInput, nullptr, nullptr);
   pid_t measured = Start("ref", {"in.txt", "BIG"});
   ASSERT_TRUE(WaitForWriting(measured, "ref"));
   const auto writing = Clock::now();
   ASSERT_EQ(Finish(measured), 0);
-  const auto writeMicros =
+  big.writeMicros =
       std::max<long>(1000, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - writing).count());
-  const Bytes newWork = oq::testing::ReadFileBytes("ref/BIG.oqs");
-  const Bytes newPuzzle = oq::testing::ReadFileBytes("ref/BIG.OQL");
-  ASSERT_EQ(newPuzzle.size(), 201u * 2502u);
-  ASSERT_NE(newWork, oldWork);
+  big.newWork = oq::testing::ReadFileBytes("ref/BIG.oqs");
+  big.newPuzzle = oq::testing::ReadFileBytes("ref/BIG.OQL");
+  ASSERT_EQ(big.newPuzzle.size(), 201u * 2502u);
+  ASSERT_NE(big.newWork, big.oldWork);
+}
+
+TEST(MakeKillTest, KilledAnywhereLeavesWholeFilesAndOneForceClearsTheRest) {
+  oq::testing::ScratchDir scratch(/*inMemory=*/true);
+  BigFiles big;
+  ASSERT_NO_FATAL_FAILURE(MakeBigFiles(big));
+  const std::string& newInput = big.newInput;
+  const Bytes &oldWork = big.oldWork, &oldPuzzle = big.oldPuzzle, &newWork = big.newWork,
+              &newPuzzle = big.newPuzzle;
+  const long writeMicros = big.writeMicros;
 
   const std::vector<std::string> results = {"BIG.OQL", "BIG.oqs", "in.txt"};
   oq::testing::Rng rng(0x5161);
@@ -171,6 +187,37 @@ TEST(MakeKillTest, KilledAnywhereLeavesWholeFilesAndOneForceClearsTheRest) {
     EXPECT_EQ(RunToEnd("run", {"in.txt", "BIG"}), 0);
   }
   EXPECT_GE(midway, kTrials / 4) << "too few kills landed while the files were being written";
+}
+
+// Two runs over the same old files at once, one of them killed at a random
+// point: the other waits for its turn at each file, finds what the killed one
+// left in its way (or not), and ends with the whole new files.
+TEST(MakeKillTest, TwoWritersAtOnceWhileOneIsKilled) {
+  oq::testing::ScratchDir scratch(/*inMemory=*/true);
+  BigFiles big;
+  ASSERT_NO_FATAL_FAILURE(MakeBigFiles(big));
+
+  const std::vector<std::string> results = {"BIG.OQL", "BIG.oqs", "in.txt"};
+  const std::vector<std::string> force = {"--force", "in.txt", "BIG"};
+  oq::testing::Rng rng(0x2A2B);
+  for (int trial = 0; trial < 24; ++trial) {
+    const long delay = rng.Below(static_cast<int>(big.writeMicros));
+    SCOPED_TRACE("trial " + std::to_string(trial) + ", one killed " + std::to_string(delay) + " us into writing");
+    Fill("run", big.newInput, &big.oldWork, &big.oldPuzzle);
+    const pid_t killed = Start("run", force);
+    const pid_t other = Start("run", force);
+    if (WaitForWriting(killed, "run")) {
+      std::this_thread::sleep_for(std::chrono::microseconds(delay));
+      ::kill(killed, SIGKILL);
+    }
+    Finish(killed);
+    EXPECT_EQ(Finish(other), 0) << "the run beside the killed one failed";
+    EXPECT_TRUE(oq::testing::ReadFileBytes("run/BIG.oqs") == big.newWork) << "the working file is not the new one";
+    EXPECT_TRUE(oq::testing::ReadFileBytes("run/BIG.OQL") == big.newPuzzle) << "the puzzle file is not the new one";
+
+    ASSERT_EQ(RunToEnd("run", force), 0);
+    EXPECT_EQ(Listing("run"), results);
+  }
 }
 
 }  // namespace

@@ -299,7 +299,7 @@ TEST_F(MakeTool, TwoHundredAcrosticsAreAccepted) {
 
 TEST_F(MakeTool, ExistingFilesNeedForce) {
   const std::string input = std::string("author: Jo\n\n") + kGood;
-  for (const char* existing : {"puz.oqs", "PUZ.OQL", "puz.oqs.TMP", "puz.TMP", "puz.OQL.TMP"}) {
+  for (const char* existing : {"puz.oqs", "PUZ.OQL"}) {
     for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove(entry.path());
     WriteBytes(existing, Bytes{9});
     EXPECT_EQ(Make(input), 1) << existing;
@@ -307,6 +307,15 @@ TEST_F(MakeTool, ExistingFilesNeedForce) {
     EXPECT_EQ(ReadBytes(existing), Bytes{9}) << existing;
     EXPECT_EQ(Listing().size(), 2u) << existing;
   }
+  // Files that look like the ones a build writes on the way are the user's:
+  // they neither block a build nor are touched by one, forced or not.
+  for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove(entry.path());
+  const std::vector<std::string> users = {"puz.oqs.TMP", "puz.TMP", "puz.OQL.TMP"};
+  for (const std::string& name : users) WriteBytes(name, Bytes{9});
+  EXPECT_EQ(Make(input), 0) << Err();
+  EXPECT_EQ(Make(input, {"--force"}), 0) << Err();
+  for (const std::string& name : users) EXPECT_EQ(ReadBytes(name), Bytes{9}) << name;
+  EXPECT_EQ(Listing().size(), 6u);
 
   // With --force an old working file is not added to but replaced.
   for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove(entry.path());

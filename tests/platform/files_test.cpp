@@ -129,6 +129,25 @@ TEST_F(FilesTest, FailuresCarryTheRunTimesNumbers) {
   EXPECT_EQ(ErrorOf([&] { closed.Write(r.data(), kSite); }), kDiskWriteError);
 }
 
+// Only a name that is not there is "file not found": a disk that fails to
+// open or look at what is there gives a read error, and a call that a
+// signal interrupts is made again.
+TEST_F(FilesTest, FailingDiskIsNotAMissingFile) {
+  Touch("THERE.OQL", "xxxx");
+  RecordFile f(4);
+  f.Assign("THERE.OQL");
+  for (auto call : {oq::testing::FileCall::kOpen, oq::testing::FileCall::kStat}) {
+    oq::testing::FaultyFiles files;
+    files.failWhen = [call](const oq::testing::FileCallInfo& c) { return c.call == call ? EIO : 0; };
+    EXPECT_EQ(ErrorOf([&] { f.Reset(kSite, Access::kRead); }), kDiskReadError) << FileCallName(call);
+  }
+  oq::testing::FaultyFiles files;
+  long seen = 0;
+  files.failWhen = [&seen](const oq::testing::FileCallInfo& c) { return c.number > seen ? (seen = c.number + 1, EINTR) : 0; };
+  EXPECT_EQ(ErrorOf([&] { f.Reset(kSite, Access::kRead); }), 0);
+  EXPECT_EQ(f.Size(kSite), 1);
+}
+
 // A read-only file is read, not written. Creating a file anew is not
 // writing into the old one: its entry is replaced, as a rename would.
 TEST_F(FilesTest, ReadOnlyFileIsAccessDeniedForWriting) {

@@ -1,6 +1,6 @@
 // The print spooler against fake spoolers in a scratch directory: scripts
 // that record their arguments and standard input, refuse, die, chatter on
-// their output or never read. Also which PATH entries are searched, and the
+// their output, never read or never return. Also which PATH entries are searched, and the
 // terminal console handing its printer channel to the spooler it was given.
 #include "platform/print_spooler.h"
 
@@ -9,10 +9,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include "platform/terminal/terminal_console.h"
 #include "support/scratch_dir.h"
@@ -160,6 +164,87 @@ TEST_F(PrintSpoolerTest, ASpoolerThatNeverReadsItsJob) {
   // Ending before reading must not take this program down with SIGPIPE.
   PrintSpooler spooler({{Fake("bin", "lp", "exit 0").string()}});
   EXPECT_TRUE(spooler.Print(std::string(1 << 20, 'x')));
+}
+
+// A process that has ended but is not yet collected by its new parent
+// counts as gone; so does one that was never started (no pid noted: on a
+// loaded machine the spooler may be stopped before it got that far).
+bool Gone(const std::string& pidFile) {
+  const std::string text = fs::exists(pidFile) ? ReadText(pidFile) : "";
+  const pid_t pid = static_cast<pid_t>(std::atoi(text.c_str()));
+  if (pid <= 0) return true;
+  if (::kill(pid, 0) != 0) return true;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string id, name, state;
+  stat >> id >> name >> state;
+  return state == "Z";
+}
+
+bool GoneSoon(const std::string& pidFile) {
+  for (int i = 0; i < 200 && !Gone(pidFile); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return Gone(pidFile);
+}
+
+// A spooler that never returns: after the time-out it is killed with all it
+// started, and the job counts as not taken. A wake-up of the console while
+// it runs is heeded: one that ends the program kills the spooler on the way
+// out; one that does not lets the spooler finish.
+TEST_F(PrintSpoolerTest, ASpoolerThatNeverReturnsIsStopped) {
+  const std::string hang = "echo $$ > '" + Record("sh.pid").string() + "'; sleep 600 & echo $! > '" +
+                           Record("sleep.pid").string() + "'; wait";
+  using Clock = std::chrono::steady_clock;
+  {
+    PrintSpooler spooler({{Fake("bin", "lp", hang).string()}}, 500);
+    const auto start = Clock::now();
+    EXPECT_FALSE(spooler.Print("form"));
+    const auto took = Clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(500));
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_TRUE(GoneSoon(Record("sh.pid").string()));
+    EXPECT_TRUE(GoneSoon(Record("sleep.pid").string())) << "what the spooler started was left running";
+  }
+
+  struct Quit {};
+  int wake[2];
+  ASSERT_EQ(::pipe(wake), 0);
+  const auto wakeSoon = [&] {
+    return std::thread([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      char b = 0;
+      EXPECT_EQ(::write(wake[1], &b, 1), 1);
+    });
+  };
+  {
+    fs::remove(Record("sleep.pid"));
+    PrintSpooler spooler({{Fake("bin", "lp", hang).string()}}, 60000);
+    spooler.HeedWhileWaiting(wake[0], [] { throw Quit{}; });
+    std::thread waker = wakeSoon();
+    const auto start = Clock::now();
+    EXPECT_THROW(spooler.Print("form"), Quit);
+    waker.join();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(GoneSoon(Record("sleep.pid").string()));
+    char b;
+    ASSERT_EQ(::read(wake[0], &b, 1), 1);
+  }
+  {
+    PrintSpooler spooler(
+        {{Fake("bin", "lp", "sleep 0.3; /bin/cat > '" + Record("lp.job").string() + "'").string()}}, 60000);
+    int heeded = 0;
+    spooler.HeedWhileWaiting(wake[0], [&] {
+      char b;
+      while (::read(wake[0], &b, 1) != 1) {
+      }
+      ++heeded;
+    });
+    std::thread waker = wakeSoon();
+    EXPECT_TRUE(spooler.Print("form"));
+    waker.join();
+    EXPECT_EQ(heeded, 1);
+    EXPECT_EQ(ReadText(Record("lp.job")), "form");
+  }
+  ::close(wake[0]);
+  ::close(wake[1]);
 }
 
 TEST_F(PrintSpoolerTest, OnlyAbsolutePathEntriesAreSearched) {

@@ -2,7 +2,7 @@
 // the file is chosen, its information box shown, one acrostic picked from the
 // list and, when the record check lets it through, played with a run of keys
 // that touches every play command. Every file must end the run cleanly (only
-// a file shorter than its header may stop the program), a record the check
+// a file of no puzzle file's size is refused as a whole), a record the check
 // refuses must never reach the board, and playing must never turn a sound
 // record into one the next load would refuse. The damage is seeded, so a
 // failure names a case that comes back on every run; the sanitizer build is
@@ -154,9 +154,9 @@ class HostileFilesTest : public ::testing::Test {
 
     const int whole = WholeRecords(file.bytes);
     const int count = whole - 1;
-    const bool tooShort = whole == 0;
+    const bool refusedFile = whole == 0 || count > puzzle::kMaxAcrostics;
     bool playable = false;
-    if (!tooShort && file.target >= 1) {
+    if (!refusedFile && file.target >= 1) {
       ASSERT_LE(file.target, std::min(count, kMaxListed)) << "the harness picks a listed record";
       playable = puzzle::CheckAcrostic(RecordIn(file.bytes, file.target)).ok();
       if (file.expect != Expect::kEither) {
@@ -165,9 +165,9 @@ class HostileFilesTest : public ::testing::Test {
       }
     }
 
-    if (!tooShort) ExpectCountAndList(count);
+    if (!refusedFile) ExpectCountAndList(count);
 
-    const std::string damaged = DamagedRecordText(file.target);
+    const std::string damaged = refusedFile ? std::string(kDamagedFileText) : DamagedRecordText(file.target);
     bool sawBoard = false;
     bool sawRefusal = false;
     tui::keyProc = [&](uint8_t&) {
@@ -179,7 +179,7 @@ class HostileFilesTest : public ::testing::Test {
 
     Rng rng(0xC0FFEEull + static_cast<uint64_t>(cases_));
     Script s(*console_);
-    if (!tooShort) {
+    if (!refusedFile) {
       ScriptToAcrostic(s, count, file.target);
       if (count > 0) {
         if (playable) {
@@ -191,6 +191,7 @@ class HostileFilesTest : public ::testing::Test {
       s.Key(tui::kKeyEsc);  // out of the list
     } else {
       s.Key(tui::kKeyEnter);  // the only file in the list
+      s.Key(' ');             // away with the refusal
     }
 
     int ioError = 0;
@@ -207,14 +208,15 @@ class HostileFilesTest : public ::testing::Test {
     tui::keyProc = [](uint8_t&) {};
 
     EXPECT_EQ(failure, "");
-    if (tooShort) {
-      EXPECT_EQ(ioError, platform::kDiskReadError) << "a file without a whole header stops the program";
-      return;
-    }
     EXPECT_EQ(ioError, 0);
     EXPECT_TRUE(console_->ScriptEmpty()) << "the player left before the script did";
     EXPECT_EQ(tui::OpenWindowCount(), 0);
     EXPECT_FALSE(puzzle::PuzzleFileHandle().IsOpen());
+    if (refusedFile) {
+      EXPECT_TRUE(sawRefusal) << "a file of no puzzle file's size was not refused";
+      EXPECT_FALSE(sawBoard);
+      return;
+    }
     if (count == 0) return;
     EXPECT_EQ(sawBoard, playable) << "the board was " << (sawBoard ? "" : "not ") << "shown";
     EXPECT_EQ(sawRefusal, !playable) << "the refusal was " << (sawRefusal ? "" : "not ") << "shown";
@@ -552,8 +554,8 @@ TEST_F(HostileFilesTest, RandomRecords) {
   RunAll(files);
 }
 
-// Files cut short: without a whole header the program stops with a read
-// error; otherwise an incomplete last record is simply not there.
+// Files cut short: without a whole header the file is refused as damaged;
+// otherwise an incomplete last record is simply not there.
 TEST_F(HostileFilesTest, TruncatedFiles) {
   const Bytes sound = SoundFile();
   std::vector<HostileFile> files;
@@ -570,9 +572,10 @@ TEST_F(HostileFilesTest, TruncatedFiles) {
   RunAll(files);
 }
 
-// Only the first 200 records are listed: a damaged record past them can do
-// nothing, and End reaches the 200th whether it is sound or not.
-TEST_F(HostileFilesTest, MoreThanTwoHundredRecords) {
+// A file holds at most 200 acrostics: the 200th of a full file is played and
+// End reaches it, a piece of a record after it changes nothing, and a file
+// with more records is refused as a whole.
+TEST_F(HostileFilesTest, MoreThanTwoHundredAcrostics) {
   std::vector<AcrosticRecord> records{Header("ANNE AUTHOR")};
   const std::vector<AcrosticRecord> sound = SoundAcrostics();
   for (int n = 1; n <= 205; ++n) {
@@ -581,26 +584,23 @@ TEST_F(HostileFilesTest, MoreThanTwoHundredRecords) {
     records.push_back(r);
   }
   const Bytes big = FileOf(records);
-  Rng rng(4242);
-  auto garbled = [&rng](Bytes file, int n) {
-    for (std::size_t k = 0; k < kRecord; ++k) file[static_cast<std::size_t>(n) * kRecord + k] = rng.Byte();
-    return file;
-  };
-  Bytes damaged200 = big;
+  const Bytes full(big.begin(), big.begin() + 201 * kRecord);
+  Bytes damaged200 = full;
   damaged200[200 * kRecord + format::kRows] = 9;
   std::vector<HostileFile> files = {
-      {"205 records, the 200th played", big, 200, Expect::kPlayable},
-      {"205 records, the 200th damaged", damaged200, 200, Expect::kRefused},
-      {"205 records, 201 to 205 random", garbled(garbled(garbled(big, 201), 203), 205), 200, Expect::kPlayable},
-      {"205 records and a cut one", [&] { Bytes b = big; b.resize(b.size() + 1000, 0xFF); return b; }(), 3,
+      {"200 acrostics, the 200th played", full, 200, Expect::kPlayable},
+      {"200 acrostics, the 200th damaged", damaged200, 200, Expect::kRefused},
+      {"200 acrostics and a cut one", [&] { Bytes b = full; b.resize(b.size() + 1000, 0xFF); return b; }(), 3,
        Expect::kPlayable},
+      {"201 acrostics", Bytes(big.begin(), big.begin() + 202 * kRecord), 1, Expect::kEither},
+      {"205 acrostics", big, 1, Expect::kEither},
   };
   RunAll(files);
 }
 
-// More records than the count can hold: the file is sparse, so its 82 MB of
-// zero records cost nothing on disk. The count stops at the largest it can
-// give, the list at 200, and a zero record is refused.
+// A sparse file of 82 MB of zero records costs nothing on disk. It is no
+// puzzle file: refused before anything counts its records, so no count is
+// cut to 16 bits on the information box, and nothing is ever copied for it.
 TEST_F(HostileFilesTest, FileBeyondTheLargestCount) {
   oq::testing::WriteFileBytes(kFileName, FileOf({Header("ANNE AUTHOR")}));
   std::filesystem::resize_file(kFileName, kRecord * 32770);
@@ -608,25 +608,21 @@ TEST_F(HostileFilesTest, FileBeyondTheLargestCount) {
   ResetPlayer();
   tui::PrepareFooter();
 
-  puzzle::OpenPuzzleFile(kFileName);
-  EXPECT_EQ(puzzle::AcrosticCount(), 32767);
-  EXPECT_EQ(puzzle::ListAcrostics().size(), 200u);
-  ResetPlayer();
-
+  EXPECT_FALSE(puzzle::OpenPuzzleFile(kFileName));
   std::vector<std::string> seen;
-  tui::keyProc = [&](uint8_t&) { seen.push_back(console_->Bytes(1, 13, 80)); };
+  tui::keyProc = [&](uint8_t&) {
+    std::string middle;
+    for (int row = 10; row <= 16; ++row) middle += console_->Bytes(1, row, 80);
+    seen.push_back(middle);
+  };
   Script s(*console_);
   s.Key(tui::kKeyEnter);
-  s.Key('x');
-  s.Key(tui::kKeyEnd);
-  s.Key(tui::kKeyEnter);
   s.Key(' ');
-  s.Key(tui::kKeyEsc);
   EXPECT_NO_THROW(RunPlayer());
-  ASSERT_EQ(seen.size(), 6u);
-  EXPECT_NE(seen[1].find("and contains 32767 Acrostic(s)."), std::string::npos);
-  EXPECT_NE(seen[4].find(DamagedRecordText(200)), std::string::npos);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[1].find(kDamagedFileText), std::string::npos) << seen[1];
   EXPECT_TRUE(console_->ScriptEmpty());
+  EXPECT_EQ(std::filesystem::file_size(kFileName), kRecord * 32770);
 }
 
 // The author's name in the information box comes from the file: CR, LF, BS

@@ -1,9 +1,12 @@
 // F9 against what can happen to a puzzle file on disk: a write cut off
-// halfway, a file or folder that may not be written, a file replaced, copied
-// over, turned into a link or removed while one of its acrostics is played.
-// The name must only ever hold the old file or the whole new one, a save that
-// cannot be made says so, and play goes on with nothing lost.
+// halfway, a file or folder that may not be written, any file call failing or
+// interrupted, a file replaced, copied over, turned into a link or removed
+// while one of its acrostics is played, and another writer saving the same
+// file. The name must only ever hold the old file or the whole new one, the
+// message must say which, and play goes on with nothing lost.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +21,7 @@
 #include "play_fixture.h"
 #include "player/letter_moves.h"
 #include "player/play_loop.h"
+#include "player/player_keys.h"
 #include "support/faulty_files.h"
 #include "tui/keyboard.h"
 
@@ -33,8 +37,21 @@ using testing::FourRowAcrostic;
 using testing::ThreeRowAcrostic;
 
 const std::string kCannotWrite = " The position cannot be saved: this file may not be written. ";
+const std::string kDiskError = " The position cannot be saved: the disk reported an error. ";
+const std::string kBusy = " The position cannot be saved: another program is writing this file. ";
 const std::string kNotTheFileOpened = " The file on disk is no longer the one opened: nothing was saved. ";
-constexpr const char kTemporary[] = "PLAY.OQL.TMP";
+const std::string kNotDurable = " The position was saved but may not survive a power loss. ";
+
+// What is in the folder besides the puzzle file and the test's own: the
+// temporaries a save would leave behind.
+std::vector<std::string> LeftOver(const std::vector<std::string>& own = {}) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator("."))
+    if (entry.path().filename() != "PLAY.OQL" &&
+        std::find(own.begin(), own.end(), entry.path().filename()) == own.end())
+      names.push_back(entry.path().filename().string());
+  return names;
+}
 
 class PositionSaveTest : public testing::PlayTest {
  protected:
@@ -48,11 +65,24 @@ class PositionSaveTest : public testing::PlayTest {
   // notes each popup text of ours that is on the screen when a key is read.
   void Watch(std::function<void()> atF9 = nullptr) {
     tui::keyProc = [this, atF9](uint8_t& code) {
-      for (const std::string& text : {kCannotWrite, kNotTheFileOpened})
-        for (int row = 1; row <= 25; ++row)
-          if (console.Bytes(1, row, 80).find(text) != std::string::npos) popups_.push_back(text);
+      // Each message of a save starts " The " and ends ". ".
+      for (int row = 1; row <= 25; ++row) {
+        const std::string text = console.Bytes(1, row, 80);
+        const std::size_t from = text.find(" The ");
+        const std::size_t end = text.find(". ", from);
+        if (from != std::string::npos && end != std::string::npos) popups_.push_back(text.substr(from, end + 2 - from));
+      }
       if (code == tui::kKeyF9 && atF9) atF9();
     };
+  }
+
+  // The puzzle file written anew with `bytes` and opened, no popup seen yet.
+  void Reopen(const Bytes& bytes) {
+    puzzle::ClosePuzzleFile();
+    fs::remove(kFileName);
+    oq::testing::WriteFileBytes(kFileName, bytes);
+    puzzle::OpenPuzzleFile(kFileName);
+    popups_.clear();
   }
 
   // Record 2 as `hints` hints leave it.
@@ -68,21 +98,20 @@ class PositionSaveTest : public testing::PlayTest {
 };
 
 // A write cut off halfway goes into the new file beside the old one, which
-// stays whole; the new one is removed and the failure reported.
+// stays whole; the new one is removed, the failure is reported and play goes
+// on with the hint given.
 TEST_F(PositionSaveTest, WriteCutOffHalfwayLeavesTheOldFileWhole) {
   FaultyFiles files;
   files.tornWrites = true;
   files.failWhen = [](const FileCallInfo& call) { return call.call == FileCall::kWrite ? EIO : 0; };
-  Keys({tui::kKeyF6, tui::kKeyF9});
-  try {
-    PlayAcrostic(2);
-    ADD_FAILURE() << "the failed write was not reported";
-  } catch (const platform::IoError& e) {
-    EXPECT_EQ(e.Code(), platform::kDiskWriteError);
-  }
+  Watch();
+  Keys({tui::kKeyF6, tui::kKeyF9, ' ', tui::kKeyEsc});
+  EXPECT_NO_THROW(PlayAcrostic(2));
   EXPECT_FALSE(files.Failures().empty());
+  EXPECT_EQ(popups_, std::vector<std::string>{kDiskError});
   EXPECT_EQ(FileBytes(), before_);
-  EXPECT_FALSE(fs::exists(kTemporary));
+  EXPECT_EQ(LeftOver(), std::vector<std::string>{});
+  EXPECT_EQ(puzzle::WorkingRecord().cell(1, 1).shown, 'A');
 }
 
 // The saved file is a new one: the old one is never written into (a second
@@ -105,13 +134,20 @@ TEST_F(PositionSaveTest, SaveIsAWholeNewFileThatKeepsThePermissions) {
   struct stat st;
   ASSERT_EQ(::stat(kFileName, &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0604u);
-  EXPECT_FALSE(fs::exists(kTemporary));
+  EXPECT_EQ(LeftOver({"OLD.OQL"}), std::vector<std::string>{});
 
+  // The new file is written under a hidden name of its own, reaches the disk,
+  // swaps places with the old one in one step, and the folder follows.
   std::vector<std::string> steps;
-  for (const FileCallInfo& call : files.Log())
-    if (call.call == FileCall::kFlush || call.call == FileCall::kRename)
-      steps.push_back(std::string(oq::testing::FileCallName(call.call)) + " " + call.name);
-  EXPECT_EQ(steps, (std::vector<std::string>{"flush PLAY.OQL.TMP", "rename PLAY.OQL.TMP", "flush ."}));
+  std::string temporary;
+  for (const FileCallInfo& call : files.Log()) {
+    if (call.call == FileCall::kCreate) temporary = call.name;
+    if (call.call == FileCall::kFlush || call.call == FileCall::kExchange || call.call == FileCall::kRename)
+      steps.push_back(std::string(oq::testing::FileCallName(call.call)) + " " + call.name + " " + call.to);
+  }
+  ASSERT_EQ(temporary.rfind(".PLAY.OQL.", 0), 0u) << temporary;
+  EXPECT_EQ(steps, (std::vector<std::string>{"flush " + temporary + " ", "exchange " + temporary + " PLAY.OQL",
+                                             "flush . "}));
 }
 
 // A file that may not be written is played all the same; F9 says the position
@@ -148,7 +184,7 @@ TEST_F(PositionSaveTest, FileThatMayNotBeWrittenIsPlayedAndF9SaysSo) {
     PlayAcrostic(2);
     EXPECT_EQ(popups_, std::vector<std::string>{kCannotWrite});
     EXPECT_EQ(FileBytes(), before_);
-    EXPECT_FALSE(fs::exists(kTemporary));
+    EXPECT_EQ(LeftOver(), std::vector<std::string>{});
     // Both hints are on the board: the one before F9 was not lost.
     EXPECT_EQ(puzzle::WorkingRecord().cell(1, 1).shown, 'A');
     EXPECT_EQ(puzzle::WorkingRecord().cell(3, 1).shown, 'S');
@@ -207,25 +243,110 @@ TEST_F(PositionSaveTest, FileReplacedWhilePlayedIsNotWritten) {
     } else {
       EXPECT_STREQ(c.what, "removed");
     }
-    EXPECT_FALSE(fs::exists(kTemporary));
+    EXPECT_EQ(LeftOver({"away"}), std::vector<std::string>{});
     EXPECT_EQ(puzzle::WorkingRecord().cell(3, 1).shown, 'S');
     fs::remove("away/COPY.OQL");
   }
 }
 
+// Another program puts its file under the name after the save has looked at
+// it and before the new file takes its place. What the swap takes out is
+// then not the file opened: the swap is undone, the other file stays under
+// its name, and nothing is saved. Where the file system cannot swap, the
+// look is made again just before an ordinary rename.
+TEST_F(PositionSaveTest, FileReplacedJustBeforeTheSwapIsPutBack) {
+  const Bytes other(before_.size(), 0x6B);
+  const struct {
+    const char* what;
+    int exchangeError;
+    bool saved;
+  } cases[] = {{"swapped", 0, false}, {"file system that cannot swap", EINVAL, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reopen(before_);
+    FaultyFiles files;
+    files.before = [&](const FileCallInfo& call) {
+      if (call.call != FileCall::kExchange || fs::exists("OTHER.NEW") || c.exchangeError != 0) return;
+      oq::testing::WriteFileBytes("OTHER.NEW", other);
+      fs::rename("OTHER.NEW", kFileName);
+    };
+    files.failWhen = [&](const FileCallInfo& call) { return call.call == FileCall::kExchange ? c.exchangeError : 0; };
+    Watch();
+    Keys({tui::kKeyF6, tui::kKeyF9, ' ', tui::kKeyEsc});
+    PlayAcrostic(2);
+    if (c.saved) {
+      EXPECT_EQ(popups_, std::vector<std::string>{});
+      EXPECT_EQ(RecordBytes(FileBytes(), 2), Hinted(1));
+    } else {
+      EXPECT_EQ(popups_, std::vector<std::string>{kNotTheFileOpened});
+      EXPECT_EQ(FileBytes(), other);
+    }
+    EXPECT_EQ(LeftOver(), std::vector<std::string>{});
+  }
+}
+
+// Two players save the same file: the second waits while the first holds the
+// writers' lock, then finds the file changed and says so. A writer that
+// never lets go makes the save give up after a few seconds of the console's
+// clock, and say why.
+TEST_F(PositionSaveTest, SecondWriterWaitsForTheFirstAndFindsTheFileChanged) {
+  const Bytes other(before_.size(), 0x44);
+  const struct {
+    const char* what;
+    int releasedAfterTries;  // 0: never
+    std::string popup;
+  } cases[] = {{"lets go while waited for", 3, kNotTheFileOpened}, {"never lets go", 0, kBusy}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reopen(before_);
+    // The other writer: its own descriptor of the file, locked.
+    int held = ::open(kFileName, O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    FaultyFiles files;
+    int tries = 0;
+    files.before = [&](const FileCallInfo& call) {
+      if (call.call != FileCall::kLock || held < 0) return;
+      if (++tries != c.releasedAfterTries) return;
+      // It renames its new file in and lets go, as a save of ours does.
+      oq::testing::WriteFileBytes("OTHER.NEW", other);
+      fs::rename("OTHER.NEW", kFileName);
+      ::close(held);
+      held = -1;
+    };
+    Watch();
+    Keys({tui::kKeyF6, tui::kKeyF9, ' ', tui::kKeyEsc});
+    const int64_t start = console.NowMs();
+    PlayAcrostic(2);
+    EXPECT_EQ(popups_, std::vector<std::string>{c.popup});
+    if (c.releasedAfterTries == 0) {
+      EXPECT_GE(console.NowMs() - start, 5000);
+      EXPECT_LT(console.NowMs() - start, 6000);
+      EXPECT_EQ(FileBytes(), before_);
+    } else {
+      EXPECT_EQ(tries, c.releasedAfterTries);
+      EXPECT_EQ(FileBytes(), other);
+    }
+    EXPECT_EQ(LeftOver(), std::vector<std::string>{});
+    EXPECT_EQ(puzzle::WorkingRecord().cell(1, 1).shown, 'A');
+    if (held >= 0) ::close(held);
+  }
+}
+
 // Every file call of a save made to fail in turn, with an error that breaks
-// it (EIO, the write cut off halfway) and one that refuses it (EACCES).
-// Whatever fails, the name holds the old file or the whole new one and no
-// temporary file is left; the player either stops with the runtime error
-// report or says it could not save, and then plays on with a handle that
-// reads what the file holds.
+// it (EIO, the write cut off halfway), one that refuses it (EACCES), a full
+// disk, no descriptor left, and an interrupted call. Whatever fails, the
+// name holds the old file or the whole new one, the popup says which (and
+// why), no temporary is left, play goes on to the end of the keys, and the
+// handle reads what the file holds. An interrupted call is made again, so
+// that save always succeeds.
 TEST_F(PositionSaveTest, EveryCallOfASaveMayFail) {
   Bytes saved = before_;
   const Bytes hinted = Hinted(1);
   std::copy(hinted.begin(), hinted.end(), saved.begin() + 2 * puzzle::format::kAcrosticSize);
-  for (int err : {EIO, EACCES}) {
+  for (int err : {EIO, EACCES, ENOSPC, EMFILE, EINTR}) {
     long calls = 0;
-    int reports = 0, refusals = 0;
+    int notSaved = 0, notDurable = 0;
     for (long n = 0; n == 0 || n <= calls; ++n) {
       SCOPED_TRACE("errno " + std::to_string(err) + ", call " + std::to_string(n) + " fails");
       puzzle::ClosePuzzleFile();
@@ -234,40 +355,39 @@ TEST_F(PositionSaveTest, EveryCallOfASaveMayFail) {
       console.FlushKeys();
       popups_.clear();
       FaultyFiles files;
-      files.tornWrites = true;
+      // An interrupted write has written nothing; any other may be cut off.
+      files.tornWrites = err != EINTR;
       // The count starts at F9, so that call n is the save's own.
       Watch([&files, n, err] {
         files.Restart();
         files.FailAt(n, err);
       });
       Keys({tui::kKeyF6, tui::kKeyF9, ' ', tui::kKeyEsc});
-      int code = 0;
-      try {
-        PlayAcrostic(2);
-      } catch (const platform::IoError& e) {
-        code = e.Code();
-        EXPECT_TRUE(oq::testing::IsRuntimeErrorReport(e)) << platform::FormatRuntimeError(e);
-      }
+      EXPECT_NO_THROW(PlayAcrostic(2));
+      EXPECT_TRUE(console.ScriptEmpty()) << "play did not go on to the end of the keys";
       const Bytes after = FileBytes();
-      EXPECT_FALSE(fs::exists(kTemporary));
       if (n == 0) {
         calls = files.Calls();
-        ASSERT_EQ(code, 0);
         ASSERT_EQ(after, saved);
+        ASSERT_EQ(popups_, std::vector<std::string>{});
         continue;
       }
-      std::string failed = files.Log().empty() ? "" : files.Log()[static_cast<std::size_t>(n - 1)].Text();
-      SCOPED_TRACE(failed);
-      EXPECT_TRUE(after == before_ || after == saved) << "the file is neither the old one nor the new one";
-      if (code != 0) {
-        ++reports;
-        continue;
+      const FileCallInfo failed = files.Log().at(static_cast<std::size_t>(n - 1));
+      SCOPED_TRACE(failed.Text());
+      // The old file, swapped out, is removed last; when that fails it is
+      // left for the next save to clear.
+      if (failed.call != FileCall::kDelete) {
+        EXPECT_EQ(LeftOver(), std::vector<std::string>{});
       }
-      EXPECT_TRUE(console.ScriptEmpty()) << "play did not go on to the end of the keys";
-      if (!popups_.empty()) {
-        ++refusals;
-        EXPECT_EQ(popups_, std::vector<std::string>{kCannotWrite});
-        EXPECT_EQ(after, before_);
+      if (after == saved) {
+        if (!popups_.empty()) {
+          ++notDurable;
+          EXPECT_EQ(popups_, std::vector<std::string>{kNotDurable});
+        }
+      } else {
+        ++notSaved;
+        EXPECT_EQ(after, before_) << "the file is neither the old one nor the new one";
+        EXPECT_EQ(popups_, std::vector<std::string>{SaveFailureText(err)});
       }
       puzzle::ReadAcrostic(2);
       puzzle::AcrosticBytes read = puzzle::EncodeAcrostic(puzzle::WorkingRecord());
@@ -275,11 +395,17 @@ TEST_F(PositionSaveTest, EveryCallOfASaveMayFail) {
           << "the handle does not read what the file holds";
     }
     EXPECT_GE(calls, 10);
-    EXPECT_GT(reports, 0);
-    if (err == EACCES) {
-      EXPECT_GE(refusals, 2) << "a file or folder that may not be written is said to be so";
+    if (err == EINTR) {
+      EXPECT_EQ(notSaved + notDurable, 0) << "an interrupted call was not made again";
+    } else {
+      EXPECT_GE(notSaved, 8);
+      // The folder's flush comes after the swap: its failure leaves the new
+      // file in place, and the message says so.
+      EXPECT_EQ(notDurable, 2) << "the open and the flush of the folder";
     }
   }
+  EXPECT_EQ(SaveFailureText(EACCES), kCannotWrite);
+  EXPECT_EQ(SaveFailureText(EIO), kDiskError);
 }
 
 }  // namespace

@@ -291,11 +291,11 @@ TEST_F(PuzzleChoiceTest, FileOpensWithTheNameItHasOnDisk) {
   }
 }
 
-TEST_F(PuzzleChoiceTest, MoreThanTwoHundredAcrosticsOffersTheFirstTwoHundred) {
+TEST_F(PuzzleChoiceTest, TwoHundredAcrosticsAreAllOffered) {
   std::vector<std::string> clues;
-  for (int i = 1; i <= 203; ++i) clues.push_back("CLUE " + std::to_string(i));
+  for (int i = 1; i <= 200; ++i) clues.push_back("CLUE " + std::to_string(i));
   WriteBytes("BIG.OQL", PuzzleOf("ANNE AUTHOR", clues));
-  puzzle::OpenPuzzleFile("BIG.OQL");
+  ASSERT_TRUE(puzzle::OpenPuzzleFile("BIG.OQL"));
   PressScan(79);  // End
   Press(13);
   EXPECT_EQ(ChooseAcrosticToPlay(), 200);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <random>
 
 #include "puzzle/globals.h"
@@ -70,26 +71,41 @@ TEST_F(PuzzleFileTest, HeaderOnlyFileHoldsNoAcrostic) {
   EXPECT_TRUE(ListAcrostics().empty());
 }
 
-TEST_F(PuzzleFileTest, FilesThatCannotBeOpenedStopWithTheirErrorNumber) {
+// A file whose size no puzzle file has is refused and left closed, however
+// sparse a large one is on disk; one that is not there stops the program.
+TEST_F(PuzzleFileTest, FilesOfNoPuzzleFilesSizeAreRefused) {
   struct Case {
     const char* what;
-    std::size_t length;  // bytes written, or npos for no file
-    int code;
+    std::size_t length;  // bytes, or npos for no file
+    bool opened;
   };
   const Case cases[] = {
-      {"empty file", 0, platform::kDiskReadError},
-      {"shorter than one record", kRec - 1, platform::kDiskReadError},
-      {"missing", std::string::npos, platform::kFileNotFound},
+      {"empty file", 0, false},
+      {"shorter than one record", kRec - 1, false},
+      {"a header", kRec, true},
+      {"a header and 200 acrostics and a piece", 201 * kRec + kRec - 1, true},
+      {"201 acrostics", 202 * kRec, false},
+      {"2 GB", std::size_t{2} << 30, false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     std::remove("P.OQL");
-    if (c.length != std::string::npos) WriteBytes("P.OQL", Bytes(c.length, 0));
-    try {
-      OpenPuzzleFile("P.OQL");
-      ADD_FAILURE() << c.what << " opened";
-    } catch (const platform::IoError& e) {
-      EXPECT_EQ(e.Code(), c.code) << c.what;
+    WriteBytes("P.OQL", FileOf({Header("ME")}));
+    std::filesystem::resize_file("P.OQL", c.length);
+    EXPECT_EQ(OpenPuzzleFile("P.OQL"), c.opened);
+    EXPECT_EQ(PuzzleFileHandle().IsOpen(), c.opened);
+    if (c.opened) {
+      EXPECT_LE(AcrosticCount(), kMaxAcrostics);
+      EXPECT_EQ(CurrentAuthorName(), "ME");
     }
+    ClosePuzzleFile();
+  }
+  std::remove("P.OQL");
+  try {
+    OpenPuzzleFile("P.OQL");
+    ADD_FAILURE() << "a missing file opened";
+  } catch (const platform::IoError& e) {
+    EXPECT_EQ(e.Code(), platform::kFileNotFound);
   }
 }
 
@@ -110,7 +126,7 @@ TEST_F(PuzzleFileTest, WriteReplacesOneRecordAndNothingElse) {
   ReadAcrostic(2);
   WorkingRecord().cell(1, 1).shown = 'X';
   WorkingRecord().cell(1, 1).origin = 5;
-  EXPECT_EQ(WriteAcrostic(2), SaveResult::kDone);
+  EXPECT_EQ(WriteAcrostic(2).outcome, platform::Replacement::kDone);
 
   Bytes after = ReadBytes("P.OQL");
   ASSERT_EQ(after.size(), original.size());
@@ -144,18 +160,15 @@ TEST_F(PuzzleFileTest, WriteNeverGrowsTheFile) {
   EXPECT_EQ(ReadBytes("P.OQL"), FileOf(Numbered(2), 10));
 }
 
-TEST_F(PuzzleFileTest, ListingOffersAtMostTwoHundredInFileOrder) {
-  WriteBytes("P.OQL", FileOf(Numbered(203)));
-  OpenPuzzleFile("P.OQL");
-  EXPECT_EQ(AcrosticCount(), 203);
+TEST_F(PuzzleFileTest, ListingOffersAllTwoHundredInFileOrder) {
+  WriteBytes("P.OQL", FileOf(Numbered(200)));
+  ASSERT_TRUE(OpenPuzzleFile("P.OQL"));
+  EXPECT_EQ(AcrosticCount(), 200);
   std::vector<std::string> list = ListAcrostics();
   ASSERT_EQ(list.size(), 200u);
   EXPECT_EQ(list.front(), "CLUE 1");
   EXPECT_EQ(list.back(), "CLUE 200");
   EXPECT_EQ(WorkingRecord().description.str(), "CLUE 200");
-  // Records beyond the list are still there to be played.
-  ReadAcrostic(203);
-  EXPECT_EQ(WorkingRecord().description.str(), "CLUE 203");
 }
 
 TEST(RestoreStartPositionTest, BringsBackTheStartOfAPlayedThreeRowAcrostic) {

@@ -19,11 +19,14 @@
 
 namespace oq::testing {
 
-enum class FileCall { kOpen, kCreate, kRead, kWrite, kSeek, kStat, kFlush, kChmod, kRename, kDelete, kClose };
+enum class FileCall {
+  kOpen, kCreate, kRead, kWrite, kSeek, kStat, kFlush, kChmod, kRename, kDelete, kClose,
+  kLock, kStatName, kExchange,
+};
 
 inline const char* FileCallName(FileCall call) {
-  static const char* const names[] = {"open",  "create", "read",   "write",  "seek", "stat",
-                                      "flush", "chmod",  "rename", "delete", "close"};
+  static const char* const names[] = {"open",  "create", "read",   "write",  "seek", "stat",     "flush",
+                                      "chmod", "rename", "delete", "close",  "lock", "statname", "exchange"};
   return names[static_cast<int>(call)];
 }
 
@@ -31,10 +34,13 @@ struct FileCallInfo {
   long number = 0;  // from 1
   FileCall call = FileCall::kOpen;
   std::string name;  // for a call on a descriptor, the name it was opened by
-  std::string to;    // the new name of a rename
-  int flags = 0;     // of an open or create
+  std::string to;    // the new name of a rename, the other name of an exchange
+  int flags = 0;     // of an open or create; the operation of a lock
 
-  bool Writes() const { return (flags & O_ACCMODE) != O_RDONLY; }
+  // An open or create for writing.
+  bool Writes() const {
+    return (call == FileCall::kOpen || call == FileCall::kCreate) && (flags & O_ACCMODE) != O_RDONLY;
+  }
   std::string Text() const { return std::to_string(number) + " " + FileCallName(call) + " " + name; }
 };
 
@@ -99,11 +105,17 @@ class FaultyFiles : public platform::FileOps {
   int Chmod(int fd, mode_t mode) override {
     return Fails(Note(FileCall::kChmod, NameOf(fd))) ? -1 : inner_.Chmod(fd, mode);
   }
+  int Lock(int fd, int operation) override {
+    return Fails(Note(FileCall::kLock, NameOf(fd), operation)) ? -1 : inner_.Lock(fd, operation);
+  }
+  int StatName(const std::string& name, struct stat* st) override {
+    return Fails(Note(FileCall::kStatName, name)) ? -1 : inner_.StatName(name, st);
+  }
   int Rename(const std::string& from, const std::string& to) override {
-    FileCallInfo info = Note(FileCall::kRename, from);
-    info.to = to;
-    log_.back().to = to;
-    return Fails(info) ? -1 : inner_.Rename(from, to);
+    return Fails(NoteTwo(FileCall::kRename, from, to)) ? -1 : inner_.Rename(from, to);
+  }
+  int Exchange(const std::string& a, const std::string& b) override {
+    return Fails(NoteTwo(FileCall::kExchange, a, b)) ? -1 : inner_.Exchange(a, b);
   }
   int Delete(const std::string& name) override {
     return Fails(Note(FileCall::kDelete, name)) ? -1 : inner_.Delete(name);
@@ -127,6 +139,12 @@ class FaultyFiles : public platform::FileOps {
     info.name = name;
     info.flags = flags;
     log_.push_back(info);
+    return info;
+  }
+  FileCallInfo NoteTwo(FileCall call, const std::string& name, const std::string& to) {
+    FileCallInfo info = Note(call, name);
+    info.to = to;
+    log_.back().to = to;
     return info;
   }
   // Runs the hook and decides; on failure errno is set.

@@ -587,7 +587,15 @@ void TerminalConsole::Tone(int hz, int ms) {
 }
 
 bool TerminalConsole::PrinterReady() { return spooler_.Ready(); }
-bool TerminalConsole::PrinterWrite(const std::string& bytes) { return spooler_.Print(bytes); }
+bool TerminalConsole::PrinterWrite(const std::string& bytes) {
+  // A quit signal while the spooler is waited for ends the program at once,
+  // as at any other wait of the console.
+  spooler_.HeedWhileWaiting(terminal::WakeFd(), [this] {
+    terminal::DrainWake();
+    impl_->CheckSignals();
+  });
+  return spooler_.Print(bytes);
+}
 
 void TerminalConsole::Present() { impl_->Present(); }
 

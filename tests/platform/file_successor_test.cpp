@@ -1,0 +1,232 @@
+// Files that take another's place: two processes of ours saving one file at
+// the same moment, a save racing a rebuild, the longest name a file may have,
+// the user's own files beside ours, and what a killed writer leaves behind.
+#include "platform/file_successor.h"
+
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "support/faulty_files.h"
+#include "support/scratch_dir.h"
+
+namespace oq::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using oq::testing::Bytes;
+
+constexpr IoSite kSite = MakeSite(0x4321, 0x0010);
+constexpr std::size_t kRecord = 64;
+constexpr long kRecords = 4;
+
+Bytes Filled(uint8_t fill, std::size_t size = kRecord) { return Bytes(size, fill); }
+
+Bytes FileOfRecords(const std::vector<uint8_t>& fills) {
+  Bytes out;
+  for (uint8_t f : fills) {
+    const Bytes r = Filled(f);
+    out.insert(out.end(), r.begin(), r.end());
+  }
+  return out;
+}
+
+Bytes RecordOf(const Bytes& file, long n) {
+  const auto from = file.begin() + n * static_cast<long>(kRecord);
+  return Bytes(from, from + static_cast<long>(kRecord));
+}
+
+std::vector<std::string> Listing() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// What one writer did, as its process's exit status.
+enum Outcome { kSaved = 0, kChanged = 1, kFailedToSave = 2, kNotDurable = 3, kBroken = 4 };
+
+// The whole new file of the rebuild: every record 'R'.
+void Rebuild(const std::string& name) {
+  RecordFile out(kRecord);
+  out.RewriteBeside(name, kSite);
+  for (long n = 0; n < kRecords; ++n) out.Write(Filled('R').data(), kSite);
+  out.PutInPlace(kSite);
+}
+
+// A child that opens `name`, says it is ready, waits for the start and then
+// saves record n as a player does, or rebuilds the file.
+pid_t StartWriter(const std::string& name, long n, bool rebuild, const int (&readyPipe)[2], const int (&goPipe)[2]) {
+  pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  // The start is the end of the go pipe, which only the parent may hold.
+  ::close(goPipe[1]);
+  ::close(readyPipe[0]);
+  const int ready = readyPipe[1], go = goPipe[0];
+  int status = kBroken;
+  try {
+    RecordFile file(kRecord);
+    file.Assign(name);
+    file.Reset(kSite, Access::kRead);
+    char b = 0;
+    if (::write(ready, &b, 1) != 1 || ::read(go, &b, 1) != 0) ::_exit(kBroken);
+    if (rebuild) {
+      Rebuild(name);
+      status = kSaved;
+    } else {
+      const ReplaceResult r = file.ReplaceRecord(n, Filled(static_cast<uint8_t>('0' + n)).data(), kSite);
+      status = r.outcome == Replacement::kDone             ? kSaved
+               : r.outcome == Replacement::kNotTheFileOpened ? kChanged
+               : r.outcome == Replacement::kDoneNotDurable   ? kNotDurable
+                                                             : kFailedToSave;
+    }
+  } catch (...) {
+    status = kBroken;
+  }
+  ::_exit(status);
+}
+
+int Finish(pid_t pid) {
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Both writers opened the file as it was before either saved, so at most one
+// of two saves can be made; the other must find the file changed, and
+// nothing a writer reported as saved may be missing. Against a rebuild, the
+// file is the rebuilt one in the end, whoever went first. Never a file of
+// the wrong length, never a temporary left.
+TEST(TwoWritersTest, SimultaneousSavesNeverLoseOneThatWasReported) {
+  oq::testing::ScratchDir scratch(/*inMemory=*/true);
+  const Bytes old = FileOfRecords({'h', 'o', 'o', 'o'});
+  for (int trial = 0; trial < 60; ++trial) {
+    const bool againstRebuild = trial % 3 == 2;
+    SCOPED_TRACE("trial " + std::to_string(trial) + (againstRebuild ? ", a save and a rebuild" : ", two saves"));
+    oq::testing::WriteFileBytes("SHARED.OQL", old);
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    pid_t a = StartWriter("SHARED.OQL", 1, false, ready, go);
+    pid_t b = StartWriter("SHARED.OQL", 2, againstRebuild, ready, go);
+    char got[2];
+    ASSERT_EQ(::read(ready[0], got, 1) + ::read(ready[0], got + 1, 1), 2);
+    // Closing the only writing end starts both at once.
+    ::close(go[1]);
+    const int first = Finish(a), second = Finish(b);
+    for (int fd : {ready[0], ready[1], go[0]}) ::close(fd);
+
+    const Bytes now = oq::testing::ReadFileBytes("SHARED.OQL");
+    ASSERT_EQ(now.size(), old.size());
+    EXPECT_EQ(Listing(), std::vector<std::string>{"SHARED.OQL"});
+    if (againstRebuild) {
+      EXPECT_EQ(second, kSaved);
+      EXPECT_TRUE(first == kSaved || first == kChanged) << first;
+      EXPECT_EQ(now, FileOfRecords({'R', 'R', 'R', 'R'}));
+      continue;
+    }
+    ASSERT_TRUE((first == kSaved && second == kChanged) || (first == kChanged && second == kSaved))
+        << "outcomes " << first << " and " << second;
+    EXPECT_EQ(RecordOf(now, 0), Filled('h'));
+    EXPECT_EQ(RecordOf(now, 1), Filled(first == kSaved ? '1' : 'o'));
+    EXPECT_EQ(RecordOf(now, 2), Filled(second == kSaved ? '2' : 'o'));
+  }
+}
+
+// A file name may have 255 bytes; the temporary beside it must fit too.
+TEST(FileSuccessorTest, LongestNameIsSavedAndRebuilt) {
+  oq::testing::ScratchDir scratch;
+  const std::string name = std::string(251, 'N') + ".OQL";
+  ASSERT_EQ(name.size(), 255u);
+  oq::testing::WriteFileBytes(name, FileOfRecords({'h', 'o', 'o', 'o'}));
+  RecordFile file(kRecord);
+  file.Assign(name);
+  file.Reset(kSite, Access::kRead);
+  EXPECT_EQ(file.ReplaceRecord(3, Filled('3').data(), kSite).outcome, Replacement::kDone);
+  EXPECT_EQ(oq::testing::ReadFileBytes(name), FileOfRecords({'h', 'o', 'o', '3'}));
+  file.Close();
+  Rebuild(name);
+  EXPECT_EQ(oq::testing::ReadFileBytes(name), FileOfRecords({'R', 'R', 'R', 'R'}));
+  EXPECT_EQ(Listing(), std::vector<std::string>{name});
+}
+
+// The user's files that look like ours are theirs: only a temporary of our
+// own pattern whose writer is gone (no one holds its lock) is removed, by the
+// next writer of the same file.
+TEST(FileSuccessorTest, OnlyTemporariesOfKilledWritersAreRemoved) {
+  oq::testing::ScratchDir scratch;
+  const std::vector<std::string> users = {"F.OQL.TMP", "f.oql.tmp", ".F.OQL.short.tmp", ".F.OQL.toolong1.tmp",
+                                          ".G.OQL.Zq81bx.tmp"};
+  for (const std::string& n : users) oq::testing::WriteFileBytes(n, {'u'});
+  fs::create_directory(".F.OQL.Dir000.tmp");
+  oq::testing::WriteFileBytes(".F.OQL.Zq81bx.tmp", {'k'});  // a killed writer's
+  oq::testing::WriteFileBytes(".F.OQL.Live00.tmp", {'l'});  // a writer's at work
+  const int live = ::open(".F.OQL.Live00.tmp", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+  for (const std::string& n : users) EXPECT_FALSE(IsTemporaryName(n, "F.OQL")) << n;
+  EXPECT_TRUE(IsTemporaryName(".F.OQL.Zq81bx.tmp", "F.OQL"));
+
+  oq::testing::WriteFileBytes("F.OQL", FileOfRecords({'h', 'o', 'o', 'o'}));
+  RecordFile file(kRecord);
+  file.Assign("F.OQL");
+  file.Reset(kSite, Access::kRead);
+  EXPECT_EQ(file.ReplaceRecord(1, Filled('1').data(), kSite).outcome, Replacement::kDone);
+  ::close(live);
+
+  std::vector<std::string> expected = users;
+  expected.insert(expected.end(), {".F.OQL.Dir000.tmp", ".F.OQL.Live00.tmp", "F.OQL"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Listing(), expected);
+  for (const std::string& n : users) EXPECT_EQ(oq::testing::ReadFileBytes(n), Bytes{'u'}) << n;
+}
+
+// A rebuild holds the writers' lock on the old file from its start to the
+// rename, so a save that starts meanwhile waits; given up before it is put
+// in place, the new file is removed and the old one stays.
+TEST(FileSuccessorTest, RebuildHoldsTheLockAndLeavesNothingWhenGivenUp) {
+  oq::testing::ScratchDir scratch;
+  const Bytes old = FileOfRecords({'h', 'o', 'o', 'o'});
+  oq::testing::WriteFileBytes("B.OQL", old);
+  auto locked = [] {
+    const int fd = ::open("B.OQL", O_RDONLY | O_CLOEXEC);
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+  };
+  {
+    RecordFile out(kRecord);
+    out.RewriteBeside("B.OQL", kSite);
+    EXPECT_TRUE(locked());
+    EXPECT_TRUE(IsTemporaryName(out.Name(), "B.OQL")) << out.Name();
+    out.Write(Filled('R').data(), kSite);
+    out.Close();
+    EXPECT_FALSE(locked());
+  }
+  EXPECT_EQ(Listing(), std::vector<std::string>{"B.OQL"});
+  EXPECT_EQ(oq::testing::ReadFileBytes("B.OQL"), old);
+
+  // A rename that fails leaves the same.
+  oq::testing::FaultyFiles files;
+  files.failWhen = [](const oq::testing::FileCallInfo& call) {
+    return call.call == oq::testing::FileCall::kRename ? EXDEV : 0;
+  };
+  RecordFile out(kRecord);
+  out.RewriteBeside("B.OQL", kSite);
+  out.Write(Filled('R').data(), kSite);
+  EXPECT_THROW(out.PutInPlace(kSite), IoError);
+  EXPECT_FALSE(out.IsOpen());
+  EXPECT_FALSE(locked());
+  EXPECT_EQ(Listing(), std::vector<std::string>{"B.OQL"});
+  EXPECT_EQ(oq::testing::ReadFileBytes("B.OQL"), old);
+}
+
+}  // namespace
+}  // namespace oq::platform
