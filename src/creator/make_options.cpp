@@ -46,6 +46,7 @@ const std::vector<MakeCommand>& MakeCommands() {
       LayoutCommand(),
       PrintCommand(),
       CheckCommand(),
+      ExportCommand(),
       {"--help", "-h", "--help", nullptr, RunHelp},
       {"--version", "", "--version", nullptr, RunVersion},
   };
