@@ -3,19 +3,20 @@
 // list (see make_export_test.cpp); every difference is printed, one a line,
 // and the exit status is 1 when there was any.
 //
-//   node check_jpz.js EXPECTED.json
+//   node check_jpz.mjs EXPECTED.json
+//
+// The packages are found from the script's own folder, as node finds them
+// for a module: run it from a folder whose node_modules holds them.
 //
 // @xwordly/xword-parser gives the puzzle as solvers take it (title, author,
 // the grid's blocks and solutions). It keeps no cell types, solve states,
 // words or completion message, so those are read from the XML itself with
 // the XML parser it is built on, which also checks that the file is
 // well-formed.
-'use strict';
-
-const fs = require('fs');
-const path = require('path');
-const { parse } = require('@xwordly/xword-parser');
-const { XMLParser, XMLValidator } = require('fast-xml-parser');
+import fs from 'node:fs';
+import path from 'node:path';
+import { parse } from '@xwordly/xword-parser';
+import { XMLParser, XMLValidator } from 'fast-xml-parser';
 
 const problems = [];
 
@@ -113,7 +114,7 @@ function check(expected) {
 }
 
 if (process.argv.length !== 3) {
-  console.error('usage: node check_jpz.js EXPECTED.json');
+  console.error('usage: node check_jpz.mjs EXPECTED.json');
   process.exit(2);
 }
 const expectations = JSON.parse(fs.readFileSync(process.argv[2], 'utf8'));
