@@ -370,7 +370,7 @@ TEST_F(ExportedFilesParsed, AHostileRecordReadsAsItsRecord) {
   record.rows = 4;
   std::string wild = "<&>\"' ]]> &amp; <!-- ";
   for (int i = 0; wild.size() < 50; ++i) wild += static_cast<char>(i * 37 % 256);
-  record.description = "x" + wild;
+  record.description = wild;
   record.completionSentence = wild;
   for (int c = 1; c <= 38; ++c)
     for (int r = 1; r <= 8; ++r) {
@@ -379,11 +379,16 @@ TEST_F(ExportedFilesParsed, AHostileRecordReadsAsItsRecord) {
       cell.screenRow = 1;
       cell.answer = static_cast<uint8_t>((c * 8 + r) * 29 % 256);
     }
-  record.cell(1, 1).answer = ' ';
-  record.cell(2, 1).answer = 'Q';
-  WriteBytes("wild.OQL", PuzzleFileOf("y" + wild, {record}));
+  // Whatever the spread above gives, these stand in both the pools and the
+  // grid: a blank square, a letter, the markup characters, 0 and 255.
+  const char special[] = {' ', 'Q', '<', '&', '"', '\'', '>', '\0', '\xFF'};
+  for (int i = 0; i < static_cast<int>(sizeof special); ++i) {
+    record.cell(1 + i, 1 + i % 4).answer = static_cast<uint8_t>(special[i]);
+    record.cell(20 + i, 5 + i % 4).answer = static_cast<uint8_t>(special[i]);
+  }
+  WriteBytes("wild.OQL", PuzzleFileOf(wild, {record}));
   ASSERT_EQ(Make({"--export", "jpz", "wild.OQL"}), 0) << Err();
-  Check({Expectation("wild-1.jpz", record, ("y" + wild).substr(0, 50))});
+  Check({Expectation("wild-1.jpz", record, wild.substr(0, 50))});
 }
 
 }  // namespace
