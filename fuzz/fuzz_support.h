@@ -1,5 +1,5 @@
 // What the fuzz targets share: a private current directory for each input;
-// the program-wide state put back to a fresh run's; and Require, which stops
+// the program-wide state's one reset (tui/program_state.h); and Require, which stops
 // the run with a message when something that must hold does not, so that
 // libFuzzer keeps the input that broke it.
 #pragma once
@@ -12,14 +12,8 @@
 #include <filesystem>
 #include <string>
 
-#include "creator/random_generator.h"
-#include "platform/text_output.h"
-#include "puzzle/globals.h"
-#include "puzzle/puzzle_file.h"
-#include "puzzle/work_file.h"
-#include "tui/common.h"
-#include "tui/keyboard.h"
-#include "tui/windows.h"
+// Each input starts from tui::ResetProgramState() on a fresh HeadlessConsole.
+#include "tui/program_state.h"
 
 namespace oq::fuzz {
 
@@ -66,21 +60,5 @@ class EmptyDirectory {
   EmptyDirectory(const EmptyDirectory&) = delete;
   EmptyDirectory& operator=(const EmptyDirectory&) = delete;
 };
-
-// The shared records, handles, keys, windows and generator as a new run
-// finds them, on the console installed (each input makes a fresh
-// HeadlessConsole first).
-inline void ResetProgramState() {
-  puzzle::ClosePuzzleFile();
-  puzzle::CloseWorkFile();
-  puzzle::WorkingRecord() = puzzle::AcrosticRecord{};
-  puzzle::WorkRecordBuffer() = puzzle::WorkRecord{};
-  puzzle::CurrentAuthorName().clear();
-  tui::keyProc = [](uint8_t&) {};
-  tui::InitKeysAndMouse();
-  tui::InitWindows();
-  tui::PrepareFooter();
-  creator::ResetRandom();
-}
 
 }  // namespace oq::fuzz

@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "creator/make_tool.h"
+#include "make/make_tool.h"
 #include "fuzz_support.h"
 #include "platform/headless/headless_console.h"
+#include "puzzle/globals.h"
+#include "puzzle/puzzle_file.h"
 #include "puzzle/record_check.h"
 #include "support/file_bytes.h"
 
@@ -25,7 +27,7 @@ namespace {
 
 using oq::fuzz::Require;
 namespace puzzle = oq::puzzle;
-namespace creator = oq::creator;
+namespace make = oq::make;
 
 std::vector<std::string> Listing() {
   std::vector<std::string> names;
@@ -46,12 +48,12 @@ bool InStartPosition(const puzzle::AcrosticRecord& r) {
 }
 
 // Every acrostic the text yields; false when one is refused.
-bool ComposeEach(const creator::MakeInput& input, int lines) {
+bool ComposeEach(const make::MakeInput& input, int lines) {
   bool all = true;
-  for (const creator::MakeEntry& entry : input.acrostics) {
+  for (const make::MakeEntry& entry : input.acrostics) {
     puzzle::WorkRecord work;
-    creator::MakeError error;
-    if (!creator::ComposeFromEntry(entry, work, error)) {
+    make::MakeError error;
+    if (!make::ComposeFromEntry(entry, work, error)) {
       Require(error.line >= 1 && error.line <= lines, "a refusal at line " + std::to_string(error.line));
       all = false;
       continue;
@@ -70,7 +72,7 @@ void LayOutEachLine(const std::string& text) {
   for (std::string line; args.size() < 9 && std::getline(lines, line);) args.push_back(line);
   if (args.size() == 1) return;
   std::ostringstream out, err;
-  const int status = creator::RunMake(args, out, err);
+  const int status = make::RunMake(args, out, err);
   Require(status == 0 || status == 1, "--layout answered " + std::to_string(status));
   std::size_t blocks = 0;
   const std::string printed = out.str();
@@ -87,14 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size > 64 * 1024) return 0;
   const oq::fuzz::EmptyDirectory scratch;
   oq::platform::HeadlessConsole console;
-  oq::fuzz::ResetProgramState();
+  oq::tui::ResetProgramState();
   const std::string text(reinterpret_cast<const char*>(data), size);
   const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
 
-  std::vector<creator::MakeError> errors;
-  const creator::MakeInput input = creator::ParseMakeInput(text, errors);
+  std::vector<make::MakeError> errors;
+  const make::MakeInput input = make::ParseMakeInput(text, errors);
   // Line 0 is the whole file: the one problem of a file that is no text.
-  for (const creator::MakeError& e : errors)
+  for (const make::MakeError& e : errors)
     Require((e.line >= 1 && e.line <= lines) || (e.line == 0 && errors.size() == 1),
             "a problem reported at line " + std::to_string(e.line));
   const bool composed = ComposeEach(input, lines);
@@ -104,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::ostringstream out, err;
   int status = 0;
   try {
-    status = creator::RunMake({"in.txt", "FUZZ"}, out, err);
+    status = make::RunMake({"in.txt", "FUZZ"}, out, err);
   } catch (const std::exception& e) {
     Require(false, std::string("the build stopped: ") + e.what());
   }

@@ -19,6 +19,7 @@
 #include "platform/headless/headless_console.h"
 #include "player/player_run.h"
 #include "player/puzzle_choice.h"
+#include "puzzle/puzzle_file.h"
 #include "player/test_records.h"
 #include "support/file_bytes.h"
 
@@ -88,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   oq::testing::WriteFileBytes(kName, file);
   oq::platform::HeadlessConsole console;
   console.SetMousePresent(mouse);
-  oq::fuzz::ResetProgramState();
+  oq::tui::ResetProgramState();
   const int count = static_cast<int>(file.size() / kRecord) - 1;
   oq::player::testing::Script s(console);
   oq::player::testing::ScriptToAcrostic(s, count, count > 0 ? 1 : 0);

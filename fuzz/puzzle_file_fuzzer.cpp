@@ -16,8 +16,11 @@
 #include "platform/runtime_error.h"
 #include "player/player_run.h"
 #include "player/puzzle_choice.h"
+#include "puzzle/globals.h"
+#include "puzzle/puzzle_file.h"
 #include "puzzle/record_check.h"
 #include "support/file_bytes.h"
+#include "tui/windows.h"
 
 namespace {
 
@@ -63,7 +66,7 @@ void PlayThrough(const std::vector<uint8_t>& file, oq::platform::HeadlessConsole
     }
   const bool playable = target > 0 && Playable(file.data() + target * kRecord);
 
-  oq::fuzz::ResetProgramState();
+  oq::tui::ResetProgramState();
   oq::testing::Rng rng(file.size());
   oq::player::testing::Script s(console);
   oq::player::testing::ScriptToAcrostic(s, count, target);
@@ -95,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size > 12 * kRecord + kRecord / 2) return 0;
   const oq::fuzz::EmptyDirectory scratch;
   oq::platform::HeadlessConsole console;
-  oq::fuzz::ResetProgramState();
+  oq::tui::ResetProgramState();
   const std::vector<uint8_t> file(data, data + size);
   oq::testing::WriteFileBytes(kName, file);
   ReadAlone(file);

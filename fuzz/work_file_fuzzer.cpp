@@ -13,10 +13,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "creator/puzzle_build.h"
-#include "creator/work_file_run.h"
+#include "compose/puzzle_build.h"
+#include "compose/work_file_run.h"
 #include "fuzz_support.h"
 #include "platform/headless/headless_console.h"
+#include "puzzle/puzzle_file.h"
 #include "support/file_bytes.h"
 
 namespace {
@@ -36,15 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size > 8 * kWork + kWork / 2) return 0;
   const oq::fuzz::EmptyDirectory scratch;
   oq::platform::HeadlessConsole console;
-  oq::fuzz::ResetProgramState();
+  oq::tui::ResetProgramState();
   const std::vector<uint8_t> file(data, data + size);
   oq::testing::WriteFileBytes(kWorkName, file);
   oq::testing::WriteFileBytes(kPuzzleName, std::vector<uint8_t>(1000, 0xEE));
 
-  const oq::creator::testing::ExpectedQuit expected = oq::creator::testing::ExpectQuit(file);
+  const oq::compose::testing::ExpectedQuit expected = oq::compose::testing::ExpectQuit(file);
   try {
-    oq::creator::CompactWorkFile(kWorkName);
-    oq::creator::BuildPuzzleFile(kWorkName);
+    oq::compose::CompactWorkFile(kWorkName);
+    oq::compose::BuildPuzzleFile(kWorkName);
     puzzle::CloseWorkFile();
   } catch (const std::exception& e) {
     Require(false, std::string("Quit stopped: ") + e.what());
@@ -68,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
 
   for (std::size_t n = 0; n < size / kWork; ++n) {
-    const oq::creator::testing::Rebuilt rebuilt =
-        oq::creator::testing::RebuildRecord(puzzle::DecodeWork(data + n * kWork));
+    const oq::compose::testing::Rebuilt rebuilt =
+        oq::compose::testing::RebuildRecord(puzzle::DecodeWork(data + n * kWork));
     Require(rebuilt.problem.empty(), "record " + std::to_string(n) + ": " + rebuilt.problem);
   }
   return 0;

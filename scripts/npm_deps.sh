@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:?usage: npm_deps.sh BUILD_DIR}
-source=tests/creator/jpz
+source=tests/make/jpz
 target=$build/jpz-check
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
   echo "node or npm not found: the JPZ parser test will be skipped"

@@ -6,7 +6,8 @@
 
 #include "tui/keyboard.h"
 #include "tui/screen_writer.h"
-#include "tui/text_helpers.h"
+#include "text/text_helpers.h"
+#include "tui/colours.h"
 
 namespace oq::creator {
 
@@ -31,13 +32,13 @@ const BarMenu SaveMenu = {2,
 namespace {
 
 void DrawItem(const BarMenuItem& item, int bg) {
-  tui::ShowTextAt(item.column, 24, 15, bg, std::string(" ") + item.text + " ");
+  tui::ShowTextAt(item.column, 24, tui::kWhite, bg, std::string(" ") + item.text + " ");
 }
 
 void DrawHighlight(const BarMenuItem& item) {
   DrawItem(item, 4);
-  tui::ShowTextAt(1, 25, 15, 0, tui::RepeatChar(' ', 78));
-  tui::ShowTextAt(1, 25, 15, 0, std::string(" ") + item.hint);
+  tui::ShowTextAt(1, 25, tui::kWhite, tui::kBlack, text::RepeatChar(' ', 78));
+  tui::ShowTextAt(1, 25, tui::kWhite, tui::kBlack, std::string(" ") + item.hint);
 }
 
 }  // namespace

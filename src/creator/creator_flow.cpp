@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "creator/bar_menus.h"
-#include "creator/column_pools.h"
-#include "creator/entry_rules.h"
+#include "compose/column_pools.h"
+#include "compose/entry_rules.h"
 #include "creator/entry_screens.h"
-#include "creator/puzzle_build.h"
+#include "compose/puzzle_build.h"
 #include "platform/console.h"
 #include "platform/text_output.h"
 #include "puzzle/globals.h"
@@ -23,8 +23,9 @@
 #include "tui/line_editor.h"
 #include "tui/list_chooser.h"
 #include "tui/screen_writer.h"
-#include "tui/text_helpers.h"
+#include "text/text_helpers.h"
 #include "tui/windows.h"
+#include "tui/colours.h"
 
 namespace oq::creator {
 
@@ -32,7 +33,12 @@ const char kCreatorTitle[] = " O Q U I L A N E  - Version 1.1 ";
 
 namespace {
 
-constexpr int kYellow = 14, kBlack = 0, kBlue = 1, kCyan = 3, kRed = 4, kGrey = 7;
+using tui::kBlack;
+using tui::kBlue;
+using tui::kCyan;
+using tui::kRed;
+using tui::kYellow;
+using tui::kLightGrey;
 constexpr char kWorkWildcard[] = "*.oqs";
 constexpr char kWorkExtension[] = ".oqs";
 constexpr std::size_t kMaxWorkFileName = 15;
@@ -40,7 +46,7 @@ constexpr int kAuthorWidth = 25;
 // The name is echoed from column 40 and stays inside the box's frame.
 constexpr int kNameInputLength = 19;
 
-void PlainTitleFrame() { tui::DrawTitleFrame(kCreatorTitle, 1, 1); }
+void PlainTitleFrame() { tui::DrawTitleFrame(kCreatorTitle, tui::kFrameToRow23, tui::kPlainInside); }
 
 puzzle::WorkRecord& Work() { return puzzle::WorkRecordBuffer(); }
 
@@ -49,8 +55,8 @@ puzzle::WorkRecord& Work() { return puzzle::WorkRecordBuffer(); }
 std::string WorkFileNameProblem(const std::string& typed) {
   if (typed.find('/') != std::string::npos) return "A name may not contain \"/\".";
   if (typed.find_first_of("*?") != std::string::npos) return "A name may not contain * or ?.";
-  const std::string base = tui::StripExtension(typed);
-  if (tui::IsBlank(base)) return "The name needs letters before the dot.";
+  const std::string base = text::StripExtension(typed);
+  if (text::IsBlank(base)) return "The name needs letters before the dot.";
   if (base.size() + std::string(kWorkExtension).size() > kMaxWorkFileName)
     return "At most 11 characters before \".oqs\".";
   return std::string();
@@ -61,21 +67,21 @@ std::string EnterWorkFileName() {
   std::string problem;
   std::string name;
   for (;;) {
-    tui::OpenWindow(20, 10, 60, 14, kBlack, kGrey, 2);
-    tui::ShowTextAt(21, 11, kBlack, kGrey, "  Enter filename : ");
-    tui::ShowTextAt(23, 13, kBlack, kGrey,
+    tui::OpenWindow(20, 10, 60, 14, kBlack, kLightGrey, 2);
+    tui::ShowTextAt(21, 11, kBlack, kLightGrey, "  Enter filename : ");
+    tui::ShowTextAt(23, 13, kBlack, kLightGrey,
                     anyWorkFile ? " or press <ENTER> for directory" : "    or press <ENTER> to Return");
-    if (!problem.empty()) tui::ShowTextAt(21, 12, kRed, kGrey, tui::PadCenter(problem, 39, ' '));
-    tui::SetTextColors(kBlack, kGrey);
+    if (!problem.empty()) tui::ShowTextAt(21, 12, kRed, kLightGrey, text::PadCenter(problem, 39, ' '));
+    tui::SetTextColors(kBlack, kLightGrey);
     tui::PlaceCursor(40, 11);
     name = platform::Crt().ReadLine(kNameInputLength);
     tui::CloseWindow();
-    if (tui::IsBlank(name)) {
+    if (text::IsBlank(name)) {
       name.clear();
       break;
     }
     problem = WorkFileNameProblem(name);
-    if (problem.empty()) return tui::StripExtension(name) + kWorkExtension;
+    if (problem.empty()) return text::StripExtension(name) + kWorkExtension;
   }
   if (!anyWorkFile) return std::string();
   // The list offers files that exist; the chosen one is opened by the name it
@@ -93,9 +99,9 @@ bool EditAuthorName() {
   tui::ShowTextAt(23, 16, kYellow, kBlue, "Press F10 to continue or Esc to quit");
   tui::ShowTextAt(15, 13, kYellow, kBlue, "Author's Name : ");
   tui::SetTextColors(kBlack, kCyan);
-  tui::ShowTextAt(31, 13, kBlack, kCyan, tui::RepeatChar(' ', kAuthorWidth));
+  tui::ShowTextAt(31, 13, kBlack, kCyan, text::RepeatChar(' ', kAuthorWidth));
   std::string field =
-      tui::PadRight(Work().acrostic.description.str().substr(0, kAuthorWidth), kAuthorWidth, ' ');
+      text::PadRight(Work().acrostic.description.str().substr(0, kAuthorWidth), kAuthorWidth, ' ');
   for (;;) {
     int16_t counter = -1;
     uint8_t key = tui::kKeySpace;
@@ -104,10 +110,10 @@ bool EditAuthorName() {
       tui::EditLine(field, 32, 13, key, counter, false);
     } while (key != tui::kKeyEsc && key != tui::kKeyF10);
     if (key == tui::kKeyEsc) return true;
-    if (!tui::IsBlank(field)) break;
+    if (!text::IsBlank(field)) break;
     ShowEntryError(4);
   }
-  const std::string name = tui::TrimRight(field, ' ');
+  const std::string name = text::TrimRight(field, ' ');
   puzzle::CurrentAuthorName() = name;
   Work().acrostic.description.assign(name);
   puzzle::WriteWorkRecord(0);
@@ -122,9 +128,9 @@ uint8_t ComposeAcrostic() {
   EnterDescription(key);
   if (key == tui::kKeyEsc) return key;
 
-  tui::DrawTitleFrame(" ENTER THE WORD OR PHRASE ", 1, 1);
-  BuildGridCells();
-  CopyToAcrosticRecord();
+  tui::DrawTitleFrame(" ENTER THE WORD OR PHRASE ", tui::kFrameToRow23, tui::kPlainInside);
+  compose::BuildGridCells();
+  compose::CopyToAcrosticRecord();
   DrawWorkGrid();
   DrawEntryFooter();
   EnterHiddenPhrase(key);
@@ -132,8 +138,8 @@ uint8_t ComposeAcrostic() {
   EnterCompletionSentence(key);
   if (key == tui::kKeyEsc) return key;
 
-  FinishAcrostic(Work());
-  CopyToAcrosticRecord();
+  compose::FinishAcrostic(Work());
+  compose::CopyToAcrosticRecord();
   tui::DrawAuthorFrame();
   DrawWorkGrid();
   tui::DrawPools();
@@ -176,11 +182,11 @@ void ShowDeletedMark(bool deleted) {
   if (deleted)
     tui::ShowTextAt(2, 23, kYellow, kRed, "DEL");
   else
-    tui::ShowTextAt(2, 23, kBlue, kBlack, tui::RepeatChar(static_cast<char>(178), 3));
+    tui::ShowTextAt(2, 23, kBlue, kBlack, text::RepeatChar(static_cast<char>(178), 3));
 }
 
 void DrawViewedAcrostic() {
-  CopyToAcrosticRecord();
+  compose::CopyToAcrosticRecord();
   tui::DrawAuthorFrame();
   DrawWorkGrid();
   tui::DrawPools();
@@ -251,7 +257,7 @@ void RunCreator() {
         if (count < 1) {
           tui::ShowTextAt(23, 22, kYellow, kRed, " No Acrostics have been entered. ");
           tui::WaitKeyOrTimeout(2000);
-          tui::ShowTextAt(23, 22, kBlue, kBlue, tui::RepeatChar(' ', 35));
+          tui::ShowTextAt(23, 22, kBlue, kBlue, text::RepeatChar(' ', 35));
         } else {
           ViewAcrostics();
         }
@@ -270,8 +276,8 @@ void RunCreator() {
   // Nothing waits for input while the files are written, so the window is
   // put on the display now rather than at the next key.
   platform::TheConsole().Present();
-  CompactWorkFile(name);
-  if (tui::FileExists(name)) BuildPuzzleFile(name);
+  compose::CompactWorkFile(name);
+  if (tui::FileExists(name)) compose::BuildPuzzleFile(name);
   puzzle::CloseWorkFile();
   tui::CloseWindow();
 }

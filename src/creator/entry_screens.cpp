@@ -3,8 +3,8 @@
 // so that only Esc or F10 in this field ends it.
 #include "creator/entry_screens.h"
 
-#include "creator/entry_rules.h"
-#include "creator/quotation_layout.h"
+#include "compose/entry_rules.h"
+#include "compose/quotation_layout.h"
 #include "platform/console.h"
 #include "puzzle/work_file.h"
 #include "tui/board.h"
@@ -12,13 +12,19 @@
 #include "tui/keyboard.h"
 #include "tui/line_editor.h"
 #include "tui/screen_writer.h"
-#include "tui/text_helpers.h"
+#include "text/text_helpers.h"
+#include "tui/colours.h"
 
 namespace oq::creator {
 
 namespace {
 
-constexpr int kYellow = 14, kWhite = 15, kBlack = 0, kBlue = 1, kCyan = 3, kRed = 4;
+using tui::kBlack;
+using tui::kBlue;
+using tui::kCyan;
+using tui::kRed;
+using tui::kWhite;
+using tui::kYellow;
 constexpr int kLineWidth = 50;
 constexpr int kPhraseWidth = 38;
 constexpr int kMessageRow = 21;
@@ -42,8 +48,8 @@ void WaitUntilKeyWaiting() {
 }
 
 void ShowEntryMessage(const std::string& message) {
-  const std::string text = tui::PadCenter(message, 76, ' ');
-  const std::string prompt = tui::PadCenter("Press any key to continue.", 76, ' ');
+  const std::string text = text::PadCenter(message, 76, ' ');
+  const std::string prompt = text::PadCenter("Press any key to continue.", 76, ' ');
   tui::ShowTextAt(3, kMessageRow, kYellow, kRed, text);
   tui::ShowTextAt(3, kMessageRow + 1, kYellow, kRed, prompt);
   tui::FlushKeyboard();
@@ -53,21 +59,21 @@ void ShowEntryMessage(const std::string& message) {
   tui::ShowTextAt(3, kMessageRow + 1, kBlue, kBlue, prompt);
 }
 
-void ShowEntryError(int code) { ShowEntryMessage(EntryMessage(code)); }
+void ShowEntryError(int code) { ShowEntryMessage(compose::EntryMessage(code)); }
 
 void DrawEntryFooter() {
   tui::ShowTextAt(1, 24, kBlack, kCyan,
-                  tui::PadCenter("F10 to save and continue          Esc to exit without saving", 80, ' '));
+                  text::PadCenter("F10 to save and continue          Esc to exit without saving", 80, ' '));
   tui::ShowTextAt(1, 25, kBlack, kCyan,
-                  tui::PadCenter("Acceptable Characters are  A thru Z  '  .  ?  -", 80, ' '));
+                  text::PadCenter("Acceptable Characters are  A thru Z  '  .  ?  -", 80, ' '));
 }
 
 void EnterQuotation(uint8_t& key) {
   puzzle::WorkRecord& work = puzzle::WorkRecordBuffer();
-  tui::DrawTitleFrame(" ENTER THE QUOTATION ", 1, 1);
+  tui::DrawTitleFrame(" ENTER THE QUOTATION ", tui::kFrameToRow23, tui::kPlainInside);
   DrawEntryFooter();
-  std::string line1 = tui::PadRight(work.quoteLine1.str(), kLineWidth, ' ');
-  std::string line2 = tui::PadRight(work.quoteLine2.str(), kLineWidth, ' ');
+  std::string line1 = text::PadRight(work.quoteLine1.str(), kLineWidth, ' ');
+  std::string line2 = text::PadRight(work.quoteLine2.str(), kLineWidth, ' ');
   tui::ShowTextAt(18, 6, kYellow, kBlue, "Enter the Quotation to be converted to an Acrostic, ");
   tui::ShowTextAt(18, 7, kYellow, kBlue, " then enter a description which provides a clue.");
   tui::ShowTextAt(6, 10, kYellow, kBlue, "Quotation : ");
@@ -87,8 +93,8 @@ void EnterQuotation(uint8_t& key) {
       tui::EditLine(line2, 19, 12, key, counter, false);
     } while (key != tui::kKeyEsc && key != tui::kKeyF10);
     if (key == tui::kKeyEsc) return;
-    int code = AcceptQuotation(work, line1, line2);
-    if (code == kLayoutDone) return;
+    int code = compose::AcceptQuotation(work, line1, line2);
+    if (code == compose::kLayoutDone) return;
     ShowEntryError(code);
   }
 }
@@ -96,17 +102,17 @@ void EnterQuotation(uint8_t& key) {
 void EnterDescription(uint8_t& key) {
   puzzle::WorkRecord& work = puzzle::WorkRecordBuffer();
   tui::ShowTextAt(4, 14, kYellow, kBlue, "Description : ");
-  tui::ShowTextAt(19, 14, kBlack, kCyan, tui::RepeatChar(' ', kLineWidth));
-  std::string field = tui::PadRight(work.acrostic.description.str(), kLineWidth, ' ');
+  tui::ShowTextAt(19, 14, kBlack, kCyan, text::RepeatChar(' ', kLineWidth));
+  std::string field = text::PadRight(work.acrostic.description.str(), kLineWidth, ' ');
   for (;;) {
     tui::SetTextColors(kBlack, kCyan);
     key = tui::kKeySpace;
     EditUntilEscOrF10(field, 19, 14, key);
     if (key == tui::kKeyEsc) return;
-    if (!tui::IsBlank(field)) break;
-    ShowEntryError(kEntryBlankLine);
+    if (!text::IsBlank(field)) break;
+    ShowEntryError(compose::kEntryBlankLine);
   }
-  AcceptDescription(work, field);
+  compose::AcceptDescription(work, field);
 }
 
 void EnterHiddenPhrase(uint8_t& key) {
@@ -120,11 +126,11 @@ void EnterHiddenPhrase(uint8_t& key) {
 
   const int fieldRow = 2 * r + 9;
   for (bool again = false;; again = true) {
-    int16_t counter = BlankCount(work);
+    int16_t counter = compose::BlankCount(work);
     // A fresh try starts without the last try's count on the screen; the
     // editor shows the new one as soon as it is below 30.
     if (again) tui::ClearArea(20, fieldRow - 1, 42, fieldRow - 1, kBlue, kBlue);
-    std::string field = tui::RepeatChar(' ', kPhraseWidth);
+    std::string field = text::RepeatChar(' ', kPhraseWidth);
     tui::SetTextColors(kBlack, kCyan);
     tui::ShowTextAt(20, fieldRow, kBlack, kCyan, field);
     key = tui::kKeySpace;
@@ -133,8 +139,8 @@ void EnterHiddenPhrase(uint8_t& key) {
     // The locked field refuses a character on a last cell that is taken, so
     // the counter is the blanks less the letters in the field; the letters
     // are counted all the same, since only they fill the pools.
-    if (counter == 0 && PhraseUsesUpBlanks(work, field)) {
-      AcceptHiddenPhrase(work, field);
+    if (counter == 0 && compose::PhraseUsesUpBlanks(work, field)) {
+      compose::AcceptHiddenPhrase(work, field);
       return;
     }
   }
@@ -148,17 +154,17 @@ void EnterCompletionSentence(uint8_t& key) {
                   "Now complete the sentence to help the player recognize the above phrase.");
   for (;;) {
     // Drawn on every pass: the message area may have covered these rows.
-    tui::ShowTextAt(12, 2 * r + d, kWhite, kBlue, tui::kCompletionLine1);
-    tui::ShowTextAt(12, 2 * r + d + 1, kWhite, kBlue, tui::kCompletionLine2);
-    std::string field = tui::RepeatChar(' ', kLineWidth);
+    tui::ShowTextAt(12, 2 * r + d, kWhite, kBlue, puzzle::kCompletionLine1);
+    tui::ShowTextAt(12, 2 * r + d + 1, kWhite, kBlue, puzzle::kCompletionLine2);
+    std::string field = text::RepeatChar(' ', kLineWidth);
     tui::ShowTextAt(12, 2 * r + d + 2, kBlack, kCyan, field);
     tui::SetTextColors(kBlack, kCyan);
     key = tui::kKeySpace;
     EditUntilEscOrF10(field, 12, 2 * r + d + 2, key);
     if (key == tui::kKeyEsc) return;
-    AcceptCompletionSentence(work, field);
-    if (!tui::IsBlank(field)) return;
-    ShowEntryError(kEntryBlankLine);
+    compose::AcceptCompletionSentence(work, field);
+    if (!text::IsBlank(field)) return;
+    ShowEntryError(compose::kEntryBlankLine);
   }
 }
 

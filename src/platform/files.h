@@ -44,7 +44,6 @@ class RecordFile {
 
   void Assign(const std::string& name) { name_ = name; }
   const std::string& Name() const { return name_; }
-  std::size_t RecordSize() const { return recordSize_; }
 
   // Opens the existing regular file at record 0 (closing it first when open).
   void Reset(IoSite site, Access access = Access::kReadWrite);

@@ -10,6 +10,7 @@
 #include "tui/common.h"
 #include "tui/screen_writer.h"
 #include "tui/windows.h"
+#include "tui/colours.h"
 
 namespace oq::player {
 
@@ -36,7 +37,7 @@ void ReturnHeldLetterAndRedraw(PlayState& state) {
 void ShowPlayerHelp() {
   tui::OpenWindow(10, 6, 70, 16, 0, 3, 5);
   int row = 7;
-  for (const char* line : kHelpLines) tui::ShowTextAt(11, row++, 0, 3, line);
+  for (const char* line : kHelpLines) tui::ShowTextAt(11, row++, tui::kBlack, tui::kCyan, line);
   tui::WaitKeyOrTimeout(20000);
   tui::CloseWindow();
 }
@@ -61,9 +62,9 @@ const char kCannotSaveText[] = " The position cannot be saved: this file may not
 const char kNotTheFileOpenedText[] = " The file on disk is no longer the one opened: nothing was saved. ";
 
 void ShowPlayerMessage(const std::string& text) {
-  constexpr int kRow = 12, kYellow = 14, kRed = 4, kStyle = 2;
+  constexpr int kRow = 12, kStyle = 2;
   int column = std::max(1, (80 - static_cast<int>(text.size()) - 2) / 2 + 1);
-  tui::PopupMessage(column, kRow, kYellow, kRed, kStyle, text);
+  tui::PopupMessage(column, kRow, tui::kYellow, tui::kRed, kStyle, text);
 }
 
 void SavePosition(PlayState& state) {

@@ -17,6 +17,7 @@
 #include "tui/list_chooser.h"
 #include "tui/screen_writer.h"
 #include "tui/windows.h"
+#include "tui/colours.h"
 
 namespace oq::player {
 
@@ -26,15 +27,13 @@ const char kPuzzleExtension[] = ".OQL";
 
 namespace {
 
-constexpr int kTitleFrameToRow23 = 1;
-constexpr int kTitleFrameShaded = 2;
-constexpr int kYellow = 14;
-constexpr int kBlue = 1;
-constexpr int kRed = 4;
+using tui::kBlue;
+using tui::kRed;
+using tui::kYellow;
 constexpr int kPopupStyle = 2;
 
 void DrawChoosingScreen() {
-  tui::DrawTitleFrame(kPlayerTitle, kTitleFrameToRow23, kTitleFrameShaded);
+  tui::DrawTitleFrame(kPlayerTitle, tui::kFrameToRow23, tui::kShadedInside);
 }
 
 bool IsChooseKey(uint8_t code) { return code == tui::kKeyEnter || code == tui::kMouseLeftButton; }

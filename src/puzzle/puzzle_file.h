@@ -2,7 +2,7 @@
 // 2502-byte records (record 0 the header with the author's name, records 1..N
 // the acrostics), read into and written from the working record of globals.h.
 // Whether a record is safe to play is record_check.h's business; the creator
-// writes these files through creator/puzzle_build.h.
+// writes these files through compose/puzzle_build.h.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // records (record 0 the work header with the author's name, records 1..N the
 // acrostics) and the one WorkRecord buffer every creator operation reads into
 // and writes from. Compaction and the puzzle-file build are in
-// creator/puzzle_build.h.
+// compose/puzzle_build.h.
 #pragma once
 
 #include <cstdint>

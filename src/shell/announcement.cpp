@@ -9,6 +9,7 @@
 #include "tui/keyboard.h"
 #include "tui/screen_writer.h"
 #include "tui/windows.h"
+#include "tui/colours.h"
 
 namespace oq::shell {
 
@@ -47,9 +48,9 @@ constexpr char kRequestForm[] =
     "\f";
 
 void DrawPage() {
-  tui::DrawTitleFrame(" Announcement ", 1, 0);
+  tui::DrawTitleFrame(" Announcement ", tui::kFrameToRow23, tui::kPlainInside);
   int row = 4;
-  for (const char* line : kPage) tui::ShowTextAt(4, row++, 14, 1, line);
+  for (const char* line : kPage) tui::ShowTextAt(4, row++, tui::kYellow, tui::kBlue, line);
   tui::WriteCentered(2, 79, 21, 15, 1, kPrompt);
   tui::DrawStatusLine();
 }

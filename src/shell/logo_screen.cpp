@@ -9,8 +9,9 @@
 #include "platform/text_output.h"
 #include "tui/common.h"
 #include "tui/screen_writer.h"
-#include "tui/text_helpers.h"
+#include "text/text_helpers.h"
 #include "tui/windows.h"
+#include "tui/colours.h"
 
 namespace oq::shell {
 
@@ -68,7 +69,7 @@ std::string BoxLine(uint8_t left, uint8_t middle, uint8_t right, int width) {
 }
 
 std::string Framed(const std::string& inside, int width) {
-  return "\xBA" + tui::PadCenter(inside, width, ' ') + "\xBA";
+  return "\xBA" + text::PadCenter(inside, width, ' ') + "\xBA";
 }
 
 std::vector<std::string> BoxAround(const std::vector<std::string>& inner, int width) {
@@ -129,12 +130,12 @@ void DrawGlyph(int x, int y, const std::string& glyph, int kind) {
 }
 
 void EraseJumbleStrip(int x) {
-  for (int row = 6; row <= 13; ++row) tui::ShowTextAt(x, row, 1, 1, tui::CharRun(7, ' '));
+  for (int row = 6; row <= 13; ++row) tui::ShowTextAt(x, row, tui::kBlue, tui::kBlue, tui::CharRun(7, ' '));
   Pause(200);
 }
 
 void ShowLogoBox() {
-  tui::SetTextColors(15, 0);
+  tui::SetTextColors(tui::kWhite, tui::kBlack);
   platform::Crt().ClrScr();
   tui::FillArea(1, 1, 80, 25, 1, 0, 178);
   const auto& logo = LogoBoxLines();
@@ -145,7 +146,7 @@ void ShowLogoBox() {
   const auto& contact = ContactBoxLines();
   for (std::size_t i = 0; i < contact.size(); ++i)
     tui::ShowTextAt(25, 18 + static_cast<int>(i), 0, 3, contact[i]);
-  tui::ShowTextAt(26, 24, 0, 0, tui::CharRun(29, 223));
+  tui::ShowTextAt(26, 24, tui::kBlack, tui::kBlack, tui::CharRun(29, 223));
   tui::FillArea(54, 19, 54, 23, 0, 0, 221);
   tui::WaitKeyOrTimeout(10000);
 }
@@ -153,7 +154,7 @@ void ShowLogoBox() {
 void PlayNameAnimation() {
   platform::Crt().SetBackground(1);
   platform::Crt().ClrScr();
-  for (int k = 1; k <= 8; ++k) tui::ShowTextAt(10, 5 + k, 14, 1, NameGlyph(k));
+  for (int k = 1; k <= 8; ++k) tui::ShowTextAt(10, 5 + k, tui::kYellow, tui::kBlue, NameGlyph(k));
   Pause(1000);
   for (const DropStep& step : kDropSteps) {
     EraseJumbleStrip(step.stripColumn);
@@ -168,7 +169,7 @@ void PlayNameAnimation() {
     DrawGlyph(step.column, 18, glyph, 3);
     DrawGlyph(kNamePlaces[step.letter - 1], 9, glyph, 4);
   }
-  tui::ShowTextAt(77, 16, 15, 1, "tm");
+  tui::ShowTextAt(77, 16, tui::kWhite, tui::kBlue, "tm");
   tui::WaitKeyOrTimeout(3000);
 }
 

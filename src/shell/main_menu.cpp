@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tui/common.h"
+#include "tui/screen_writer.h"
 
 namespace oq::shell {
 
@@ -17,15 +18,15 @@ tui::MenuRecord MainMenuRecord(const ProgramMenu& items) {
   for (int i = 0; i < count; ++i) m.items[static_cast<std::size_t>(i)] = items[static_cast<std::size_t>(i)].text;
   m.itemCount = static_cast<int16_t>(count);
   m.itemsPerRow = 1;
-  m.prefixStyle = 3;
+  m.prefixStyle = tui::kFunctionKeyPrefix;
   m.boxLeft = 0;
   m.boxTop = 10;
-  m.boxStyle = 7;
-  m.highlightFg = 15;
-  m.highlightBg = 4;
-  m.normalFg = 0;
-  m.normalBg = 3;
-  m.borderFg = 1;
+  m.boxStyle = tui::ShadowedFramedBox(tui::kDoubleFrameStyle);
+  m.highlightFg = tui::kWhite;
+  m.highlightBg = tui::kRed;
+  m.normalFg = tui::kBlack;
+  m.normalBg = tui::kCyan;
+  m.borderFg = tui::kBlue;
   m.margin = 3;
   // Esc must not end the program by accident: it only moves to Quit.
   m.escEnds = 0;

@@ -9,20 +9,17 @@
 #include "tui/common.h"
 #include "tui/cursor.h"
 #include "tui/keyboard.h"
+#include "tui/program_state.h"
 #include "tui/screen_writer.h"
 #include "tui/windows.h"
+#include "tui/colours.h"
 
 namespace oq::shell {
 
 std::function<void()> logoScreen = LogoScreen;
 
 int StartUp(const std::vector<std::string>& args, const ProgramMenu& menu) {
-  // The run time's own screen support: whole-screen text window, light grey.
-  platform::Crt().Reset();
-  tui::InitScreenWriter();
-  tui::InitKeysAndMouse();
-  tui::InitWindows();
-  tui::PrepareFooter();
+  tui::ResetProgramState();
   // The printer channel is the console's and needs no opening ahead of use.
 
   // Exactly "/nl": "/NL" or "/nlx" still show the logo.
@@ -38,7 +35,7 @@ int StartUp(const std::vector<std::string>& args, const ProgramMenu& menu) {
   // Whatever window or colours the last screen left, the user gets back a
   // clean light-grey-on-black screen.
   platform::Crt().Reset();
-  tui::SetTextColors(7, 0);
+  tui::SetTextColors(tui::kLightGrey, tui::kBlack);
   tui::SetCursorShape('N');
   platform::Crt().ClrScr();
   return 0;

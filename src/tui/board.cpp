@@ -14,6 +14,7 @@
 #include "tui/cursor.h"
 #include "tui/screen_writer.h"
 #include "tui/window_writers.h"
+#include "tui/colours.h"
 
 namespace oq::tui {
 
@@ -49,22 +50,17 @@ void DrawBoardCell(const puzzle::Cell& cell) { DrawBoardCell(cell, cell.shown); 
 
 }  // namespace
 
-const char kCompletionLine1[] = "Complete the Acrostic by choosing letters from the columns";
-const char kCompletionLine2[] = "directly underneath. The letters which are left over will ";
-
-int BoardFrameLeft(int columns) { return (80 - 2 * columns) / 2; }
-
 void DrawAuthorFrame() {
-  DrawTitleFrame(" This ACROSTIC was created by " + puzzle::CurrentAuthorName() + " ", 2, 2);
+  DrawTitleFrame(" This ACROSTIC was created by " + puzzle::CurrentAuthorName() + " ", kFrameToRow24, kShadedInside);
 }
 
 void DrawBoardFrame(int columns, int rows, int kind) {
   const int c = BoundedColumns(columns);
   const int r = BoundedRows(rows);
-  const int left = BoardFrameLeft(c);
+  const int left = puzzle::BoardFrameLeft(c);
   const bool grid = kind == kGridFrame;
   const int top = grid ? GridFrameTop(r) : GridFrameTop(r) + 2 * r;
-  SetTextColors(0, 7);
+  SetTextColors(kBlack, kLightGrey);
   if (grid) {
     DrawFrameLine(left, c, top, 201, 205, 209, 187);  // ╔═╤╗
   } else {
@@ -109,9 +105,9 @@ void DrawCompletionText() {
   const puzzle::AcrosticRecord& record = puzzle::WorkingRecord();
   const int rows = puzzle::UsedRows(record);
   const int first = 4 * rows + (rows == 3 ? 6 : 5);
-  ShowTextAt(12, first, 15, 1, kCompletionLine1);
-  ShowTextAt(12, first + 1, 15, 1, kCompletionLine2);
-  ShowTextAt(12, first + 2, 15, 1, record.completionSentence.str());
+  ShowTextAt(12, first, kWhite, kBlue, puzzle::kCompletionLine1);
+  ShowTextAt(12, first + 1, kWhite, kBlue, puzzle::kCompletionLine2);
+  ShowTextAt(12, first + 2, kWhite, kBlue, record.completionSentence.str());
 }
 
 }  // namespace oq::tui

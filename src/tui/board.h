@@ -6,15 +6,12 @@
 #pragma once
 
 #include "puzzle/acrostic_record.h"
+#include "puzzle/board_layout.h"
 
 namespace oq::tui {
 
 // The frames a board is made of.
 enum BoardFrameKind { kGridFrame = 1, kPoolFrame = 2 };
-
-// Screen column of the left edge of the frame of a board `columns` wide; the
-// board is centred on the 80-column screen.
-int BoardFrameLeft(int columns);
 
 // The title frame " This ACROSTIC was created by <author> ", rows 1 to 24,
 // shaded inside. The text colours are yellow on blue afterwards.
@@ -36,9 +33,8 @@ void DrawGridOf(const puzzle::AcrosticRecord& record, GridFace face);
 void DrawGrid();
 // Pool frame and pool cells of the working record. Highlights are not drawn.
 void DrawPools();
-// The three lines under the pools: two fixed ones and the completion sentence.
+// The three lines under the pools: the two of puzzle/board_layout.h and the
+// completion sentence.
 void DrawCompletionText();
-extern const char kCompletionLine1[];
-extern const char kCompletionLine2[];
 
 }  // namespace oq::tui

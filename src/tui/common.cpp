@@ -11,9 +11,10 @@
 #include "tui/keyboard.h"
 #include "tui/list_chooser.h"
 #include "tui/screen_writer.h"
-#include "tui/text_helpers.h"
+#include "text/text_helpers.h"
 #include "tui/window_writers.h"
 #include "tui/windows.h"
+#include "tui/colours.h"
 
 namespace oq::tui {
 
@@ -48,12 +49,12 @@ void SetTextColors(int fg, int bg) {
 }
 
 void DrawTitleFrame(const std::string& title, int frameMode, int fillMode) {
-  int bottom = frameMode == 1 ? 23 : 24;
-  SetTextColors(14, 0);
+  int bottom = frameMode == kFrameToRow23 ? 23 : 24;
+  SetTextColors(kYellow, kBlack);
   WholeScreenWindow();
   Crt().ClrScr();
-  FramedWindow(1, 1, 80, bottom, title, ColorAttr(14, 1), ColorAttr(15, 1), DoubleFrame);
-  if (fillMode == 2) FillArea(2, 2, 79, bottom - 1, 1, 0, 178);
+  FramedWindow(1, 1, 80, bottom, title, ColorAttr(kYellow, kBlue), ColorAttr(kWhite, kBlue), DoubleFrame);
+  if (fillMode == kShadedInside) FillArea(2, 2, 79, bottom - 1, 1, 0, 178);
   WholeScreenWindow();
 }
 
@@ -63,26 +64,26 @@ void DrawBanner(const std::string& text) {
   Crt().ClrScr();
   FillArea(1, 1, 80, 23, 1, 0, 178);
   FilledBox(1, 1, 80, 3, 15, 0, 2);
-  ShowTextAt(2, 2, 15, 4, PadCenter(text, 78, ' '));
+  ShowTextAt(2, 2, kWhite, kRed, oq::text::PadCenter(text, 78, ' '));
 }
 
 void PrepareFooter() {
   mouseXThreshold = 3;
-  PreparedTopLine() = PadCenter(kFooterTop, 80, ' ');
+  PreparedTopLine() = text::PadCenter(kFooterTop, 80, ' ');
 }
 
 std::string FooterLine24() {
   // A screen drawn before start-up prepared the footer (a test, say) still
   // gets the line.
-  if (PreparedTopLine().empty()) return PadCenter(kFooterTop, 80, ' ');
+  if (PreparedTopLine().empty()) return text::PadCenter(kFooterTop, 80, ' ');
   return PreparedTopLine();
 }
 
-std::string FooterLine25() { return " " + PadRight(kFooterBottom, 77, ' ') + "  "; }
+std::string FooterLine25() { return " " + text::PadRight(kFooterBottom, 77, ' ') + "  "; }
 
 void DrawStatusLine() {
-  ShowTextAt(1, 24, 7, 0, FooterLine24());
-  ShowTextAt(1, 25, 7, 0, FooterLine25());
+  ShowTextAt(1, 24, kLightGrey, kBlack, FooterLine24());
+  ShowTextAt(1, 25, kLightGrey, kBlack, FooterLine25());
 }
 
 void MouseReset() {
@@ -119,31 +120,29 @@ bool FileExists(const std::string& nameOrWildcard) {
   return platform::AnyOrdinaryFileMatches(nameOrWildcard);
 }
 
-std::string StripExtension(const std::string& name) { return name.substr(0, name.find('.')); }
-
 std::string ChooseFileByWildcard(const std::string& wildcard, std::string* fullName) {
   std::vector<std::string> files = platform::FindOrdinaryFiles(wildcard);
   if (files.size() > static_cast<std::size_t>(kListEntries)) files.resize(kListEntries);
   std::vector<ListEntry> entries(files.size());
-  for (std::size_t i = 0; i < files.size(); ++i) entries[i].SetText(StripExtension(files[i]));
+  for (std::size_t i = 0; i < files.size(); ++i) entries[i].SetText(text::StripExtension(files[i]));
   uint8_t chosen = ChooseFromList(entries, "Files", 10, static_cast<int>(entries.size()));
   if (fullName) *fullName = chosen == 0 ? std::string() : files[chosen - 1];
   if (chosen == 0) return std::string();
   // The whole stripped name, not the entry: an entry is cut at 60 characters.
-  return StripExtension(files[chosen - 1]);
+  return text::StripExtension(files[chosen - 1]);
 }
 
 void ShowFileInfo(int32_t count) {
   FilledBox(18, 8, 62, 14, 0, 7, 2);
-  SetTextColors(0, 7);
+  SetTextColors(kBlack, kLightGrey);
   // The author's name comes from the file: it is shown, never obeyed.
   auto writeAt = [](int column, int row, const std::string& text) {
     PlaceCursor(column, row);
     Crt().WriteGlyphs(text);
   };
-  writeAt(20, 9, PadCenter("This Oquilane file was created by ", 40, ' '));
-  writeAt(20, 11, PadCenter(puzzle::CurrentAuthorName(), 40, ' '));
-  writeAt(26, 13, "and contains " + FormatInt(count, 0) + " Acrostic(s).");
+  writeAt(20, 9, text::PadCenter("This Oquilane file was created by ", 40, ' '));
+  writeAt(20, 11, text::PadCenter(puzzle::CurrentAuthorName(), 40, ' '));
+  writeAt(26, 13, "and contains " + text::FormatInt(count, 0) + " Acrostic(s).");
 }
 
 }  // namespace oq::tui

@@ -16,11 +16,17 @@ extern const char kMakerBanner[];
 // Foreground 0-15, background 0-7, for the standard text output.
 void SetTextColors(int fg, int bg);
 
+// How far down a title frame reaches, and what is inside it.
+constexpr int kFrameToRow23 = 1;  // rows 24 and 25 stay black for a footer
+constexpr int kFrameToRow24 = 2;
+constexpr int kPlainInside = 1;
+constexpr int kShadedInside = 2;  // character 178 in blue on black
+
 // Clears the screen and draws the double frame (white on blue, title centred)
-// with a yellow-on-blue inside: down to row 23 when frameMode is 1 (rows 24
-// and 25 stay black for a footer), else to row 24. fillMode 2 shades the
-// inside with character 178 in blue on black. The standard text window is the
-// whole screen afterwards and the text colours are yellow on blue.
+// with a yellow-on-blue inside, down to row 23 for kFrameToRow23 and to row
+// 24 otherwise, shaded for kShadedInside and plain otherwise. The standard
+// text window is the whole screen afterwards and the text colours are yellow
+// on blue.
 void DrawTitleFrame(const std::string& title, int frameMode, int fillMode);
 // The main menu's shaded background with the banner text in a box on top.
 void DrawBanner(const std::string& text);
@@ -47,8 +53,6 @@ void FlushKeyboard();
 // ChooseFileByWildcard would list) matches the name or wildcard, without
 // regard to case.
 bool FileExists(const std::string& nameOrWildcard);
-// The part before the first "."; the whole name when there is none.
-std::string StripExtension(const std::string& name);
 // Lists the ordinary files matching the wildcard (at most 200, by name without
 // extension) in a box titled "Files" and returns the chosen one without its
 // extension, spelt as on disk, or "" when the list was left without a choice.

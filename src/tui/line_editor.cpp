@@ -11,7 +11,8 @@
 #include "tui/cursor.h"
 #include "tui/keyboard.h"
 #include "tui/screen_writer.h"
-#include "tui/text_helpers.h"
+#include "text/text_helpers.h"
+#include "tui/colours.h"
 
 namespace oq::tui {
 
@@ -50,7 +51,7 @@ class Field {
   void End() {
     // One past the last character; a full field keeps the cursor on its last
     // cell, and a blank one puts it on the first.
-    pos_ = static_cast<int>(TrimRight(text_, ' ').size());
+    pos_ = static_cast<int>(text::TrimRight(text_, ' ').size());
     if (pos_ < width_) ++pos_;
     if (pos_ < 1) pos_ = 1;
     Place();
@@ -93,16 +94,11 @@ class Field {
 
 }  // namespace
 
-bool IsFieldCharacter(uint8_t k) {
-  return k == ' ' || k == '!' || k == '\'' || k == '-' || k == '.' || k == '?' ||
-         (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z');
-}
-
 void ShowLettersLeft(int column, int row, int n) {
   if (row < 1 || row > platform::kScreenRows) return;
   ClearArea(column, row, column + 22, row, 1, 1);
-  ShowTextAt(column, row, 14, 1, "Letters left = :     ");
-  ShowTextAt(column + 15, row, 14, 1, FormatInt(n, 2));
+  ShowTextAt(column, row, kYellow, kBlue, "Letters left = :     ");
+  ShowTextAt(column + 15, row, kYellow, kBlue, text::FormatInt(n, 2));
 }
 
 void EditLine(std::string& text, int column, int row, uint8_t& key, int16_t& lettersLeft,
@@ -157,7 +153,7 @@ void EditLine(std::string& text, int column, int row, uint8_t& key, int16_t& let
         if (!locked) field.Home();
         break;
       default:
-        if (IsFieldCharacter(k)) field.Type(static_cast<char>(k));
+        if (text::IsFieldCharacter(k)) field.Type(static_cast<char>(k));
         break;
     }
   }

@@ -1,8 +1,8 @@
 // The one-line field editor of every creator input: overwrite and insert
 // modes, a restricted set of characters, a letters-left counter shown above
 // the field, and a lock that leaves only typing, Backspace and End. The text
-// helpers it shares with its callers are in text_helpers.h, the cursor shapes
-// in cursor.h.
+// helpers it shares with its callers, its character class among them, are in
+// text/text_helpers.h, the cursor shapes in cursor.h.
 #pragma once
 
 #include <cstdint>
@@ -27,9 +27,6 @@ constexpr int16_t kLettersUnlimited = 500;
 // field's counter always equals its start less the letters in the field.
 void EditLine(std::string& text, int column, int row, uint8_t& key, int16_t& lettersLeft,
               bool locked);
-
-// The characters a field takes: space ! ' - . ? A-Z a-z.
-bool IsFieldCharacter(uint8_t ch);
 
 // "Letters left = " and n right-aligned in two places, yellow on blue, over 23
 // cleared cells from (column, row).

@@ -17,30 +17,33 @@ std::string Cut(const std::string& s, std::size_t n) { return s.size() > n ? s.s
 
 // Extra columns the frame takes: the two sides, the bar's one, or the two
 // sides plus the shadow.
+bool IsFrame(int boxStyle) { return boxStyle >= kFramedBox && boxStyle < kBarBox; }
+bool IsShadowedFrame(int boxStyle) { return boxStyle >= kShadowedFramedBox && boxStyle <= kLastBoxStyle; }
+
 int FrameColumns(int boxStyle) {
-  if (boxStyle >= 1 && boxStyle <= 4) return 2;
-  if (boxStyle == 5) return 1;
-  if (boxStyle >= 6 && boxStyle <= 9) return 3;
+  if (IsFrame(boxStyle)) return 2;
+  if (boxStyle == kBarBox) return 1;
+  if (IsShadowedFrame(boxStyle)) return 3;
   return 0;
 }
 
 int FrameRows(int boxStyle) {
-  if (boxStyle == 0) return 0;
-  return boxStyle <= 5 ? 2 : 3;
+  if (boxStyle == kNoBox) return 0;
+  return boxStyle <= kBarBox ? 2 : 3;
 }
 
-bool HasShadowRow(int boxStyle) { return boxStyle >= 5 && boxStyle <= 9; }
+bool HasShadowRow(int boxStyle) { return boxStyle == kBarBox || IsShadowedFrame(boxStyle); }
 
 std::string Prefixed(int style, int count, int i, const std::string& text) {
   std::string prefix;
   switch (style) {
-    case 1:
+    case kNumberPrefix:
       prefix = std::to_string(i) + " ";
       break;
-    case 2:
+    case kLetterPrefix:
       prefix = std::string(1, static_cast<char>('A' + i - 1)) + " ";
       break;
-    case 3:
+    case kFunctionKeyPrefix:
       // With ten items the single-digit labels get a second space so that
       // every text starts in the same column as "F10 ".
       if (count == 10)
@@ -62,26 +65,18 @@ void InitMenuRecord(MenuRecord& menu) {
   menu.items[0].clear();
   menu.itemCount = 0;
   menu.itemsPerRow = 1;
-  menu.prefixStyle = 1;
+  menu.prefixStyle = kNumberPrefix;
   menu.boxLeft = 0;
   menu.boxTop = 0;
-  menu.boxStyle = 5;
+  menu.boxStyle = kBarBox;
   menu.margin = 5;
   menu.escEnds = 1;
   menu.keyHook = [](uint8_t&, int16_t, int16_t&) {};
-  if (VideoSegment() == kColourSegment) {
-    menu.highlightFg = 15;
-    menu.highlightBg = 4;
-    menu.normalFg = 7;
-    menu.normalBg = 1;
-    menu.borderFg = 12;
-  } else {
-    menu.highlightFg = 15;
-    menu.highlightBg = 0;
-    menu.normalFg = 7;
-    menu.normalBg = 0;
-    menu.borderFg = 15;
-  }
+  menu.highlightFg = kWhite;
+  menu.highlightBg = kRed;
+  menu.normalFg = kLightGrey;
+  menu.normalBg = kBlue;
+  menu.borderFg = kLightRed;
 }
 
 char HotLetter(const std::string& text) {
@@ -97,9 +92,9 @@ MenuLayout LayOutMenu(const MenuRecord& menu, int screenRows) {
   int n = std::clamp<int>(menu.itemCount, 0, kMenuMaxItems);
   int p = std::max<int>(menu.itemsPerRow, 1);
   int style = menu.prefixStyle;
-  if (n == 10 && style == 1) style = 3;
-  if (n > 10 && (style == 1 || style == 3)) style = 2;
-  if (style > 4 || n > 26) style = 0;
+  if (n == 10 && style == kNumberPrefix) style = kFunctionKeyPrefix;
+  if (n > 10 && (style == kNumberPrefix || style == kFunctionKeyPrefix)) style = kLetterPrefix;
+  if (style > kHotLetterPrefix || n > 26) style = kNoPrefix;
 
   L.items.resize(static_cast<std::size_t>(n));
   int iw = 0;
@@ -109,7 +104,7 @@ MenuLayout LayOutMenu(const MenuRecord& menu, int screenRows) {
     iw = std::max(iw, static_cast<int>(L.items[static_cast<std::size_t>(i - 1)].size()));
   }
 
-  int boxStyle = menu.boxStyle <= 9 ? menu.boxStyle : 0;
+  int boxStyle = menu.boxStyle <= kLastBoxStyle ? menu.boxStyle : kNoBox;
   int margin = menu.margin;
   int avail = 79 - 2 * margin - FrameColumns(boxStyle);
   if ((iw + 1) * p > avail) {
@@ -142,7 +137,7 @@ MenuLayout LayOutMenu(const MenuRecord& menu, int screenRows) {
   bool hasTitle = !menu.title.empty();
   bool hasSubtitle = !menu.subtitle.empty();
   int h = (hasTitle ? 1 : 0) + (hasSubtitle ? 1 : 0) + ((hasTitle || hasSubtitle) ? 1 : 0) +
-          (boxStyle == 5 ? 1 : 0);
+          (boxStyle == kBarBox ? 1 : 0);
   int gap = h > 0 ? 1 : 0;
   int rows = n / p + (n % p != 0 ? 1 : 0);
   int H = f + rows + h + gap;
@@ -163,13 +158,13 @@ MenuLayout LayOutMenu(const MenuRecord& menu, int screenRows) {
     top = screenRows - H;
   }
 
-  int inFrame = boxStyle > 0 ? 1 : 0;
+  int inFrame = boxStyle != kNoBox ? 1 : 0;
   L.places.resize(static_cast<std::size_t>(n));
   for (int i = 1; i <= n; ++i) {
     int c = (i - 1) % p + 1;
     int k = (i + p - 1) / p;
     L.places[static_cast<std::size_t>(i - 1)] = {left + margin + (c - 1) * (iw + 1) + 1 + inFrame,
-                                                 top + h + k - (boxStyle == 0 ? 1 : 0)};
+                                                 top + h + k - (boxStyle == kNoBox ? 1 : 0)};
   }
 
   L.itemCount = n;
@@ -208,10 +203,10 @@ class MenuRun {
         ShowTextAt(L_.left, L_.bottom + 1, m_.normalFg, 0, CharRun(L_.right - L_.left - 1, ' '));
       }
     }
-    if (bs >= 1 && bs <= 4) DrawBox(L_.left, L_.top, L_.right, L_.bottom, m_.borderFg, m_.normalBg, bs);
-    if (bs >= 6 && bs <= 9)
-      DrawBox(L_.left, L_.top, L_.right, L_.bottom, m_.borderFg, m_.normalBg, bs - 5);
-    if (bs == 5) {
+    if (IsFrame(bs)) DrawBox(L_.left, L_.top, L_.right, L_.bottom, m_.borderFg, m_.normalBg, bs);
+    if (IsShadowedFrame(bs))
+      DrawBox(L_.left, L_.top, L_.right, L_.bottom, m_.borderFg, m_.normalBg, bs - kShadowedFramedBox + 1);
+    if (bs == kBarBox) {
       int width = L_.right - L_.left + 1;
       ShowTextAt(L_.left, L_.top, m_.borderFg, m_.normalBg, CharRun(width, 223));
       ShowTextAt(L_.left, L_.top + L_.headerHeight - 1, m_.borderFg, m_.normalBg, CharRun(width, 196));
@@ -235,7 +230,7 @@ class MenuRun {
     }
     ShowTextAt(at.column, at.row, m_.normalFg, m_.normalBg, text);
     ShowTextAt(at.column - 1, at.row, m_.normalFg, m_.normalBg, " ");
-    if (L_.prefixStyle == 4) {
+    if (L_.prefixStyle == kHotLetterPrefix) {
       if (char hot = HotLetter(text)) {
         std::size_t pos = text.find(hot);
         ShowTextAt(at.column + static_cast<int>(pos), at.row, m_.highlightFg, m_.normalBg,
@@ -327,19 +322,19 @@ class MenuRun {
     }
     if (key >= kKeyF1 && key <= kKeyF10) {
       int k = key - kKeyF1 + 1;
-      if (ps == 3 && k <= n) return Choose(k);
+      if (ps == kFunctionKeyPrefix && k <= n) return Choose(k);
       return false;
     }
     if (key >= '0' && key <= '9') {
       int d = key - '0';
-      if ((ps == 1 || ps == 3) && d >= 1 && d <= n) return Choose(d);
+      if ((ps == kNumberPrefix || ps == kFunctionKeyPrefix) && d >= 1 && d <= n) return Choose(d);
       return false;
     }
     if (key >= 'A' && key <= 'Z') {
-      if (ps == 2) {
+      if (ps == kLetterPrefix) {
         int k = key - 'A' + 1;
         if (k <= n) return Choose(k);
-      } else if (ps == 4 && n > 0) {
+      } else if (ps == kHotLetterPrefix && n > 0) {
         for (int j = 0; j < n; ++j) {
           int i = ((cur_ - 1 + j) % n + n) % n + 1;
           if (HotLetter(L_.items[static_cast<std::size_t>(i - 1)]) == static_cast<char>(key))

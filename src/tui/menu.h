@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tui/colours.h"
+
 namespace oq::tui {
 
 constexpr int kMenuMaxItems = 30;
@@ -19,6 +21,26 @@ constexpr std::size_t kMenuTextCapacity = 40;
 // the key; a key of 0 ends the menu with the result the hook stored.
 using MenuKeyHook = std::function<void(uint8_t& key, int16_t currentItem, int16_t& result)>;
 
+// How the items are labelled (MenuRecord::prefixStyle). The menu may change
+// the style to fit the count: ten numbered items get F-keys, more than ten
+// letters, more than 26 none.
+constexpr uint8_t kNoPrefix = 0;
+constexpr uint8_t kNumberPrefix = 1;       // "1 ", "2 ", ...
+constexpr uint8_t kLetterPrefix = 2;       // "A ", "B ", ...
+constexpr uint8_t kFunctionKeyPrefix = 3;  // "F1 ", "F2 ", ...
+constexpr uint8_t kHotLetterPrefix = 4;    // none; the first capital is highlighted
+
+// The box around the items (MenuRecord::boxStyle): none, a frame of one of
+// DrawBox's four frame styles, the bar, or such a frame with a shadow.
+// Between them the values 0-9.
+constexpr uint8_t kNoBox = 0;
+constexpr uint8_t kFramedBox = 1;  // 1-4: DrawBox's frame styles 1-4 (screen_writer.h)
+constexpr uint8_t kBarBox = 5;
+constexpr uint8_t kLastBoxStyle = 9;
+// 6-9: the frame of DrawBox style 1-4 with a shadow.
+constexpr uint8_t ShadowedFramedBox(int frameStyle) { return static_cast<uint8_t>(kBarBox + frameStyle); }
+constexpr uint8_t kShadowedFramedBox = ShadowedFramedBox(1);
+
 // Texts longer than 40 characters are cut to 40 when the menu runs. Item i
 // of the menu (from 1) is items[i - 1].
 struct MenuRecord {
@@ -27,21 +49,21 @@ struct MenuRecord {
   std::array<std::string, kMenuMaxItems> items;
   int16_t itemCount = 0;
   uint8_t itemsPerRow = 1;
-  uint8_t prefixStyle = 1;  // 0 none, 1 numbers, 2 letters, 3 F-keys, 4 hot letters
+  uint8_t prefixStyle = kNumberPrefix;
   uint8_t boxLeft = 0;      // 0 centres the box
   uint8_t boxTop = 0;
-  uint8_t boxStyle = 5;  // 0 none, 1-4 frame, 5 bar, 6-9 frame with shadow
-  uint8_t highlightFg = 15;
-  uint8_t highlightBg = 4;
-  uint8_t normalFg = 7;
-  uint8_t normalBg = 1;
-  uint8_t borderFg = 12;
+  uint8_t boxStyle = kBarBox;
+  uint8_t highlightFg = kWhite;
+  uint8_t highlightBg = kRed;
+  uint8_t normalFg = kLightGrey;
+  uint8_t normalBg = kBlue;
+  uint8_t borderFg = kLightRed;
   uint8_t margin = 5;
   uint8_t escEnds = 1;  // 1: Esc ends with exit code 1; 0: Esc goes to the last item
   MenuKeyHook keyHook;
 };
 
-// The defaults; the colours depend on the display found at start-up.
+// The defaults above.
 void InitMenuRecord(MenuRecord& menu);
 
 struct MenuItemPlace {
@@ -62,7 +84,7 @@ struct MenuLayout {
   int width = 0;  // the box's width: the right column is left + width
   int left = 0, top = 0, right = 0, bottom = 0;
   int headerHeight = 0;  // title, subtitle, blank line, bar rule
-  int height = 0;        // includes the shadow's row for box styles 5-9
+  int height = 0;        // includes the shadow's row for kBarBox and the shadowed frames
   int titleRow = 0, subtitleRow = 0;
   std::vector<MenuItemPlace> places;  // one per item
 };

@@ -8,22 +8,10 @@ namespace oq::tui {
 using platform::TheConsole;
 
 namespace {
-uint16_t g_videoSegment = kColourSegment;
-bool g_snowCheck = false;
-
 int CellIndex(int column, int row) { return (row - 1) * platform::kScreenColumns + (column - 1); }
 
 std::string Cut80(const std::string& text) { return text.size() > 80 ? text.substr(0, 80) : text; }
 }  // namespace
-
-uint16_t VideoSegment() { return g_videoSegment; }
-bool SnowCheck() { return g_snowCheck; }
-
-void InitScreenWriter() {
-  // A terminal has no monochrome mode and no retrace to wait for.
-  g_videoSegment = kColourSegment;
-  g_snowCheck = false;
-}
 
 uint8_t ColorAttr(int fg, int bg) { return static_cast<uint8_t>((bg * 16) | fg); }
 

@@ -10,14 +10,6 @@
 
 namespace oq::tui {
 
-// What the display was found to be at start-up. On this platform the display
-// is always the colour segment without snow.
-constexpr uint16_t kColourSegment = 0xB800;
-constexpr uint16_t kMonoSegment = 0xB000;
-uint16_t VideoSegment();
-bool SnowCheck();
-void InitScreenWriter();
-
 // bg * 16 | fg, kept to 8 bits: a background of 8 or more sets the blink bit,
 // a foreground above 15 runs into the background bits. Nothing is checked.
 uint8_t ColorAttr(int fg, int bg);
@@ -33,8 +25,12 @@ void WriteCentered(int left, int right, int row, int fg, int bg, const std::stri
 std::string CharRun(int count, uint8_t ch);
 void ClearArea(int x1, int y1, int x2, int y2, int fg, int bg);
 void RecolorArea(int x1, int y1, int x2, int y2, int fg, int bg);
-// Styles: 0 spaces, 1 single, 2 double, 3 single horizontal/double vertical,
-// 4 double horizontal/single vertical, any other value the character itself.
+// Styles: the named frames below, or any other value: that character all round.
+constexpr int kSpaceFrameStyle = 0;
+constexpr int kSingleFrameStyle = 1;
+constexpr int kDoubleFrameStyle = 2;
+constexpr int kSingleAcrossDoubleDownStyle = 3;  // single horizontal, double vertical
+constexpr int kDoubleAcrossSingleDownStyle = 4;  // double horizontal, single vertical
 void DrawBox(int x1, int y1, int x2, int y2, int fg, int bg, int style);
 void FilledBox(int x1, int y1, int x2, int y2, int fg, int bg, int style);
 

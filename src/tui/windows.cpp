@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "tui/keyboard.h"
 #include "tui/screen_writer.h"
+#include "tui/colours.h"
 
 namespace oq::tui {
 
@@ -74,8 +75,8 @@ void OpenWindow(int x1, int y1, int x2, int y2, int fg, int bg, int style) {
   bool shadow = shadowed && x1 > 1;
   FilledBox(x1, y1, x2, y2, fg, bg, shadowed ? style - 5 : style);
   if (shadow) {
-    for (int r = y1 + 1; r <= y2 + 1; ++r) ShowTextAt(x1 - 1, r, 8, 0, "\xDB");
-    ShowTextAt(x1, y2 + 1, 8, 0, CharRun(x2 - x1 - 1, 219));
+    for (int r = y1 + 1; r <= y2 + 1; ++r) ShowTextAt(x1 - 1, r, kDarkGrey, kBlack, "\xDB");
+    ShowTextAt(x1, y2 + 1, kDarkGrey, kBlack, CharRun(x2 - x1 - 1, 219));
   }
 
   int sx1 = shadow ? x1 - 1 : x1;

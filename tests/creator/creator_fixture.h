@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "creator/make_tool.h"
-#include "creator/random_generator.h"
+#include "make/make_tool.h"
+#include "compose/random_generator.h"
 #include "platform/headless/headless_console.h"
 #include "platform/text_output.h"
 #include "puzzle/globals.h"
@@ -22,6 +22,7 @@
 #include "puzzle/work_file.h"
 #include "support/scratch_dir.h"
 #include "tui/keyboard.h"
+#include "tui/program_state.h"
 #include "tui/windows.h"
 
 namespace oq::creator::testing {
@@ -61,22 +62,8 @@ class SnapshotConsole : public platform::HeadlessConsole {
 
 class CreatorTest : public oq::testing::ScratchDirTest {
  protected:
-  void SetUp() override {
-    platform::Crt().Reset();
-    tui::InitKeysAndMouse();
-    tui::InitWindows();
-    ResetRandom();
-    puzzle::WorkRecordBuffer() = puzzle::WorkRecord{};
-  }
-  void TearDown() override {
-    puzzle::CloseWorkFile();
-    puzzle::ClosePuzzleFile();
-    puzzle::WorkingRecord() = puzzle::AcrosticRecord{};
-    puzzle::WorkRecordBuffer() = puzzle::WorkRecord{};
-    puzzle::CurrentAuthorName().clear();
-    tui::keyProc = [](uint8_t&) {};
-    tui::InitWindows();
-  }
+  void SetUp() override { tui::ResetProgramState(); }
+  void TearDown() override { tui::ResetProgramState(); }
 
   // Keys 10 ms apart, after everything scripted so far.
   void Key(uint8_t code) {
@@ -101,7 +88,7 @@ class CreatorTest : public oq::testing::ScratchDirTest {
   // The keys that type one acrostic of an oquilane-make input into the
   // entry screens: the two quotation lines, the description, a key for the
   // laid-out grid, the hidden phrase, the completion sentence, then Save.
-  void TypeAcrostic(const MakeEntry& e) {
+  void TypeAcrostic(const make::MakeEntry& e) {
     Type(e.quoteLine1);
     Key(kEnter);
     Field(e.quoteLine2);

@@ -10,13 +10,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "creator/entry_rules.h"
-#include "creator/make_tool.h"
+#include "compose/entry_rules.h"
+#include "make/make_tool.h"
 #include "creator_fixture.h"
 #include "platform/runtime_error.h"
 #include "support/faulty_files.h"
 #include "puzzle/work_record.h"
-#include "tui/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace oq::creator {
 namespace {
@@ -35,26 +35,26 @@ constexpr std::size_t kWorkSize = puzzle::format::kWorkSize;
 constexpr std::size_t kPuzzleSize = puzzle::format::kAcrosticSize;
 constexpr uint8_t kDown = tui::kKeyDown;
 
-MakeEntry Entry(const std::string& quotation, const std::string& description, const std::string& phrase,
+make::MakeEntry Entry(const std::string& quotation, const std::string& description, const std::string& phrase,
                 const std::string& sentence) {
-  MakeEntry e;
-  SplitQuotation(quotation, e.quoteLine1, e.quoteLine2);
+  make::MakeEntry e;
+  make::SplitQuotation(quotation, e.quoteLine1, e.quoteLine2);
   e.description = description;
   e.phrase = phrase;
   e.sentence = sentence;
   return e;
 }
 
-const MakeEntry kStitch = Entry("A stitch in time saves nine men", "An old saying", "proverbs",
+const make::MakeEntry kStitch = Entry("A stitch in time saves nine men", "An old saying", "proverbs",
                                 "form a word for old sayings.");
-const MakeEntry kLetters = Entry("AAAA BBBB CCCC DDDD EEEE FFFF GGGG HHHH IIII JJJJ KKKK", "Four of each",
+const make::MakeEntry kLetters = Entry("AAAA BBBB CCCC DDDD EEEE FFFF GGGG HHHH IIII JJJJ KKKK", "Four of each",
                                  "ABCDEFGHIJKLM", "run through the alphabet.");
-const MakeEntry kWorld = Entry("All the world's a stage and all the men and women merely players",
+const make::MakeEntry kWorld = Entry("All the world's a stage and all the men and women merely players",
                                "Life as a play", "BARD IN AS YOU LIKE IT", "name the play.");
 
-std::string MakeInputText(const std::string& author, const std::vector<MakeEntry>& entries) {
+std::string MakeInputText(const std::string& author, const std::vector<make::MakeEntry>& entries) {
   std::string text = "author: " + author + "\n";
-  for (const MakeEntry& e : entries)
+  for (const make::MakeEntry& e : entries)
     text += "\nline1: " + e.quoteLine1 + "\nline2: " + e.quoteLine2 + "\ndescription: " + e.description +
             "\nphrase: " + e.phrase + "\nsentence: " + e.sentence + "\n";
   return text;
@@ -72,11 +72,11 @@ class CreatorFlowTest : public CreatorTest {
  protected:
   // PUZ.oqs and PUZ.OQL as oquilane-make builds them, which is what the
   // creator writes for the same entries.
-  void MakeFiles(const std::vector<MakeEntry>& entries, const std::string& name = "PUZ",
+  void MakeFiles(const std::vector<make::MakeEntry>& entries, const std::string& name = "PUZ",
                  const std::string& author = "Jo Quill") {
     std::ofstream("make-input.txt") << MakeInputText(author, entries);
     std::ostringstream out, err;
-    ASSERT_EQ(RunMake({"make-input.txt", name}, out, err), 0) << err.str();
+    ASSERT_EQ(make::RunMake({"make-input.txt", name}, out, err), 0) << err.str();
     std::filesystem::remove("make-input.txt");
   }
   // The name box and the author's name, as they stand, accepted.
@@ -121,7 +121,7 @@ TEST_F(CreatorFlowTest, NameBoxOffersTheWorkingFiles) {
   const int64_t author = Mark();
   Key(kEsc);
   RunCreator();
-  EXPECT_EQ(SeenText(author, 32, 13, 25), tui::PadRight("Ann Old", 25, ' '));
+  EXPECT_EQ(SeenText(author, 32, 13, 25), text::PadRight("Ann Old", 25, ' '));
   EXPECT_EQ(ReadFileBytes("OLD.oqs"), before);
 }
 
@@ -171,7 +171,7 @@ TEST_F(CreatorFlowTest, NamesThatWouldLeaveTheFolderOrBeCutAreAskedAgain) {
   RunCreator();
   for (std::size_t i = 0; i < asked.size(); ++i) {
     SCOPED_TRACE(refused[i].typed);
-    EXPECT_EQ(SeenText(asked[i], 21, 12, 39), tui::PadCenter(refused[i].reason, 39, ' '));
+    EXPECT_EQ(SeenText(asked[i], 21, 12, 39), text::PadCenter(refused[i].reason, 39, ' '));
     EXPECT_EQ(SeenText(asked[i], 40, 11, 19), std::string(19, ' '));
   }
   EXPECT_TRUE(std::filesystem::exists("ELEVENCHARS.oqs"));
@@ -188,8 +188,8 @@ TEST_F(CreatorFlowTest, BlankAuthorIsRefusedAndTheNameReachesTheDisk) {
   const int64_t list = Mark();
   Key('Q');
   RunCreator();
-  EXPECT_EQ(SeenText(message, 3, 21, 76), tui::PadCenter(kMessageBlankLine, 76, ' '));
-  EXPECT_EQ(SeenText(list, 20, 11, 40), tui::PadCenter("  Jo Quill", 40, ' '));
+  EXPECT_EQ(SeenText(message, 3, 21, 76), text::PadCenter(compose::kMessageBlankLine, 76, ' '));
+  EXPECT_EQ(SeenText(list, 20, 11, 40), text::PadCenter("  Jo Quill", 40, ' '));
   EXPECT_EQ(puzzle::CurrentAuthorName(), "  Jo Quill");
   // Nothing was added: Quit removed the working file again.
   EXPECT_FALSE(std::filesystem::exists("PUZ.oqs"));
@@ -544,15 +544,15 @@ TEST_F(CreatorFlowTest, TypedInFilesEqualOquilaneMakes) {
   std::ifstream in(std::string(OQ_SOURCE_DIR) + "/data/classics.txt");
   std::stringstream text;
   text << in.rdbuf();
-  std::vector<MakeError> errors;
-  const MakeInput input = ParseMakeInput(text.str(), errors);
+  std::vector<make::MakeError> errors;
+  const make::MakeInput input = make::ParseMakeInput(text.str(), errors);
   ASSERT_TRUE(errors.empty());
   ASSERT_GE(input.acrostics.size(), 10u);
 
   Type("TYPED");
   Key(kEnter);
   Field(input.author);
-  for (const MakeEntry& e : input.acrostics) {
+  for (const make::MakeEntry& e : input.acrostics) {
     Key('A');
     TypeAcrostic(e);
   }
@@ -562,7 +562,7 @@ TEST_F(CreatorFlowTest, TypedInFilesEqualOquilaneMakes) {
   std::filesystem::create_directory("made");
   std::filesystem::current_path("made");
   std::ostringstream out, err;
-  ASSERT_EQ(RunMake({std::string(OQ_SOURCE_DIR) + "/data/classics.txt", "TYPED"}, out, err), 0) << err.str();
+  ASSERT_EQ(make::RunMake({std::string(OQ_SOURCE_DIR) + "/data/classics.txt", "TYPED"}, out, err), 0) << err.str();
   std::filesystem::current_path("..");
   EXPECT_EQ(ReadFileBytes("TYPED.oqs"), ReadFileBytes("made/TYPED.oqs"));
   EXPECT_EQ(ReadFileBytes("TYPED.OQL"), ReadFileBytes("made/TYPED.OQL"));

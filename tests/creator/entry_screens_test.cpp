@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "creator/creator_flow.h"
-#include "creator/entry_rules.h"
-#include "creator/quotation_layout.h"
+#include "compose/entry_rules.h"
+#include "compose/quotation_layout.h"
 #include "creator_fixture.h"
 #include "tui/line_editor.h"
-#include "tui/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace oq::creator {
 namespace {
@@ -94,9 +94,9 @@ TEST_F(EntryScreensTest, RefusedQuotationKeepsTheTextAndSwallowsTheKey) {
     int code;
   };
   const Refusal refusals[] = {
-      {"SHORT ONE", "", kEntryTooShort},
-      {"A B C D E F G H I J K L M N O P Q R S T U V W X Y", "Z A B C D E F G", kEntryTooManySpaces},
-      {"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOP", "", kEntryWillNotLineUp},
+      {"SHORT ONE", "", compose::kEntryTooShort},
+      {"A B C D E F G H I J K L M N O P Q R S T U V W X Y", "Z A B C D E F G", compose::kEntryTooManySpaces},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOP", "", compose::kEntryWillNotLineUp},
   };
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.code);
@@ -114,14 +114,14 @@ TEST_F(EntryScreensTest, RefusedQuotationKeepsTheTextAndSwallowsTheKey) {
     uint8_t key = ' ';
     EnterQuotation(key);
     EXPECT_EQ(key, kEsc);
-    EXPECT_EQ(SeenText(message, 3, 21, 76), tui::PadCenter(EntryMessage(r.code), 76, ' '));
-    EXPECT_EQ(SeenText(message, 3, 22, 76), tui::PadCenter("Press any key to continue.", 76, ' '));
+    EXPECT_EQ(SeenText(message, 3, 21, 76), text::PadCenter(compose::EntryMessage(r.code), 76, ' '));
+    EXPECT_EQ(SeenText(message, 3, 22, 76), text::PadCenter("Press any key to continue.", 76, ' '));
     EXPECT_EQ(SeenAttrs(message, 3, 21, 76), Attr(kYellowOnRed, 76));
     EXPECT_EQ(SeenAttrs(message, 3, 22, 76), Attr(kYellowOnRed, 76));
     EXPECT_EQ(SeenAttrs(back, 3, 21, 76), Attr(kBlueOnBlue, 76));
     EXPECT_EQ(SeenAttrs(back, 3, 22, 76), Attr(kBlueOnBlue, 76));
-    EXPECT_EQ(SeenText(back, 19, 10, 50), tui::PadRight(r.line1, 50, ' '));
-    EXPECT_EQ(SeenText(back, 19, 12, 50), tui::PadRight(r.line2, 50, ' '));
+    EXPECT_EQ(SeenText(back, 19, 10, 50), text::PadRight(r.line1, 50, ' '));
+    EXPECT_EQ(SeenText(back, 19, 12, 50), text::PadRight(r.line2, 50, ' '));
     EXPECT_EQ(Seen(back).CursorColumn(), 19);
     EXPECT_EQ(Seen(back).CursorRow(), 10);
   }
@@ -152,7 +152,7 @@ TEST_F(EntryScreensTest, BlankDescriptionIsRefusedUntilOneIsTyped) {
   EXPECT_EQ(key, kF10);
   EXPECT_EQ(SeenText(message, 4, 14, 14), "Description : ");
   EXPECT_EQ(SeenAttrs(message, 4, 14, 14), Attr(kYellowOnBlue, 14));
-  EXPECT_EQ(SeenText(message, 3, 21, 76), tui::PadCenter(kMessageBlankLine, 76, ' '));
+  EXPECT_EQ(SeenText(message, 3, 21, 76), text::PadCenter(compose::kMessageBlankLine, 76, ' '));
   EXPECT_EQ(SeenText(back, 19, 14, 50), std::string(50, ' '));
   EXPECT_EQ(Work().acrostic.description.str(), "Now a clue");
 }
@@ -214,7 +214,7 @@ TEST_F(EntryScreensTest, PhraseAndSentenceScreen) {
   EXPECT_EQ(SeenAttrs(sentence, 12, 19, 58), Attr(0x1F, 58));
   EXPECT_EQ(SeenText(sentence, 12, 20, 58), "directly underneath. The letters which are left over will ");
   EXPECT_EQ(SeenAttrs(sentence, 12, 21, 50), Attr(kBlackOnCyan, 50));
-  EXPECT_EQ(SeenText(message, 3, 21, 76), tui::PadCenter(kMessageBlankLine, 76, ' '));
+  EXPECT_EQ(SeenText(message, 3, 21, 76), text::PadCenter(compose::kMessageBlankLine, 76, ' '));
   // The message covered the field's row; all three lines are back, empty.
   EXPECT_EQ(SeenText(sentenceAgain, 12, 21, 50), std::string(50, ' '));
   EXPECT_EQ(SeenAttrs(sentenceAgain, 12, 21, 50), Attr(kBlackOnCyan, 50));
@@ -248,7 +248,7 @@ TEST_F(EntryScreensTest, ThirtyBlanksShowTheCountFromTheFirstLetter) {
   const int64_t typed = Mark();
   Key(kEsc);
   EXPECT_EQ(ComposeAcrostic(), kEsc);
-  EXPECT_EQ(BlankCount(Work()), 30);
+  EXPECT_EQ(compose::BlankCount(Work()), 30);
   EXPECT_EQ(SeenText(start, 20, 14, 23), std::string(23, ' '));
   EXPECT_EQ(SeenText(typed, 20, 14, 17), "Letters left = 29");
 }

@@ -27,6 +27,18 @@ OQ_SOCK_DIR=$(mktemp -d "${TMPDIR:-/tmp}/oq-e2e-tmux.XXXXXX") || exit 1
 
 oq_tmux() { tmux -S "$OQ_SOCK_DIR/$OQ_SOCK" -f /dev/null "$@"; }
 
+# True while the process runs. A zombie has ended: where PID 1 does not reap
+# orphans, a killed server stays one, and kill -0 still finds it.
+oq_running() {
+  local stat state
+  kill -0 "$1" 2>/dev/null || return 1
+  # The state follows the name, which is in parentheses and may hold spaces.
+  stat=$(<"/proc/$1/stat") 2>/dev/null || return 1
+  state=${stat##*) }
+  state=${state%% *}
+  [[ -n "$state" && "$state" != Z && "$state" != X ]]
+}
+
 # Ends the server of the last oq_start and waits until it is gone (2 s at
 # most), so that no server outlives its test.
 oq_stop_server() {
@@ -34,7 +46,7 @@ oq_stop_server() {
   pid=$(oq_tmux display-message -p '#{pid}' 2>/dev/null) || return 0
   oq_tmux kill-server >/dev/null 2>&1
   for ((i = 0; i < 20; i++)); do
-    kill -0 "$pid" 2>/dev/null || return 0
+    oq_running "$pid" || return 0
     sleep 0.1
   done
 }

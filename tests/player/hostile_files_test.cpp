@@ -37,6 +37,7 @@
 #include "tui/common.h"
 #include "tui/keyboard.h"
 #include "tui/windows.h"
+#include "support/record_files.h"
 
 namespace oq::player {
 namespace {
@@ -93,14 +94,7 @@ std::vector<AcrosticRecord> SoundAcrostics() {
   return {testing::ThreeRowAcrostic(), testing::FourRowAcrostic(), WideAcrostic(), ProgressedAcrostic()};
 }
 
-Bytes FileOf(const std::vector<AcrosticRecord>& records) {
-  Bytes out;
-  for (const AcrosticRecord& r : records) {
-    puzzle::AcrosticBytes b = puzzle::EncodeAcrostic(r);
-    out.insert(out.end(), b.begin(), b.end());
-  }
-  return out;
-}
+using oq::testing::FileOf;
 
 Bytes SoundFile() {
   std::vector<AcrosticRecord> records{Header("ANNE AUTHOR")};

@@ -22,7 +22,9 @@
 #include "support/scratch_dir.h"
 #include "test_records.h"
 #include "tui/keyboard.h"
+#include "tui/program_state.h"
 #include "tui/windows.h"
+#include "support/record_files.h"
 
 namespace oq::player::testing {
 
@@ -41,14 +43,7 @@ class WatchedConsole : public platform::HeadlessConsole {
   }
 };
 
-inline Bytes FileOf(const std::vector<puzzle::AcrosticRecord>& records) {
-  Bytes out;
-  for (const puzzle::AcrosticRecord& r : records) {
-    puzzle::AcrosticBytes b = puzzle::EncodeAcrostic(r);
-    out.insert(out.end(), b.begin(), b.end());
-  }
-  return out;
-}
+using oq::testing::FileOf;
 
 inline puzzle::AcrosticRecord Header(const std::string& author) {
   puzzle::AcrosticRecord h;
@@ -60,19 +55,10 @@ class PlayTest : public ::testing::Test {
  protected:
   static constexpr const char* kFileName = "PLAY.OQL";
 
-  void SetUp() override {
-    platform::Crt().Reset();
-    tui::InitKeysAndMouse();
-    tui::InitWindows();
-  }
+  void SetUp() override { tui::ResetProgramState(); }
   void TearDown() override {
-    puzzle::ClosePuzzleFile();
-    // The shared puzzle state goes back to how a fresh run finds it.
-    puzzle::WorkingRecord() = puzzle::AcrosticRecord{};
-    puzzle::CurrentAuthorName().clear();
-    tui::keyProc = [](uint8_t&) {};
     console.SetMousePresent(false);
-    tui::InitKeysAndMouse();
+    tui::ResetProgramState();
   }
 
   // Writes the puzzle file (header by "ANNE AUTHOR", then the acrostics) and

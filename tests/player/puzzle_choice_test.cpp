@@ -23,6 +23,7 @@
 #include "tui/common.h"
 #include "tui/keyboard.h"
 #include "tui/windows.h"
+#include "support/record_files.h"
 
 namespace oq::player {
 namespace {
@@ -45,14 +46,7 @@ AcrosticRecord Clued(const std::string& clue) {
   return MakeAcrostic({"A STITCH IN", " TIME SAVES", " NINE MEN  "}, "PROVERBS", {}, clue);
 }
 
-Bytes FileOf(const std::vector<AcrosticRecord>& records) {
-  Bytes out;
-  for (const AcrosticRecord& r : records) {
-    puzzle::AcrosticBytes b = puzzle::EncodeAcrostic(r);
-    out.insert(out.end(), b.begin(), b.end());
-  }
-  return out;
-}
+using oq::testing::FileOf;
 
 Bytes PuzzleOf(const std::string& author, const std::vector<std::string>& clues) {
   std::vector<AcrosticRecord> records{Header(author)};

@@ -10,6 +10,7 @@
 #include "puzzle/globals.h"
 #include "sample_records.h"
 #include "support/scratch_dir.h"
+#include "support/record_files.h"
 
 namespace oq::puzzle {
 namespace {
@@ -26,15 +27,7 @@ AcrosticRecord Header(const std::string& author) {
 }
 
 // A file of the given records, followed by `tail` stray bytes.
-Bytes FileOf(const std::vector<AcrosticRecord>& records, std::size_t tail = 0) {
-  Bytes out;
-  for (const AcrosticRecord& r : records) {
-    AcrosticBytes b = EncodeAcrostic(r);
-    out.insert(out.end(), b.begin(), b.end());
-  }
-  out.insert(out.end(), tail, 0xAA);
-  return out;
-}
+using oq::testing::FileOf;
 
 std::vector<AcrosticRecord> Numbered(int acrostics) {
   std::vector<AcrosticRecord> records{Header("ANNE AUTHOR")};

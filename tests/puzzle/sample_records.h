@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "puzzle/acrostic_record.h"
-#include "support/file_bytes.h"
 
 namespace oq::testing {
 
@@ -39,21 +38,6 @@ inline puzzle::AcrosticRecord MakeAcrostic(const std::vector<std::string>& lines
     }
   }
   return r;
-}
-
-// A puzzle file: record 0 the header holding the author's name, then the
-// records as they are.
-inline Bytes PuzzleFileOf(const std::string& author, const std::vector<puzzle::AcrosticRecord>& records) {
-  puzzle::AcrosticRecord header;
-  header.description = author;
-  Bytes file;
-  auto append = [&](const puzzle::AcrosticRecord& r) {
-    const puzzle::AcrosticBytes bytes = puzzle::EncodeAcrostic(r);
-    file.insert(file.end(), bytes.begin(), bytes.end());
-  };
-  append(header);
-  for (const puzzle::AcrosticRecord& r : records) append(r);
-  return file;
 }
 
 }  // namespace oq::testing

@@ -10,7 +10,7 @@
 #include "tui/common.h"
 #include "tui/keyboard.h"
 #include "tui/screen_writer.h"
-#include "tui/text_helpers.h"
+#include "text/text_helpers.h"
 #include "tui/windows.h"
 
 namespace oq::shell {
@@ -22,7 +22,6 @@ using platform::ScriptExhausted;
 class MainMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    tui::InitScreenWriter();
     tui::InitKeysAndMouse();
     tui::InitWindows();
     tui::PrepareFooter();
@@ -71,7 +70,7 @@ class MainMenuTest : public ::testing::Test {
   }
 
   bool BackgroundPainted() const {
-    return console_.Bytes(2, 2, 78) == tui::PadCenter(tui::kMakerBanner, 78, ' ') && console_.Bytes(1, 24, 80) == tui::FooterLine24() &&
+    return console_.Bytes(2, 2, 78) == text::PadCenter(tui::kMakerBanner, 78, ' ') && console_.Bytes(1, 24, 80) == tui::FooterLine24() &&
            console_.Bytes(1, 25, 80) == tui::FooterLine25() && console_.CharAt(1, 10) == 0xB2;
   }
 

@@ -16,6 +16,7 @@
 #include "support/scratch_dir.h"
 #include "platform/text_output.h"
 #include "puzzle/globals.h"
+#include "text/text_helpers.h"
 #include "tui/keyboard.h"
 #include "tui/windows.h"
 
@@ -234,15 +235,6 @@ TEST_F(CommonTest, FlushKeyboardDropsTypeAhead) {
   EXPECT_EQ(GetKey(), 'z');
 }
 
-TEST(StripExtensionTest, BeforeTheFirstDot) {
-  struct {
-    const char* in;
-    const char* out;
-  } cases[] = {{"GAMES.OQL", "GAMES"}, {"NAME", "NAME"}, {"a.b.c", "a"}, {".hidden", ""},
-               {"", ""}, {"trail.", "trail"}};
-  for (const auto& c : cases) EXPECT_EQ(StripExtension(c.in), c.out) << c.in;
-}
-
 // FileExists answers for what the file list would offer, so that a caller
 // never opens an empty list.
 TEST_F(CommonFileTest, FileExistsSeesWhatTheFileListOffers) {
@@ -304,7 +296,7 @@ TEST_F(CommonFileTest, FileListStopsAt200) {
   console.Scan(79);  // End
   console.Scan(80);  // Down past the end does nothing
   console.Char(13);
-  EXPECT_EQ(ChooseFileByWildcard("*.oql"), StripExtension(files[199]));
+  EXPECT_EQ(ChooseFileByWildcard("*.oql"), text::StripExtension(files[199]));
 }
 
 TEST_F(CommonTest, FileInfoBox) {

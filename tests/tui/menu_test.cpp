@@ -200,7 +200,6 @@ TEST(MenuLayoutTest, FittingAndPlacement) {
 class MenuRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitScreenWriter();
     InitKeysAndMouse();
     InitWindows();
   }
@@ -538,7 +537,6 @@ TEST_F(MenuRunTest, CurrentItemOutsideTheMenuIsHarmless) {
 
 TEST(MenuRecordTest, Defaults) {
   platform::HeadlessConsole console;
-  InitScreenWriter();
   MenuRecord m;
   m.title = "x";
   m.items[0] = "y";

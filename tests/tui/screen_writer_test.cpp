@@ -14,7 +14,6 @@ namespace {
 
 class ScreenWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override { InitScreenWriter(); }
   platform::HeadlessConsole console;
 };
 
@@ -23,11 +22,6 @@ std::string Repeat(int n, char ch) { return std::string(static_cast<std::size_t>
 void FillScreenWith(platform::HeadlessConsole& console, char ch) {
   for (int i = 0; i < platform::kScreenCells; ++i)
     console.Screen().SetCell(i, static_cast<uint8_t>(ch), 0x07);
-}
-
-TEST_F(ScreenWriterTest, InitReportsTheColourDisplayWithoutSnow) {
-  EXPECT_EQ(VideoSegment(), 0xB800);
-  EXPECT_FALSE(SnowCheck());
 }
 
 TEST(ColorAttrTest, BackgroundTimesSixteenOrForeground) {

@@ -23,7 +23,6 @@ std::string Repeat(int n, char ch) { return std::string(static_cast<std::size_t>
 class WindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitScreenWriter();
     InitKeysAndMouse();
     InitWindows();
   }

@@ -1,0 +1,160 @@
+// Compaction of the working file and the build of the puzzle file, both by way
+// of a temporary file renamed into place.
+#include "compose/puzzle_build.h"
+
+#include <cctype>
+
+#include "puzzle/globals.h"
+#include "puzzle/puzzle_file.h"
+#include "puzzle/work_file.h"
+#include "text/text_helpers.h"
+
+namespace oq::compose {
+
+namespace {
+
+using platform::MakeSite;
+using platform::RecordFile;
+using puzzle::WorkRecordBuffer;
+using puzzle::WorkFileHandle;
+using text::StripExtension;
+
+constexpr uint16_t kSegment = 0x0004;
+
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+// A working file named like one of the files made from it (X.TMP, X.OQL)
+// would be overwritten by the step that should preserve it.
+void RefuseOwnName(const std::string& workName, const std::string& made, platform::IoSite site) {
+  if (SameName(workName, made)) platform::RaiseIoError(platform::kAccessDenied, site);
+}
+
+template <std::size_t N>
+void CopyText(const puzzle::FixedText<N>& from, puzzle::FixedText<N>& to) {
+  to.assign(from.str());
+}
+
+// The working file as the caller left it, opened when it is not.
+RecordFile& OpenedWorkFile(const std::string& workFileName, platform::IoSite site) {
+  RecordFile& work = WorkFileHandle();
+  if (!work.IsOpen()) {
+    work.Assign(workFileName);
+    work.Reset(site);
+  }
+  return work;
+}
+
+// After a failure the temporary file is only in the way; the failure itself is
+// what gets reported, so a second one while cleaning up is not.
+void Discard(RecordFile& file) {
+  file.Close();
+  try {
+    if (platform::FileExistsExactly(file.Name())) platform::EraseFile(file.Name(), 0);
+  } catch (const platform::IoError&) {
+  }
+}
+
+}  // namespace
+
+std::string CompactionFileName(const std::string& workFileName) {
+  return StripExtension(workFileName) + ".TMP";
+}
+
+std::string PuzzleFileName(const std::string& workFileName) {
+  return StripExtension(workFileName) + ".OQL";
+}
+
+std::string PuzzleBuildFileName(const std::string& workFileName) {
+  return PuzzleFileName(workFileName) + ".TMP";
+}
+
+void CopyToAcrosticRecord() {
+  const puzzle::AcrosticRecord& from = WorkRecordBuffer().acrostic;
+  puzzle::AcrosticRecord& to = puzzle::WorkingRecord();
+  to.rows = from.rows;
+  to.columns = from.columns;
+  CopyText(from.description, to.description);
+  to.cells = from.cells;
+  CopyText(from.completionSentence, to.completionSentence);
+  to.fillerRow = from.fillerRow;
+}
+
+void CompactWorkFile(const std::string& workFileName) {
+  RecordFile& work = OpenedWorkFile(workFileName, MakeSite(kSegment, 0x0010));
+  const std::string workName = work.Name();  // as spelt on disk
+  RefuseOwnName(workName, CompactionFileName(workFileName), MakeSite(kSegment, 0x0014));
+
+  RecordFile temp(puzzle::format::kWorkSize);
+  temp.Assign(CompactionFileName(workFileName));
+  temp.Rewrite(MakeSite(kSegment, 0x0018));
+  try {
+    long count = work.Size(MakeSite(kSegment, 0x0020));
+    for (long n = 0; n < count; ++n) {
+      puzzle::ReadWorkRecord(n);
+      // The header carries no mark of its own: it always goes first.
+      if (n > 0 && WorkRecordBuffer().deleted != 0) continue;
+      puzzle::WorkBytes bytes = puzzle::EncodeWork(WorkRecordBuffer());
+      temp.Write(bytes.data(), MakeSite(kSegment, 0x0028));
+    }
+    temp.Sync(MakeSite(kSegment, 0x0030));
+    temp.Close();
+    work.Close();
+    platform::RenameFile(temp.Name(), workName, MakeSite(kSegment, 0x0038));
+  } catch (...) {
+    Discard(temp);
+    throw;
+  }
+
+  work.Assign(workName);
+  work.Reset(MakeSite(kSegment, 0x0040));
+  if (work.Size(MakeSite(kSegment, 0x0048)) > 1) {
+    work.Seek(0, MakeSite(kSegment, 0x0050));
+    return;
+  }
+  // No acrostic left: nothing for a player either.
+  work.Close();
+  platform::EraseFile(workName, MakeSite(kSegment, 0x0058));
+  std::string puzzleName = PuzzleFileName(workFileName);
+  if (platform::FileExistsAnyCase(puzzleName)) platform::EraseFile(puzzleName, MakeSite(kSegment, 0x0060));
+}
+
+void BuildPuzzleFile(const std::string& workFileName) {
+  if (!platform::FileExistsAnyCase(workFileName)) return;
+  RecordFile& work = OpenedWorkFile(workFileName, MakeSite(kSegment, 0x0080));
+  RefuseOwnName(work.Name(), PuzzleFileName(workFileName), MakeSite(kSegment, 0x0084));
+  RefuseOwnName(work.Name(), PuzzleBuildFileName(workFileName), MakeSite(kSegment, 0x0086));
+  work.Seek(0, MakeSite(kSegment, 0x0088));
+
+  RecordFile& out = puzzle::PuzzleFileHandle();
+  out.Assign(PuzzleBuildFileName(workFileName));
+  out.Rewrite(MakeSite(kSegment, 0x0090));
+  try {
+    long count = work.Size(MakeSite(kSegment, 0x0098));
+    for (long n = 0; n < count; ++n) {
+      puzzle::ReadWorkRecord(n);
+      // Starting from the working record's own acrostic keeps anything of the
+      // record built before out of this one (the copy leaves fillerCount and
+      // the bytes past each text's length alone) and gives fillerCount the
+      // hidden phrase's length, so the record is exactly bytes 258..2759.
+      puzzle::WorkingRecord() = WorkRecordBuffer().acrostic;
+      CopyToAcrosticRecord();
+      puzzle::AcrosticBytes bytes = puzzle::EncodeAcrostic(puzzle::WorkingRecord());
+      out.Write(bytes.data(), MakeSite(kSegment, 0x00A0));
+    }
+    out.Sync(MakeSite(kSegment, 0x00A8));
+    out.Close();
+    platform::RenameFile(out.Name(), PuzzleFileName(workFileName), MakeSite(kSegment, 0x00B0));
+  } catch (...) {
+    Discard(out);
+    throw;
+  }
+  out.Assign(PuzzleFileName(workFileName));
+}
+
+}  // namespace oq::compose

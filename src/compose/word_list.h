@@ -1,0 +1,94 @@
+// The words a reading of a grid may use: how a token of a grid row or a line
+// of a word list becomes the words to look up, and the trie the reading search
+// (reading_search.h) walks square by square to cut off prefixes that no word
+// starts with. Loading a list from disk is the command's (make_check.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace oq::compose {
+
+// Punctuation that may stand around a word and is not part of it. A hyphen
+// also splits a token into words; an apostrophe inside a word stays ("DON'T").
+bool IsWordPunctuation(char c);
+
+// The words of a token, in upper case: the token is cut at each hyphen, and
+// each part loses the punctuation at its ends; parts left empty are dropped.
+// "WELL-DONE." gives WELL and DONE, "DON'T" gives DON'T, "--" gives nothing.
+// Empty when the token holds a character no grid square can hold (anything
+// but A-Z, a-z and the punctuation), since such a word can never be read.
+std::vector<std::string> WordsOfToken(const std::string& token);
+
+// The words of a word list's text: one entry a line, any case, blanks around
+// it ignored, lines starting with '#' skipped, each line taken as a token; a
+// byte-order mark in front is skipped.
+std::vector<std::string> ParseWordList(const std::string& text);
+
+// A trie over words of upper-case letters and inner punctuation. Nodes are
+// numbers, the root 0; a node's children are stored side by side and found
+// through a bit mask, which keeps the whole Debian list in a few megabytes.
+//
+// Two kinds of word go in: list words, and extra words (a quotation's own)
+// whose paths exist but which end no word until a search names them as its
+// own (reading_search.h), so that one acrostic's names never count for
+// another's.
+class WordTrie {
+ public:
+  static constexpr int kNoNode = -1;
+
+  WordTrie();  // empty: the root alone
+  // The words as WordsOfToken gives them; duplicates and order do not matter.
+  WordTrie(std::vector<std::string> listWords, const std::vector<std::string>& extraWords);
+
+  int Child(int node, char c) const {
+    const int symbol = SymbolOf(c);
+    if (symbol < 0) return kNoNode;
+    const uint32_t bit = 1u << symbol;
+    const Node& n = nodes_[static_cast<std::size_t>(node)];
+    if (!(n.children & bit)) return kNoNode;
+    return n.firstChild + __builtin_popcount(n.children & (bit - 1));
+  }
+  // Whether a list word ends at the node.
+  bool EndsListWord(int node) const { return nodes_[static_cast<std::size_t>(node)].children & kListWordBit; }
+  // Whether some word (list or extra) ends exactly `more` characters below
+  // the node; always true from 31 on, where the lengths are not told apart.
+  bool HasWordEndingIn(int node, int more) const {
+    if (more >= kLongest) return true;
+    return (nodes_[static_cast<std::size_t>(node)].endings >> more) & 1u;
+  }
+  // The node where `word` ends, or kNoNode when it is no path of the trie.
+  int Find(const std::string& word) const;
+
+  std::size_t ListWordCount() const { return listWordCount_; }
+  std::size_t NodeCount() const { return nodes_.size(); }
+
+ private:
+  // Bit k of `endings`: a word ends k characters below; bit 31: 31 or more.
+  static constexpr int kLongest = 31;
+  // Above the 30 symbols' bits of `children`.
+  static constexpr uint32_t kListWordBit = 1u << 30;
+  struct Node {
+    uint32_t children = 0;  // bit per symbol, and kListWordBit
+    int32_t firstChild = 0;
+    uint32_t endings = 0;
+  };
+  // ! ' . ? A..Z as 0..29: the byte order, so sorted words are sorted paths.
+  static int SymbolOf(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 4;
+    switch (c) {
+      case '!': return 0;
+      case '\'': return 1;
+      case '.': return 2;
+      case '?': return 3;
+      default: return -1;
+    }
+  }
+
+  std::vector<Node> nodes_;
+  std::size_t listWordCount_ = 0;
+};
+
+}  // namespace oq::compose

@@ -1,0 +1,12 @@
+// oquilane-make: the creator's Add and Quit driven from a text file. The
+// work is in make/make_tool.h; this only hands over the arguments.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "make/make_tool.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return oq::make::RunMake(args, std::cout, std::cerr);
+}

@@ -1,0 +1,237 @@
+// oquilane-make [--force] INPUT NAME: reads INPUT, puts every acrostic
+// through the creator's Add steps (ComposeFromEntry, make_tool.cpp) and,
+// only when all of them pass, runs the creator's Add and Quit on a new
+// working file. A refused input leaves the directory as it was.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "make/make_commands.h"
+#include "make/make_files.h"
+#include "make/make_tool.h"
+#include "compose/puzzle_build.h"
+#include "compose/random_generator.h"
+#include "platform/files.h"
+#include "platform/runtime_error.h"
+#include "puzzle/globals.h"
+#include "puzzle/puzzle_file.h"
+#include "puzzle/work_file.h"
+#include "text/text_helpers.h"
+
+namespace oq::make {
+
+namespace {
+
+// Problems shown for one input; the rest are only counted. An author mends
+// the first few and runs again; a wrong file would scroll by unread.
+constexpr std::size_t kMaxMessages = 20;
+
+bool PlainName(const std::string& name) {
+  if (name.empty() || text::RemoveSpaces(name).empty()) return false;
+  for (char c : name) {
+    auto u = static_cast<unsigned char>(c);
+    if (c == '/' || c == '*' || c == '?' || u < 0x20 || u == 0x7F) return false;
+  }
+  // The creator replaces whatever follows the first "."; something must be
+  // left in front of it.
+  return name.find('.') != 0;
+}
+
+std::string WorkFileNameFor(const std::string& name) {
+  return text::StripExtension(name) + ".oqs";
+}
+
+void TryErase(const std::string& name) {
+  try {
+    if (platform::FileExistsAnyCase(name)) platform::EraseFile(name, 0);
+  } catch (const platform::IoError&) {
+  }
+}
+
+// The names a build touches. The working file is made under a name of its
+// own and renamed into place once it is complete, and the build renames the
+// puzzle file into place the same way, so an old NAME.oqs or NAME.OQL that
+// --force replaces is there, whole, until its successor is.
+struct OutputNames {
+  std::string work, puzzle;                  // the results
+  std::string newWork, compaction, newPuzzle;  // only ever ours, on the way
+  std::vector<std::string> All() const { return {work, puzzle, newWork, compaction, newPuzzle}; }
+};
+
+OutputNames OutputNamesFor(const std::string& workName) {
+  return {workName, compose::PuzzleFileName(workName), workName + ".TMP", compose::CompactionFileName(workName),
+          compose::PuzzleBuildFileName(workName)};
+}
+
+// After a failed write: the files on the way are ours, and so is a result
+// that did not exist before this run. A result that did exist is either still
+// the old file or already its whole successor, and stays.
+void DiscardOutputs(const OutputNames& names, bool workExisted, bool puzzleExisted) {
+  puzzle::CloseWorkFile();
+  puzzle::PuzzleFileHandle().Close();
+  for (const std::string& file : {names.newWork, names.compaction, names.newPuzzle}) TryErase(file);
+  if (!workExisted) TryErase(names.work);
+  if (!puzzleExisted) TryErase(names.puzzle);
+}
+
+
+// The creator's run from a new working file to Quit: the author's name into
+// the header, one Add per acrostic, then compaction and the build. The names
+// a file bears never reach its bytes, so building the working file under
+// another name changes nothing in it.
+void WriteFiles(const MakeInput& input, const OutputNames& names) {
+  puzzle::OpenWorkFile(names.newWork);
+
+  puzzle::ReadWorkRecord(0);
+  puzzle::WorkRecordBuffer().acrostic.description.assign(text::TrimRight(input.author, ' '));
+  puzzle::CurrentAuthorName() = puzzle::WorkRecordBuffer().acrostic.description.str();
+  puzzle::WriteWorkRecord(0);
+  puzzle::ReopenWorkFile();
+
+  int32_t count = puzzle::WorkRecordCount() - 1;
+  for (const MakeEntry& entry : input.acrostics) {
+    puzzle::WorkRecordBuffer() = puzzle::WorkRecord{};
+    MakeError unexpected;
+    // Every entry passed once already, on a scratch record; a refusal now
+    // would be a fault of ours, and a half-made record must not be saved.
+    if (!ComposeFromEntry(entry, puzzle::WorkRecordBuffer(), unexpected))
+      throw std::logic_error("acrostic at line " + std::to_string(entry.line) + " refused on the second pass");
+    ++count;
+    puzzle::WriteWorkRecord(count);
+  }
+
+  compose::CompactWorkFile(names.newWork);
+  compose::BuildPuzzleFile(names.newWork);
+  puzzle::CloseWorkFile();
+  // Last, so that a failure while writing (the likely one) leaves both old
+  // files as they were; every input holds an acrostic, so the compaction has
+  // left the file to rename.
+  platform::RenameFile(names.newWork, names.work, platform::MakeSite(0x0005, 0x0020));
+}
+
+void ReportProblems(const std::string& inputPath, const MakeErrors& errors, std::ostream& err) {
+  const std::string shown = Printable(inputPath);
+  for (const MakeError& e : errors.Kept()) {
+    err << shown << ":";
+    if (e.line > 0) err << e.line << ":";
+    err << " " << e.message << "\n";
+  }
+  const std::size_t more = errors.Count() - errors.Kept().size();
+  if (more > 0) err << shown << ": " << more << (more == 1 ? " more problem" : " more problems") << " not shown\n";
+}
+
+int Build(bool force, const std::string& inputPath, const std::string& name, std::ostream& out,
+          std::ostream& err) {
+  std::string text;
+  if (!ReadInput(inputPath, text, err)) return kMakeRefused;
+
+  MakeErrors errors(kMaxMessages);
+  MakeInput input = ParseMakeInput(text, errors);
+
+  // Every acrostic through the creator's steps once, on a scratch record, so
+  // that a refusal is found before anything is written. The generator goes
+  // back to where it was for the real run.
+  compose::ResetRandom();
+  for (const MakeEntry& entry : input.acrostics) {
+    puzzle::WorkRecord scratch;
+    MakeError error;
+    if (!ComposeFromEntry(entry, scratch, error)) errors.Add(error);
+  }
+  compose::ResetRandom();
+
+  if (errors.Count() > 0) {
+    ReportProblems(inputPath, errors, err);
+    return kMakeRefused;
+  }
+
+  const OutputNames names = OutputNamesFor(WorkFileNameFor(name));
+  bool blocked = false;
+  for (const std::string& file : names.All()) {
+    if (!platform::FileExistsAnyCase(file) || force) continue;
+    err << kMakeProgram << ": " << Printable(platform::ResolveExistingName(file))
+        << " already exists; use --force to replace it\n";
+    blocked = true;
+  }
+  if (blocked) return kMakeRefused;
+
+  const bool workExisted = platform::FileExistsAnyCase(names.work);
+  const bool puzzleExisted = platform::FileExistsAnyCase(names.puzzle);
+  try {
+    // The working file must start out new; the puzzle file is created anew
+    // by the build anyway.
+    for (const std::string& file : {names.newWork, names.compaction, names.newPuzzle})
+      if (platform::FileExistsAnyCase(file)) platform::EraseFile(file, platform::MakeSite(0x0005, 0x0010));
+    WriteFiles(input, names);
+  } catch (const platform::IoError& e) {
+    DiscardOutputs(names, workExisted, puzzleExisted);
+    err << platform::FormatRuntimeError(e) << "\n";
+    return e.Code();
+  } catch (const std::logic_error& e) {
+    DiscardOutputs(names, workExisted, puzzleExisted);
+    err << kMakeProgram << ": internal error: " << e.what() << "\n";
+    return kMakeRefused;
+  }
+
+  const std::size_t count = input.acrostics.size();
+  out << "wrote " << Printable(platform::ResolveExistingName(names.work)) << " and "
+      << Printable(platform::ResolveExistingName(names.puzzle)) << ": " << count
+      << (count == 1 ? " acrostic" : " acrostics") << " by " << text::TrimRight(input.author, ' ') << "\n";
+  return kMakeDone;
+}
+
+int RunBuild(const MakeArgs& args, std::ostream& out, std::ostream& err) {
+  bool force = false;
+  std::vector<std::string> positional;
+  for (const std::string& a : args) {
+    if (a == "--force") {
+      force = true;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return WrongArguments("unknown option " + Printable(a), err);
+    } else {
+      positional.push_back(a);
+    }
+  }
+  if (positional.size() != 2) {
+    const char* problem = positional.size() < 2 ? "INPUT and NAME are both needed" : "more than INPUT and NAME";
+    return WrongArguments(problem, err);
+  }
+  const std::string& name = positional[1];
+  if (!PlainName(name)) {
+    const std::string rule = "NAME must be a plain file name in the current directory (no \"/\", \"*\" or \"?\")";
+    return WrongArguments(Printable(name) + ": " + rule, err);
+  }
+  return Build(force, positional[0], name, out, err);
+}
+
+std::string BuildHelp() {
+  std::ostringstream s;
+  s << "Builds the working file NAME.oqs and the puzzle file NAME.OQL in the current\n"
+    << "directory from the text file INPUT, exactly as the creator would write them\n"
+    << "for the same entries typed in the same order, and says on one line what it\n"
+    << "wrote: the two files, the number of acrostics and the author. An extension\n"
+    << "on NAME is replaced, as in the creator; NAME may not contain \"/\", \"*\" or\n"
+    << "\"?\". Existing files of those names (and NAME.oqs.TMP, NAME.TMP and\n"
+    << "NAME.OQL.TMP, which the build uses on the way) are left alone unless --force\n"
+    << "is given; with it, each old file stays whole until its replacement is\n"
+    << "complete.\n"
+    << "\n"
+    << InputFormatHelp()
+    << "\n"
+    << "Every problem is reported as INPUT:LINE: message, the first " << kMaxMessages << " of them\n"
+    << "and then how many more there were, and nothing is written. INPUT must be a\n"
+    << "regular file of text: a puzzle file, a program, a FIFO or a device is\n"
+    << "refused with one message.\n";
+  return s.str();
+}
+
+}  // namespace
+
+MakeCommand BuildCommand() { return {"", "", "[--force] INPUT NAME", BuildHelp, RunBuild}; }
+
+}  // namespace oq::make

@@ -1,0 +1,42 @@
+// oquilane-make --check: tells an author, for each acrostic of an input file
+// or a puzzle file, whether its quotation is the only reading of its grid.
+// This loads the word list, turns the file into grids, runs the reading search
+// (reading_search.h) on each under a time limit and prints; nothing is written.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace oq::make {
+
+// Exit statuses of --check.
+constexpr int kCheckAllUnique = 0;
+constexpr int kCheckFailed = 1;     // unreadable or refused file, damaged record
+constexpr int kCheckUsage = 2;      // wrong arguments
+constexpr int kCheckNotUnique = 3;  // some acrostic has another reading
+constexpr int kCheckUndecided = 4;  // none found ambiguous, some not decided in time
+
+constexpr const char kDefaultWordList[] = "/usr/share/dict/words";
+
+// What the command takes from its surroundings, so that tests can set both.
+struct CheckSurroundings {
+  std::string defaultWordList = kDefaultWordList;
+  // Seconds on a clock that never goes back; the time limit is measured on it.
+  std::function<double()> seconds;
+};
+CheckSurroundings RealSurroundings();
+
+// The arguments after "--check"; returns the exit status.
+int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const CheckSurroundings& surroundings);
+int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// A reading as one line: the rows' tokens in order, one space between them,
+// each token that differs from the quotation's in brackets.
+std::string ReadingText(const std::vector<std::string>& reading, const std::vector<std::string>& quotation);
+
+std::string CheckHelpText();
+
+}  // namespace oq::make

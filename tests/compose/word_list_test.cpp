@@ -1,0 +1,96 @@
+// Word lists and the trie: which words a token or a list line stands for,
+// list words against a quotation's extra words, and the word lengths below a
+// node that the reading search prunes with.
+#include "compose/word_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace oq::compose {
+namespace {
+
+using Words = std::vector<std::string>;
+
+TEST(WordsOfToken, PunctuationHyphensAndApostrophes) {
+  const struct {
+    const char* token;
+    Words words;
+  } cases[] = {
+      {"HAND", {"HAND"}},
+      {"bush.", {"BUSH"}},
+      {"DON'T", {"DON'T"}},
+      {"'TIS", {"TIS"}},
+      {"?!'.", {}},
+      {"WELL-DONE.", {"WELL", "DONE"}},
+      {"-WELL--DONE-", {"WELL", "DONE"}},
+      {"ROCK'N'ROLL!", {"ROCK'N'ROLL"}},
+      {"U.S.A.", {"U.S.A"}},
+      {"WELL.-'DONE", {"WELL", "DONE"}},
+      {"caf\xC3\xA9", {}},  // no grid square holds it
+      {"TWO WORDS", {}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WordsOfToken(c.token), c.words) << c.token;
+}
+
+TEST(WordList, LinesCommentsCaseAndHyphenatedEntries) {
+  const std::string text =
+      "\xEF\xBB\xBF" "apple\r\n"
+      "# a comment\n"
+      "  Zebra \t\n"
+      "\n"
+      "o'clock\n"
+      "well-known\n"
+      "#not a word\n"
+      "na\xC3\xAFve\n"
+      "...\n"
+      "last";  // no newline at the end
+  EXPECT_EQ(ParseWordList(text), (Words{"APPLE", "ZEBRA", "O'CLOCK", "WELL", "KNOWN", "LAST"}));
+}
+
+TEST(WordTrie, ListWordsExtraWordsAndPrefixes) {
+  const WordTrie trie({"CAT", "CATALOG", "CAT", "DON'T"}, {"CATS", "CAT", "ZED"});
+  EXPECT_EQ(trie.ListWordCount(), 3u);
+
+  const int cat = trie.Find("CAT");
+  ASSERT_NE(cat, WordTrie::kNoNode);
+  EXPECT_TRUE(trie.EndsListWord(cat));  // a list word stays one when a quotation has it too
+  EXPECT_FALSE(trie.EndsListWord(trie.Find("CA")));
+  EXPECT_FALSE(trie.EndsListWord(trie.Find("CATS")));  // an extra word only
+  EXPECT_FALSE(trie.EndsListWord(trie.Find("ZED")));
+  EXPECT_TRUE(trie.EndsListWord(trie.Find("DON'T")));
+  EXPECT_EQ(trie.Find("DONT"), WordTrie::kNoNode);
+  EXPECT_EQ(trie.Find("COT"), WordTrie::kNoNode);
+  EXPECT_EQ(trie.Child(0, 'c'), WordTrie::kNoNode);  // words are upper case
+  EXPECT_EQ(trie.Child(0, '-'), WordTrie::kNoNode);  // a hyphen is between words
+  EXPECT_EQ(trie.Child(cat, 'S'), trie.Find("CATS"));
+
+  // Words end 0 (CAT), 1 (CATS) and 4 (CATALOG) characters below CAT.
+  for (int more = 0; more < 8; ++more)
+    EXPECT_EQ(trie.HasWordEndingIn(cat, more), more == 0 || more == 1 || more == 4) << more;
+  EXPECT_TRUE(trie.HasWordEndingIn(0, 3));
+  EXPECT_FALSE(trie.HasWordEndingIn(0, 2));
+}
+
+TEST(WordTrie, LongWordsAndTheEmptyTrie) {
+  const std::string thirty(30, 'A'), forty(40, 'B');
+  const WordTrie trie({thirty, forty}, {});
+  EXPECT_TRUE(trie.HasWordEndingIn(0, 30));
+  EXPECT_FALSE(trie.HasWordEndingIn(0, 29));
+  // From 31 characters on, lengths are not told apart: never pruned there.
+  EXPECT_TRUE(trie.HasWordEndingIn(0, 40));
+  EXPECT_TRUE(trie.HasWordEndingIn(0, 35));
+  EXPECT_TRUE(trie.EndsListWord(trie.Find(forty)));
+  EXPECT_EQ(trie.HasWordEndingIn(trie.Find(std::string(10, 'B')), 30), true);
+
+  const WordTrie empty;
+  EXPECT_EQ(empty.NodeCount(), 1u);
+  EXPECT_EQ(empty.Child(0, 'A'), WordTrie::kNoNode);
+  EXPECT_FALSE(empty.EndsListWord(0));
+  EXPECT_FALSE(empty.HasWordEndingIn(0, 1));
+}
+
+}  // namespace
+}  // namespace oq::compose

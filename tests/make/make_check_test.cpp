@@ -1,0 +1,266 @@
+// oquilane-make --check in a fresh directory per test, on input files and on
+// the puzzle files a build writes: the report of one acrostic made ambiguous
+// by one word, the limit on readings shown, the time limit on a clock that the
+// test moves, damaged records, the word list's default, and every exit status.
+#include "make/make_check.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "make/make_commands.h"
+#include "make/make_tool.h"
+#include "puzzle/record_format.h"
+#include "support/scratch_dir.h"
+#include "compose/trapped_grid.h"
+
+namespace oq::make {
+namespace {
+
+using oq::testing::Bytes;
+
+std::string InputOf(const std::vector<std::pair<std::string, std::string>>& acrostics) {
+  std::string text = "author: Jo Quill\n";
+  for (const auto& [quotation, phrase] : acrostics)
+    text += "\nquotation: " + quotation + "\ndescription: d\nphrase: " + phrase + "\nsentence: s\n";
+  return text;
+}
+
+const std::pair<std::string, std::string> kToErr = {"To err is human to forgive divine.", "poet alexander pope"};
+const std::pair<std::string, std::string> kStitch = {"A stitch in time saves nine men", "proverbs"};
+
+class MakeCheck : public oq::testing::ScratchDirTest {
+ protected:
+  MakeCheck() {
+    surroundings_.defaultWordList = "no-such-list";
+    // Every look at the clock finds one second gone.
+    surroundings_.seconds = [t = 0.0]() mutable { return t += 1; };
+  }
+  static void WriteText(const std::string& name, const std::string& text) {
+    WriteBytes(name, Bytes(text.begin(), text.end()));
+  }
+  int Check(std::vector<std::string> args) {
+    out_.str("");
+    err_.str("");
+    return RunCheck(args, out_, err_, surroundings_);
+  }
+  // The input as a puzzle file, built by oquilane-make itself.
+  void Build(const std::string& input, const std::string& name) {
+    WriteText("build.txt", input);
+    std::ostringstream out, err;
+    ASSERT_EQ(RunMake({"build.txt", name}, out, err), 0) << err.str();
+  }
+  static std::vector<std::string> Listing() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string Out() const { return out_.str(); }
+  std::string Err() const { return err_.str(); }
+
+  CheckSurroundings surroundings_;
+
+ private:
+  std::ostringstream out_, err_;
+};
+
+TEST_F(MakeCheck, OneWordMakesAnAcrosticAmbiguousAndItsRemovalUnique) {
+  WriteText("in.txt", InputOf({kToErr}));
+  WriteText("ere.txt", "# one word\nere\n");
+  WriteText("none.txt", "# nothing\n");
+  const auto before = Listing();
+
+  EXPECT_EQ(Check({"--words", "ere.txt", "in.txt"}), kCheckNotUnique) << Err();
+  EXPECT_EQ(Out(),
+            "words: ere.txt (1 word)\n"
+            "acrostic 1 (line 3): TO ERR IS HUMAN TO FORGIVE DIVINE.\n"
+            "  not unique: 1 other reading\n"
+            "    TO [ERE] IS HUMAN TO FORGIVE DIVINE.\n"
+            "1 acrostic: 0 unique, 1 not unique, 0 undecided\n");
+  EXPECT_EQ(Err(), "");
+
+  EXPECT_EQ(Check({"in.txt", "--words", "none.txt"}), kCheckAllUnique) << Err();
+  EXPECT_EQ(Out(),
+            "words: none.txt (0 words)\n"
+            "acrostic 1 (line 3): TO ERR IS HUMAN TO FORGIVE DIVINE.\n"
+            "  unique\n"
+            "1 acrostic: 1 unique, 0 not unique, 0 undecided\n");
+  EXPECT_EQ(Listing(), before);  // nothing written
+}
+
+TEST_F(MakeCheck, APuzzleFileReadsAsItsInput) {
+  Build(InputOf({kToErr, kStitch}), "puz");
+  WriteText("ere.txt", "ERE\n");
+  EXPECT_EQ(Check({"--words", "ere.txt", "puz.OQL"}), kCheckNotUnique) << Err();
+  EXPECT_EQ(Out(),
+            "words: ere.txt (1 word)\n"
+            "acrostic 1: TO ERR IS HUMAN TO FORGIVE DIVINE.\n"
+            "  not unique: 1 other reading\n"
+            "    TO [ERE] IS HUMAN TO FORGIVE DIVINE.\n"
+            "acrostic 2: A STITCH IN TIME SAVES NINE MEN\n"
+            "  not unique: 1 other reading\n"
+            "    A STITCH IN [NINE] SAVES [TIME] MEN\n"
+            "2 acrostics: 0 unique, 2 not unique, 0 undecided\n");
+  // The extension decides, in any case.
+  std::filesystem::rename("puz.OQL", "puz.oql");
+  EXPECT_EQ(Check({"--words", "ere.txt", "puz.oql"}), kCheckNotUnique) << Err();
+}
+
+TEST_F(MakeCheck, ShowsUpToTheLimitAndSaysWhenThereAreMore) {
+  WriteText("in.txt", InputOf({kStitch}));
+  WriteText("is.txt", "is\n");
+  // Three other readings (see the reading search's tests).
+  EXPECT_EQ(Check({"--words", "is.txt", "--limit", "2", "in.txt"}), kCheckNotUnique);
+  EXPECT_NE(Out().find("  not unique: more than 2 other readings; the first 2:\n"
+                       "    A STITCH IN [NINE] SAVES [TIME] MEN\n"
+                       "    A STITCH [IS] [NINE] SAVES [TIME] MEN\n"
+                       "1 acrostic:"),
+            std::string::npos)
+      << Out();
+  EXPECT_EQ(Check({"--words", "is.txt", "--limit", "1", "in.txt"}), kCheckNotUnique);
+  EXPECT_NE(Out().find("  not unique: more than 1 other reading; the first:\n"
+                       "    A STITCH IN [NINE] SAVES [TIME] MEN\n1 acrostic:"),
+            std::string::npos)
+      << Out();
+  EXPECT_EQ(Check({"--words", "is.txt", "--limit", "3", "in.txt"}), kCheckNotUnique);
+  EXPECT_NE(Out().find("  not unique: 3 other readings\n"), std::string::npos) << Out();
+}
+
+TEST_F(MakeCheck, GivesUpAtTheTimeLimit) {
+  std::string words;
+  for (const std::string& w : oq::testing::TrappedWords(13)) words += w + "\n";
+  WriteText("ab.txt", words);
+  WriteText("in.txt", InputOf({{oq::testing::TrappedQuotation(13), "QZ"}, kToErr}));
+  EXPECT_EQ(Check({"--words", "ab.txt", "in.txt"}), kCheckUndecided) << Err();
+  EXPECT_NE(Out().find("acrostic 1 (line 3): BBBBBBBBBBBBBX AAAAAAAAAAAAY ABABABABABABA\n"
+                       "  undecided after 10 s\n"
+                       "acrostic 2 (line 8): TO ERR IS HUMAN TO FORGIVE DIVINE.\n"
+                       "  unique\n"
+                       "2 acrostics: 1 unique, 0 not unique, 1 undecided\n"),
+            std::string::npos)
+      << Out();
+
+  EXPECT_EQ(Check({"--time-limit", "2.50", "--words", "ab.txt", "in.txt"}), kCheckUndecided);
+  EXPECT_NE(Out().find("  undecided after 2.5 s\n"), std::string::npos) << Out();
+
+  // The first path the search takes through the trap, made to read: one
+  // reading found, then the time is up.
+  WriteText("ab.txt", words + "AAAAAAAAAAAAAX\nBABABABABABAY\n");
+  WriteText("in.txt", InputOf({{oq::testing::TrappedQuotation(13), "QZ"}}));
+  EXPECT_EQ(Check({"--words", "ab.txt", "in.txt"}), kCheckNotUnique);
+  EXPECT_NE(Out().find("  not unique: 1 other reading found before the search gave up after 10 s\n"
+                       "    [AAAAAAAAAAAAAX] [BABABABABABAY] [BBBBBBBBBBBBB]\n"),
+            std::string::npos)
+      << Out();
+
+  // Another reading found elsewhere outweighs the undecided one.
+  WriteText("ab.txt", words);
+  WriteText("in.txt", InputOf({{oq::testing::TrappedQuotation(13), "QZ"}, kStitch}));
+  EXPECT_EQ(Check({"--words", "ab.txt", "in.txt"}), kCheckNotUnique);
+}
+
+TEST_F(MakeCheck, TheDefaultWordList) {
+  WriteText("in.txt", InputOf({kToErr}));
+  EXPECT_EQ(Check({"in.txt"}), kCheckFailed);
+  EXPECT_EQ(Out(), "");
+  EXPECT_EQ(Err(),
+            "oquilane-make: no word list: no-such-list is not there; give one with --words FILE (on Debian, "
+            "the package wamerican installs /usr/share/dict/words)\n");
+
+  WriteText("dict.txt", "ere\nare\n");
+  surroundings_.defaultWordList = "dict.txt";
+  EXPECT_EQ(Check({"in.txt"}), kCheckNotUnique);
+  EXPECT_EQ(Out().substr(0, Out().find('\n')), "words: dict.txt (2 words)");
+  EXPECT_NE(Out().find("  not unique: 2 other readings\n"), std::string::npos) << Out();
+}
+
+TEST_F(MakeCheck, DamagedRecordsAreNotChecked) {
+  Build(InputOf({kToErr, kToErr, kToErr}), "puz");
+  Bytes bytes = ReadBytes("puz.OQL");
+  constexpr std::size_t kRecord = puzzle::format::kAcrosticSize;
+  bytes[kRecord + 2] = 9;  // record 1: rows
+  bytes[3 * kRecord + 55 + 56 * 2 + 7 * 4 + 2] = ' ';  // record 3: answer of pool cell 3,5
+  WriteBytes("puz.OQL", bytes);
+  WriteText("none.txt", "");
+  EXPECT_EQ(Check({"--words", "none.txt", "puz.OQL"}), kCheckFailed);
+  EXPECT_NE(Out().find("acrostic 1: not checked: "), std::string::npos) << Out();
+  EXPECT_NE(Out().find("acrostic 2: TO ERR IS HUMAN TO FORGIVE DIVINE.\n  unique\n"), std::string::npos) << Out();
+  EXPECT_NE(Out().find("acrostic 3: not checked: pool cell 3,5 holds a character that is no letter or "
+                       "punctuation\n"),
+            std::string::npos)
+      << Out();
+  EXPECT_NE(Out().find("3 acrostics: 1 unique, 0 not unique, 0 undecided, 2 not checked\n"), std::string::npos);
+}
+
+TEST_F(MakeCheck, FilesItRefuses) {
+  WriteText("none.txt", "");
+  WriteText("bad.txt", "author: Jo\n\nquotation: Too short\ndescription: d\nphrase: x\nsentence: s\n");
+  WriteText("short.OQL", "not a record");
+  WriteBytes("header.OQL", Bytes(puzzle::format::kAcrosticSize + 100, 0));
+  const struct {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"bad.txt", "bad.txt:3: quotation: The Quotation is too short. The minimum is 31 letters.\n"},
+      {"missing.txt", "oquilane-make: cannot read missing.txt: No such file or directory\n"},
+      {"short.OQL", "oquilane-make: short.OQL: not a puzzle file (shorter than its header record)\n"},
+      {"header.OQL", "oquilane-make: header.OQL: the puzzle file holds no acrostic\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Check({"--words", "none.txt", c.file}), kCheckFailed) << c.file;
+    EXPECT_EQ(Err(), c.message);
+    EXPECT_EQ(Out(), "") << c.file;
+  }
+  WriteText("in.txt", InputOf({kToErr}));
+  EXPECT_EQ(Check({"--words", "missing.txt", "in.txt"}), kCheckFailed);
+  EXPECT_EQ(Err(), "oquilane-make: cannot read missing.txt: No such file or directory\n");
+}
+
+TEST_F(MakeCheck, WrongArguments) {
+  WriteText("in.txt", InputOf({kToErr}));
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"in.txt", "in.txt"},
+      {"--words"},
+      {"in.txt", "--words", ""},
+      {"--limit", "0", "in.txt"},
+      {"--limit", "1001", "in.txt"},
+      {"--limit", "2x", "in.txt"},
+      {"--time-limit", "0", "in.txt"},
+      {"--time-limit", "nan", "in.txt"},
+      {"--time-limit", "inf", "in.txt"},
+      {"--time-limit", "", "in.txt"},
+      {"--fast", "in.txt"},
+  };
+  for (const auto& args : cases) {
+    EXPECT_EQ(Check(args), kCheckUsage) << ::testing::PrintToString(args);
+    EXPECT_EQ(Err().rfind("oquilane-make: --check: ", 0), 0u) << Err();
+    EXPECT_NE(Err().find("\nTry 'oquilane-make --check --help' for more information.\n"), std::string::npos);
+    EXPECT_EQ(Out(), "");
+  }
+}
+
+TEST_F(MakeCheck, ReachedThroughTheMakersOptions) {
+  WriteText("in.txt", InputOf({kToErr}));
+  WriteText("ere.txt", "ere\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(RunMake({"--check", "--words", "ere.txt", "in.txt"}, out, err), kCheckNotUnique) << err.str();
+  EXPECT_NE(out.str().find("TO [ERE] IS"), std::string::npos);
+
+  std::ostringstream help, none;
+  EXPECT_EQ(RunMake({"--check", "--help"}, help, none), 0);
+  EXPECT_EQ(help.str(), CheckHelpText());
+  EXPECT_NE(MakeHelpText().find(" --check [--words FILE] [--limit N] [--time-limit S] FILE\n"),
+            std::string::npos);
+}
+
+TEST(ReadingText, MarksTheTokensThatDiffer) {
+  const std::vector<std::string> quotation = {"TO ERR IS ", "  HUMAN TO"};
+  EXPECT_EQ(ReadingText(quotation, quotation), "TO ERR IS HUMAN TO");
+  EXPECT_EQ(ReadingText({"TO ERE IS ", "  HUMAN OT"}, quotation), "TO [ERE] IS HUMAN [OT]");
+}
+
+}  // namespace
+}  // namespace oq::make
