@@ -14,31 +14,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "make/make_tool.h"
 #include "puzzle/sample_records.h"
-#include "support/scratch_dir.h"
+#include "make_run.h"
 #include "support/record_files.h"
 
 namespace oq::make {
 namespace {
 
 using oq::testing::Bytes;
-
-std::string Golden(const std::string& name) {
-  std::ifstream in(std::string(OQ_SOURCE_DIR) + "/tests/make/golden/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << "no golden file " << name;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-puzzle::AcrosticRecord Header(const std::string& author) {
-  puzzle::AcrosticRecord header;
-  header.description = author;
-  return header;
-}
-
 using oq::testing::FileOf;
+using oq::testing::PuzzleFileOf;
+using testing::Golden;
 
 // Characters of a UTF-8 line.
 std::size_t Utf8Length(const std::string& line) {
@@ -55,29 +41,13 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-class MakePrint : public oq::testing::ScratchDirTest {
+class MakePrint : public testing::MakeRunTest {
  protected:
   int Print(const std::string& path, const std::vector<int>& numbers = {}, bool solution = false,
             PageCharset charset = PageCharset::kAscii) {
-    out_.str("");
-    err_.str("");
+    Clear();
     return PrintPuzzleFile(path, numbers, solution, charset, out_, err_);
   }
-  int Make(const std::vector<std::string>& args) {
-    out_.str("");
-    err_.str("");
-    return RunMake(args, out_, err_);
-  }
-  void MakeStitch() {
-    const std::string source = Golden("stitch.txt");
-    WriteBytes("stitch.txt", Bytes(source.begin(), source.end()));
-    ASSERT_EQ(Make({"stitch.txt", "STITCH"}), 0) << Err();
-  }
-  std::string Out() const { return out_.str(); }
-  std::string Err() const { return err_.str(); }
-
- private:
-  std::ostringstream out_, err_;
 };
 
 TEST_F(MakePrint, WorkedExampleMatchesTheGoldenPages) {
@@ -112,7 +82,7 @@ TEST_F(MakePrint, PagesAreSeparatedByFormFeedsAndADamagedRecordIsSkipped) {
   damaged.rows = 7;
   damaged.description = "DAMAGED CLUE";
   puzzle::AcrosticRecord third = oq::testing::MakeAcrostic({"THREE", "ROWS ", "HERE!", "FOUR "}, "THIRD CLUE");
-  WriteBytes("set.OQL", FileOf({Header("Someone"), first, damaged, third}));
+  WriteBytes("set.OQL", PuzzleFileOf("Someone", {first, damaged, third}));
 
   EXPECT_EQ(Print("set.OQL"), 1);
   const std::string out = Out();
@@ -143,7 +113,7 @@ TEST_F(MakePrint, PagesAreSeparatedByFormFeedsAndADamagedRecordIsSkipped) {
 
 TEST_F(MakePrint, RefusesWhatIsNoPuzzleFile) {
   WriteBytes("short.OQL", Bytes(2501, 0));
-  WriteBytes("header.OQL", FileOf({Header("Nobody")}));
+  WriteBytes("header.OQL", PuzzleFileOf("Nobody", {}));
   std::filesystem::create_directory("dir.OQL");
   const struct {
     const char* name;
