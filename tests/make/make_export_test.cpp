@@ -167,54 +167,36 @@ TEST_F(MakeExport, WritesEachAcrosticAskedForAndSkipsTheDamaged) {
   EXPECT_EQ(Make({"--export", "jpz", "set.OQL", "3"}), 0) << Err();
 }
 
+// The reader is --print's, whose test goes through what it refuses; here a
+// FIFO, which must be refused without waiting for a writer, a file that holds
+// no acrostic, and a folder that is not there. Nothing is written.
 TEST_F(MakeExport, RefusesWhatIsNoPuzzleFile) {
-  WriteBytes("short.OQL", Bytes(2501, 0));
-  WriteBytes("header.OQL", PuzzleFileOf("Nobody", {}));
-  std::filesystem::create_directory("dir.OQL");
   ASSERT_EQ(::mkfifo("fifo.OQL", 0600), 0);
-  const struct {
-    const char* name;
-    const char* message;
-  } cases[] = {
-      {"missing.OQL", "cannot open: No such file or directory"},
-      {"short.OQL", "not a puzzle file (shorter than one record of 2502 bytes)"},
-      {"header.OQL", "holds no acrostic"},
-      {"dir.OQL", "not a puzzle file (not an ordinary file)"},
-      {"fifo.OQL", "not a puzzle file (not an ordinary file)"},  // and no wait for a writer
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(Make({"--export", "jpz", c.name}), 1);
-    EXPECT_EQ(Out(), "");
-    EXPECT_EQ(Err(), std::string("oquilane-make: ") + c.name + ": " + c.message + "\n");
-  }
+  EXPECT_EQ(Make({"--export", "jpz", "fifo.OQL"}), 1);
+  EXPECT_EQ(Err(), "oquilane-make: fifo.OQL: not a puzzle file (not an ordinary file)\n");
+  WriteBytes("header.OQL", PuzzleFileOf("Nobody", {}));
+  EXPECT_EQ(Make({"--export", "jpz", "header.OQL"}), 1);
+  EXPECT_EQ(Err(), "oquilane-make: header.OQL: holds no acrostic\n");
   EXPECT_EQ(Make({"--export", "jpz", "header.OQL", "-o", "nowhere"}), 1);
   EXPECT_EQ(Err(), "oquilane-make: nowhere: not a folder to write into\n");
+  EXPECT_EQ(Out(), "");
   for (const auto& entry : std::filesystem::directory_iterator("."))
     EXPECT_NE(entry.path().extension(), ".jpz") << entry.path();
 }
 
 TEST_F(MakeExport, ArgumentsItCannotTakeAreUsageErrors) {
   MakeStitch();
-  const struct {
-    std::vector<std::string> args;
-    const char* message;
-  } cases[] = {
-      {{"--export"}, "which format? jpz is the one there is"},
-      {{"--export", "pdf", "STITCH.OQL"}, "cannot export as \"pdf\": jpz is the one format"},
-      {{"--export", "jpz"}, "which puzzle file?"},
-      {{"--export", "jpz", "STITCH.OQL", "one"}, "\"one\" is not an acrostic number"},
-      {{"--export", "jpz", "STITCH.OQL", "1234567890"}, "\"1234567890\" is not an acrostic number"},
-      {{"--export", "jpz", "STITCH.OQL", "-o"}, "-o needs a folder"},
-      {{"--export", "jpz", "STITCH.OQL", "--solution"}, "unknown option --solution"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.message);
-    EXPECT_EQ(Make(c.args), 2);
-    EXPECT_EQ(Out(), "");
-    EXPECT_EQ(Err(), std::string("oquilane-make: ") + c.message +
-                         "\nusage: oquilane-make --export jpz PUZZLE.OQL [N...] [-o DIR]\n");
-  }
+  ExpectUsageErrors(
+      {
+          {{"--export"}, "which format? jpz is the one there is"},
+          {{"--export", "pdf", "STITCH.OQL"}, "cannot export as \"pdf\": jpz is the one format"},
+          {{"--export", "jpz"}, "which puzzle file?"},
+          {{"--export", "jpz", "STITCH.OQL", "one"}, "\"one\" is not an acrostic number"},
+          {{"--export", "jpz", "STITCH.OQL", "1234567890"}, "\"1234567890\" is not an acrostic number"},
+          {{"--export", "jpz", "STITCH.OQL", "-o"}, "-o needs a folder"},
+          {{"--export", "jpz", "STITCH.OQL", "--solution"}, "unknown option --solution"},
+      },
+      "--export jpz PUZZLE.OQL [N...] [-o DIR]");
   EXPECT_FALSE(Exists("STITCH-1.jpz"));
 }
 
@@ -345,20 +327,9 @@ TEST_F(ExportedFilesParsed, EverySampleAcrosticReadsAsItsRecord) {
 // markup characters, control codes, a space and bytes above 127 in the
 // texts, the author's name, the pools and the grid.
 TEST_F(ExportedFilesParsed, AHostileRecordReadsAsItsRecord) {
-  puzzle::AcrosticRecord record;
-  record.columns = 38;
-  record.rows = 4;
   std::string wild = "<&>\"' ]]> &amp; <!-- ";
   for (int i = 0; wild.size() < 50; ++i) wild += static_cast<char>(i * 37 % 256);
-  record.description = wild;
-  record.completionSentence = wild;
-  for (int c = 1; c <= 38; ++c)
-    for (int r = 1; r <= 8; ++r) {
-      puzzle::Cell& cell = record.cell(c, r);
-      cell.screenColumn = 1;
-      cell.screenRow = 1;
-      cell.answer = static_cast<uint8_t>((c * 8 + r) * 29 % 256);
-    }
+  puzzle::AcrosticRecord record = testing::HostileAcrostic(wild);
   // Whatever the spread above gives, these stand in both the pools and the
   // grid: a blank square, a letter, the markup characters, 0 and 255.
   const char special[] = {' ', 'Q', '<', '&', '"', '\'', '>', '\0', '\xFF'};

@@ -137,23 +137,10 @@ TEST_F(MakePrint, RefusesWhatIsNoPuzzleFile) {
 // 127. Each line must still be at most 80 characters of the chosen set, and
 // nothing but the line ends may be a control character.
 TEST_F(MakePrint, AHostileRecordStillGivesOnePageOfPlainText) {
-  puzzle::AcrosticRecord record;
-  record.columns = 38;
-  record.rows = 4;
   std::string wild;
   for (int i = 0; i < 50; ++i) wild += static_cast<char>(i * 37 % 256);
   wild[3] = '\f';
-  record.description = wild;
-  record.completionSentence = wild;
-  for (int c = 1; c <= 38; ++c)
-    for (int r = 1; r <= 8; ++r) {
-      puzzle::Cell& cell = record.cell(c, r);
-      cell.screenColumn = 1;
-      cell.screenRow = 1;
-      cell.answer = static_cast<uint8_t>((c * 8 + r) * 29 % 256);
-      cell.shown = puzzle::kBlankSquare;
-    }
-  record.cell(1, 1).answer = ' ';  // at least one blank square
+  const puzzle::AcrosticRecord record = testing::HostileAcrostic(wild);
   puzzle::AcrosticRecord header;
   header.description.length = 50;
   for (auto& b : header.description.bytes) b = '\f';
@@ -193,23 +180,15 @@ TEST(HiddenPhrase, FollowsTheFillerRowWhenItHoldsThePoolsLetters) {
 
 TEST_F(MakePrint, ArgumentsItCannotTakeAreUsageErrors) {
   MakeStitch();
-  const struct {
-    std::vector<std::string> args;
-    const char* message;
-  } cases[] = {
-      {{"--print"}, "which puzzle file?"},
-      {{"--print", "STITCH.OQL", "one"}, "\"one\" is not an acrostic number"},
-      {{"--print", "STITCH.OQL", "-1"}, "unknown option -1"},
-      {{"--print", "--force", "STITCH.OQL"}, "unknown option --force"},
-      {{"--print", "STITCH.OQL", "1234567890"}, "\"1234567890\" is not an acrostic number"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.message);
-    EXPECT_EQ(Make(c.args), 2);
-    EXPECT_EQ(Out(), "");
-    EXPECT_EQ(Err(), std::string("oquilane-make: ") + c.message +
-                         "\nusage: oquilane-make --print [--solution] PUZZLE.OQL [N...]\n");
-  }
+  ExpectUsageErrors(
+      {
+          {{"--print"}, "which puzzle file?"},
+          {{"--print", "STITCH.OQL", "one"}, "\"one\" is not an acrostic number"},
+          {{"--print", "STITCH.OQL", "-1"}, "unknown option -1"},
+          {{"--print", "--force", "STITCH.OQL"}, "unknown option --force"},
+          {{"--print", "STITCH.OQL", "1234567890"}, "\"1234567890\" is not an acrostic number"},
+      },
+      "--print [--solution] PUZZLE.OQL [N...]");
   // --solution may come first, and numbers may have leading zeros.
   EXPECT_EQ(Make({"--solution", "--print", "STITCH.OQL", "001"}), 0) << Err();
   EXPECT_NE(Out().find("Hidden phrase: PROVERBS"), std::string::npos);
