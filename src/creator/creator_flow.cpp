@@ -11,6 +11,7 @@
 #include "compose/entry_rules.h"
 #include "creator/entry_screens.h"
 #include "compose/puzzle_build.h"
+#include "compose/work_file_name.h"
 #include "platform/console.h"
 #include "platform/text_output.h"
 #include "puzzle/globals.h"
@@ -40,8 +41,6 @@ using tui::kRed;
 using tui::kYellow;
 using tui::kLightGrey;
 constexpr char kWorkWildcard[] = "*.oqs";
-constexpr char kWorkExtension[] = ".oqs";
-constexpr std::size_t kMaxWorkFileName = 15;
 constexpr int kAuthorWidth = 25;
 // The name is echoed from column 40 and stays inside the box's frame.
 constexpr int kNameInputLength = 19;
@@ -51,16 +50,6 @@ void PlainTitleFrame() { tui::DrawTitleFrame(kCreatorTitle, tui::kFrameToRow23, 
 puzzle::WorkRecord& Work() { return puzzle::WorkRecordBuffer(); }
 
 }  // namespace
-
-std::string WorkFileNameProblem(const std::string& typed) {
-  if (typed.find('/') != std::string::npos) return "A name may not contain \"/\".";
-  if (typed.find_first_of("*?") != std::string::npos) return "A name may not contain * or ?.";
-  const std::string base = text::StripExtension(typed);
-  if (text::IsBlank(base)) return "The name needs letters before the dot.";
-  if (base.size() + std::string(kWorkExtension).size() > kMaxWorkFileName)
-    return "At most 11 characters before \".oqs\".";
-  return std::string();
-}
 
 std::string EnterWorkFileName() {
   const bool anyWorkFile = tui::FileExists(kWorkWildcard);
@@ -80,8 +69,8 @@ std::string EnterWorkFileName() {
       name.clear();
       break;
     }
-    problem = WorkFileNameProblem(name);
-    if (problem.empty()) return text::StripExtension(name) + kWorkExtension;
+    problem = compose::WorkFileNameProblem(name);
+    if (problem.empty()) return text::StripExtension(name) + compose::kWorkExtension;
   }
   if (!anyWorkFile) return std::string();
   // The list offers files that exist; the chosen one is opened by the name it

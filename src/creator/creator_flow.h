@@ -23,8 +23,6 @@ void RunCreator();
 // than 15 characters once ".oqs" is forced is refused in the box, with the
 // reason, and asked for again; it is never cut.
 std::string EnterWorkFileName();
-// The reason a typed name is refused, or "" when it is taken.
-std::string WorkFileNameProblem(const std::string& typed);
 // True when the author pressed Esc; otherwise the name is in the header, the
 // current author name, and on the disk.
 bool EditAuthorName();

@@ -28,6 +28,7 @@ using tui::kYellow;
 constexpr int kLineWidth = 50;
 constexpr int kPhraseWidth = 38;
 constexpr int kMessageRow = 21;
+constexpr int kMessageWidth = 76;  // from column 3
 
 // The fields that are typed freely: Enter and the arrows stay in the field,
 // only Esc and F10 leave it.
@@ -48,15 +49,17 @@ void WaitUntilKeyWaiting() {
 }
 
 void ShowEntryMessage(const std::string& message) {
-  const std::string text = text::PadCenter(message, 76, ' ');
-  const std::string prompt = text::PadCenter("Press any key to continue.", 76, ' ');
+  const std::string text = text::PadCenter(message, kMessageWidth, ' ');
+  const std::string prompt = text::PadCenter("Press any key to continue.", kMessageWidth, ' ');
   tui::ShowTextAt(3, kMessageRow, kYellow, kRed, text);
   tui::ShowTextAt(3, kMessageRow + 1, kYellow, kRed, prompt);
   tui::FlushKeyboard();
   WaitUntilKeyWaiting();
   tui::FlushKeyboard();
-  tui::ShowTextAt(3, kMessageRow, kBlue, kBlue, text);
-  tui::ShowTextAt(3, kMessageRow + 1, kBlue, kBlue, prompt);
+  // Spaces in blue on blue: the text written again in the background's
+  // colour would still be there for a monochrome terminal, a copy and paste
+  // or a screen reader.
+  tui::ClearArea(3, kMessageRow, 3 + kMessageWidth - 1, kMessageRow + 1, kBlue, kBlue);
 }
 
 void ShowEntryError(int code) { ShowEntryMessage(compose::EntryMessage(code)); }

@@ -17,6 +17,7 @@
 #include "make/make_tool.h"
 #include "compose/puzzle_build.h"
 #include "compose/random_generator.h"
+#include "compose/work_file_name.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "puzzle/globals.h"
@@ -44,7 +45,7 @@ bool PlainName(const std::string& name) {
 }
 
 std::string WorkFileNameFor(const std::string& name) {
-  return text::StripExtension(name) + ".oqs";
+  return text::StripExtension(name) + compose::kWorkExtension;
 }
 
 void TryErase(const std::string& name) {
@@ -206,6 +207,10 @@ int RunBuild(const MakeArgs& args, std::ostream& out, std::ostream& err) {
     const std::string rule = "NAME must be a plain file name in the current directory (no \"/\", \"*\" or \"?\")";
     return WrongArguments(Printable(name) + ": " + rule, err);
   }
+  // The creator's own rule next, so that every file this tool makes is one the
+  // creator could have named and its lists show whole.
+  const std::string problem = compose::WorkFileNameProblem(name);
+  if (!problem.empty()) return WrongArguments(Printable(name) + ": " + problem, err);
   return Build(force, positional[0], name, out, err);
 }
 
@@ -216,7 +221,8 @@ std::string BuildHelp() {
     << "for the same entries typed in the same order, and says on one line what it\n"
     << "wrote: the two files, the number of acrostics and the author. An extension\n"
     << "on NAME is replaced, as in the creator; NAME may not contain \"/\", \"*\" or\n"
-    << "\"?\". Existing files of those names (and NAME.oqs.TMP, NAME.TMP and\n"
+    << "\"?\" and holds at most 11 characters before the extension, as the creator's\n"
+    << "name box asks. Existing files of those names (and NAME.oqs.TMP, NAME.TMP and\n"
     << "NAME.OQL.TMP, which the build uses on the way) are left alone unless --force\n"
     << "is given; with it, each old file stays whole until its replacement is\n"
     << "complete.\n"

@@ -67,7 +67,7 @@ void PlayAcrostic(int n) {
   for (;;) {
     tui::SetCursorShape('O');
     DrawPlayKeyLine(state.practiceMode);
-    const uint8_t code = tui::GetKey();
+    const uint8_t code = tui::GetKeyAltDigitsAsF();
     switch (CommandOfKey(code)) {
       case PlayCommand::kHelp:
         ShowPlayerHelp();

@@ -124,8 +124,12 @@ void DrawGlyph(int x, int y, const std::string& glyph, int kind) {
   // top bit.
   int fg = kind == 2 ? 142 : kind == 3 ? 1 : kind == 4 ? 15 : 14;
   std::size_t width = glyph.size() / kGlyphRows;
+  // Kind 3 erases by colour; its cells become spaces in that colour, which
+  // look the same on a colour screen and leave no blocks on a monochrome one.
   for (int r = 0; r < kGlyphRows && width > 0; ++r)
-    tui::ShowTextAt(x, y + r, fg, 1, glyph.substr(static_cast<std::size_t>(r) * width, width));
+    tui::ShowTextAt(x, y + r, fg, 1,
+                    kind == 3 ? tui::CharRun(static_cast<int>(width), ' ')
+                              : glyph.substr(static_cast<std::size_t>(r) * width, width));
   Pause(300);
 }
 

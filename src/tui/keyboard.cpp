@@ -18,6 +18,12 @@ namespace {
 // The code GetKey returned last was the left button's, judged from the
 // mouse; PointedTarget may ask about its press once.
 bool leftPressToPoint = false;
+// The scan code of the extended key behind the code GetKey returned last; 0
+// for a character or the mouse.
+uint8_t lastScan = 0;
+
+// Alt-1 ... Alt-0, in the order of F1 ... F10.
+constexpr uint8_t kScanAlt1 = 120, kScanAlt0 = 129;
 }  // namespace
 
 bool DetectMouse() {
@@ -32,6 +38,7 @@ void InitKeysAndMouse() {
   idleProc = [] {};
   keyProc = [](uint8_t&) {};
   leftPressToPoint = false;
+  lastScan = 0;
 }
 
 std::optional<uint8_t> MapScanCode(uint8_t scan) {
@@ -90,14 +97,24 @@ uint8_t GetKey() {
     console.WaitForInput();
   }
   // A dropped scan code means reading on from the keyboard alone.
+  lastScan = 0;
   while (!code) {
     platform::KeyStroke k = console.ReadKey();
     code = k.ch != 0 ? std::optional<uint8_t>(k.ch) : MapScanCode(k.scan);
+    lastScan = k.ch != 0 ? 0 : k.scan;
   }
   uint8_t result = *code;
   leftPressToPoint = fromMouse && result == kMouseLeftButton;
   if (keyProc) keyProc(result);
   return result;
+}
+
+uint8_t GetKeyAltDigitsAsF() {
+  uint8_t code = GetKey();
+  // The key procedure may have made the code something else.
+  if (lastScan >= kScanAlt1 && lastScan <= kScanAlt0 && MapScanCode(lastScan) == code)
+    return static_cast<uint8_t>(kKeyF1 + (lastScan - kScanAlt1));
+  return code;
 }
 
 int PointedTarget(const std::function<int(int column, int row)>& targetAt) {

@@ -69,6 +69,13 @@ std::optional<uint8_t> MapScanCode(uint8_t scan);
 std::optional<uint8_t> JudgeMouse(const platform::MouseReading& reading, int xThreshold);
 
 uint8_t GetKey();
+// GetKey for the screens where F1 ... F10 mean something (the menu, the
+// board, the line editor). Some terminals keep F1 or F10 for themselves
+// (xfce4-terminal opens its help on F1, it and the VTE terminals their menu
+// bar on F10), so there Alt-1 ... Alt-9 and Alt-0, which no screen gives a
+// meaning, come as F1 ... F10. Only those keys do: a character typed with the
+// same code (ç is 135, as Alt-0 is) stays what it is.
+uint8_t GetKeyAltDigitsAsF();
 // GetKey for a wait that any key ends (a message, an information box): a
 // button still held when it returns counts as up until it is released, so the
 // screen that follows does not take the same press as its own.

@@ -111,7 +111,7 @@ void EditLine(std::string& text, int column, int row, uint8_t& key, int16_t& let
   field.Place();
   for (bool done = false; !done;) {
     if (lettersLeft < 30) ShowLettersLeft(column, row - 1, lettersLeft);
-    uint8_t k = GetKey();
+    uint8_t k = GetKeyAltDigitsAsF();
     switch (k) {
       case kKeyBackspace:
       case kKeyDelChar:

@@ -373,7 +373,7 @@ void RunMenu(MenuRecord menu, uint8_t openWindow, int16_t& currentItem, int16_t&
   HideCursor();
   int16_t hookResult = 0;
   for (;;) {
-    uint8_t key = GetKey();
+    uint8_t key = GetKeyAltDigitsAsF();
     // A click on an item highlights it first; the button then chooses.
     if (key == kMouseLeftButton) {
       if (int item = PointedTarget([&](int c, int r) { return run.ItemAt(c, r); })) run.MoveTo(item);

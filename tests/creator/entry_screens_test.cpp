@@ -118,8 +118,11 @@ TEST_F(EntryScreensTest, RefusedQuotationKeepsTheTextAndSwallowsTheKey) {
     EXPECT_EQ(SeenText(message, 3, 22, 76), text::PadCenter("Press any key to continue.", 76, ' '));
     EXPECT_EQ(SeenAttrs(message, 3, 21, 76), Attr(kYellowOnRed, 76));
     EXPECT_EQ(SeenAttrs(message, 3, 22, 76), Attr(kYellowOnRed, 76));
+    // Removed: spaces in blue on blue, not the text in the background's colour.
     EXPECT_EQ(SeenAttrs(back, 3, 21, 76), Attr(kBlueOnBlue, 76));
     EXPECT_EQ(SeenAttrs(back, 3, 22, 76), Attr(kBlueOnBlue, 76));
+    EXPECT_EQ(SeenText(back, 3, 21, 76), std::string(76, ' '));
+    EXPECT_EQ(SeenText(back, 3, 22, 76), std::string(76, ' '));
     EXPECT_EQ(SeenText(back, 19, 10, 50), text::PadRight(r.line1, 50, ' '));
     EXPECT_EQ(SeenText(back, 19, 12, 50), text::PadRight(r.line2, 50, ' '));
     EXPECT_EQ(Seen(back).CursorColumn(), 19);

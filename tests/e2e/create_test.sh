@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Creates a puzzle in a real terminal and plays it: Create from the main
-# menu, a new working file, the author's name, one acrostic typed through
-# both entry screens and saved, Quit to build the puzzle file; then Play
-# opens that file, shows the author and the acrostic, and Quit ends with 0.
+# menu, a new working file, the author's name (accepted with Alt-0), one
+# acrostic typed through both entry screens and saved, Quit to build the
+# puzzle file; then Play opens that file, shows the author and the acrostic,
+# and Quit ends with 0.
 # Usage: create_test.sh BUILD_DIR
 set -u
 BUILD=$(cd "${1:?usage: create_test.sh BUILD_DIR}" && pwd) || exit 1
@@ -24,7 +25,8 @@ oq_type "stitch"
 oq_keys Enter
 oq_wait_text "Enter or edit the Author's name."
 oq_type "Jo Quill"
-oq_keys F10
+# Alt-0 stands for F10, for the terminals that keep F10 for their menu bar.
+oq_keys M-0
 oq_wait_text "and contains 0 Acrostic(s)."
 oq_keys a
 oq_wait_text "ENTER THE QUOTATION"

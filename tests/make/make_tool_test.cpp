@@ -20,6 +20,7 @@
 #include "compose/puzzle_build.h"
 #include "compose/quotation_layout.h"
 #include "compose/random_generator.h"
+#include "compose/work_file_name.h"
 #include "puzzle/work_record.h"
 #include "text/text_helpers.h"
 
@@ -381,6 +382,22 @@ TEST_F(MakeTool, NameIsPlainAndItsExtensionReplaced) {
   }
   EXPECT_EQ(Run({"in.txt", "book.txt"}), 0) << Err();
   EXPECT_EQ(Listing(), (std::vector<std::string>{"book.OQL", "book.oqs", "in.txt"}));
+}
+
+// A name the creator's box refuses is refused here with the same reason, so
+// that no file of this tool is cut short in the creator's and player's lists.
+TEST_F(MakeTool, NameFollowsTheCreatorsLengthRule) {
+  const std::string input = std::string("author: Jo\n\n") + kGood;
+  WriteBytes("in.txt", Bytes(input.begin(), input.end()));
+  EXPECT_EQ(Run({"in.txt", "WORDSOFWISDOM"}), 2);
+  EXPECT_NE(Err().find("WORDSOFWISDOM: At most 11 characters before \".oqs\"."), std::string::npos) << Err();
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"in.txt"}));
+  EXPECT_EQ(oq::compose::WorkFileNameProblem("WORDSOFWISDOM"), "At most 11 characters before \".oqs\".");
+  for (const char* name : {"ELEVENCHARS", "ELEVENCHARS.txt"}) {
+    EXPECT_EQ(oq::compose::WorkFileNameProblem(name), "") << name;
+    EXPECT_EQ(Run({"in.txt", name, "--force"}), 0) << name << Err();
+  }
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"ELEVENCHARS.OQL", "ELEVENCHARS.oqs", "in.txt"}));
 }
 
 // 2 for wrong arguments, 1 for an input that cannot be read or is refused,

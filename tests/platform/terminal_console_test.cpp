@@ -498,6 +498,55 @@ TEST(TerminalConsoleLive, CursorResetOnExitWithAndWithoutSe) {
   std::system(("rm -rf " + d).c_str());
 }
 
+// Raw mode turns Ctrl-C into a byte, not SIGINT; read in any wait, or typed
+// ahead and then flushed away, it ends the wait as SIGINT does, and no key
+// comes of it.
+TEST(TerminalConsoleLive, CtrlCEndsEveryWaitAsSigint) {
+  struct {
+    const char* wait;
+    std::function<void(TerminalConsole&)> run;
+  } cases[] = {
+      {"reading a key", [](TerminalConsole& console) { Report("key " + KeyText(console.ReadKey())); }},
+      {"waiting for a key to be waiting",
+       [](TerminalConsole& console) {
+         while (!console.KeyWaiting()) console.WaitForInput();
+         Report("key waiting");
+       }},
+      {"a delay", [](TerminalConsole& console) { console.Delay(3000); }},
+      {"typed ahead of a flush",
+       [](TerminalConsole& console) {
+         usleep(200000);  // busy: the Ctrl-C waits in the terminal meanwhile
+         console.FlushKeys();
+         Report("key " + KeyText(console.ReadKey()));
+       }},
+  };
+  for (const auto& c : cases) {
+    PtyChild child("tmux-256color", [&c](TerminalConsole& console) {
+      try {
+        console.Present();
+        Report("waiting");
+        c.run(console);
+        Report("no quit");
+        return 0;
+      } catch (const TerminalQuit& quit) {
+        console.Restore();
+        Report("quit " + std::to_string(quit.signal));
+        return QuitExitCode(quit);
+      }
+    });
+    ASSERT_EQ(child.NextReport(), "ready") << c.wait;
+    ASSERT_EQ(child.NextReport(), "waiting") << c.wait;
+    child.Settle(50);
+    child.Type("\x03");
+    EXPECT_EQ(child.NextReport(), "quit " + std::to_string(SIGINT)) << c.wait;
+    int status = child.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << c.wait;
+    EXPECT_EQ(WEXITSTATUS(status), 130) << c.wait;
+    EXPECT_NE(child.Output().find("\033[?1049l"), std::string::npos) << c.wait;
+    EXPECT_TRUE(child.LineModesRestored()) << c.wait;
+  }
+}
+
 // A program that is not coming back to a wait cannot heed a signal: a second
 // one then resets the terminal at once and ends the process as its default
 // would.
@@ -570,6 +619,90 @@ TEST(TerminalConsoleLive, FatalSignalsResetTheTerminalFirst) {
   }
 }
 
+// st's sgr0 does not reset the character set: on every way out (Quit and
+// the runtime error report give the terminal back as the end of the wait
+// does; a signal; a suspend; a crash; a second signal while busy) the normal
+// set is asked for before the alternate screen is left, else the shell goes
+// on in line-drawing glyphs.
+TEST(TerminalConsoleLive, EveryWayOutLeavesTheLineDrawingSet) {
+  // The line is the last thing drawn, so the pen still has the set on.
+  auto drawLine = [](TerminalConsole& console) {
+    console.Present();
+    console.Screen().Put(2, 1, 0xC4, 0x07);
+    console.Present();
+    Report("drawn");
+  };
+  struct {
+    const char* way;
+    std::function<int(TerminalConsole&)> body;
+    std::function<void(PtyChild&)> leave;
+  } cases[] = {
+      {"key, then the end",
+       [&](TerminalConsole& console) {
+         drawLine(console);
+         console.ReadKey();
+         return 0;
+       },
+       [](PtyChild& child) { child.Type("x"); }},
+      {"signal",
+       [&](TerminalConsole& console) {
+         drawLine(console);
+         try {
+           console.ReadKey();
+         } catch (const TerminalQuit& quit) {
+           console.Restore();
+           return QuitExitCode(quit);
+         }
+         return 0;
+       },
+       [](PtyChild& child) { kill(child.Pid(), SIGTERM); }},
+      {"suspend",
+       [&](TerminalConsole& console) {
+         drawLine(console);
+         console.ReadKey();  // the stop (ignored in an orphaned group) comes back into it
+         return 0;
+       },
+       [](PtyChild& child) {
+         kill(child.Pid(), SIGTSTP);
+         child.Settle(100);
+         child.Type("x");
+       }},
+      {"crash",
+       [&](TerminalConsole& console) {
+         drawLine(console);
+         usleep(100000);
+         std::abort();
+         return 0;
+       },
+       [](PtyChild&) {}},
+      {"second signal while busy",
+       [&](TerminalConsole& console) {
+         drawLine(console);
+         for (int i = 0; i < 500; ++i) usleep(10000);
+         return 0;
+       },
+       [](PtyChild& child) {
+         kill(child.Pid(), SIGUSR1);
+         child.Settle(50);
+         kill(child.Pid(), SIGUSR2);
+       }},
+  };
+  for (const auto& c : cases) {
+    PtyChild child("st-256color", c.body, 80, 25, "C");
+    ASSERT_EQ(child.NextReport(), "ready") << c.way;
+    ASSERT_EQ(child.NextReport(), "drawn") << c.way;
+    child.Settle(30);
+    c.leave(child);
+    ASSERT_NE(child.Wait(), -1) << c.way;
+    const std::string& out = child.Output();
+    size_t left = out.find("\033[?1049l");
+    ASSERT_NE(left, std::string::npos) << c.way;
+    size_t lines = out.rfind("\033(0", left);
+    ASSERT_NE(lines, std::string::npos) << c.way << ": the line comes from the alternate set";
+    EXPECT_LT(out.find("\033(B", lines), left) << c.way;
+  }
+}
+
 // Where the first SGR that sets parameter n begins in out, or npos.
 size_t SgrWith(const std::string& out, int n) {
   for (size_t at = out.find("\033["); at != std::string::npos; at = out.find("\033[", at + 2)) {
@@ -582,8 +715,9 @@ size_t SgrWith(const std::string& out, int n) {
 }
 
 // Where the locale is not UTF-8 the glyphs come from the terminal's line-
-// drawing set; xterm's has no block, and a block must not turn into "#".
-TEST(TerminalConsoleLive, BlocksWithoutUnicodeOrALineDrawingBlock) {
+// drawing set, but a block is a reversed space whether the set has one
+// (mlterm, which draws it as an empty box) or not (xterm), and never "#".
+TEST(TerminalConsoleLive, BlocksWithoutUnicodeAreReversedSpaces) {
   auto body = [](TerminalConsole& console) {
     TextScreen& s = console.Screen();
     s.Put(10, 5, 0xC4, 0x07);  // a line, from the alternate set
@@ -594,36 +728,39 @@ TEST(TerminalConsoleLive, BlocksWithoutUnicodeOrALineDrawingBlock) {
     console.ReadKey();
     return 0;
   };
-  PtyChild child("xterm-256color", body, 80, 25, "C");
-  ASSERT_EQ(child.NextReport(), "ready");
-  ASSERT_EQ(child.NextReport(), "drawn");
-  child.Settle(50);
-  std::string out = child.TakeOutput();
-  child.Type("x");
-  EXPECT_EQ(child.Wait(), 0);
-  std::string shown;
-  for (char c : out) shown += c == 27 ? std::string("\\e") : std::string(1, c);
-  // What lands in the cells, escape sequences left out.
-  std::string text;
-  for (size_t i = 0; i < out.size(); ++i) {
-    if (out[i] != 27) {
-      text += out[i];
-    } else if (i + 1 < out.size() && out[i + 1] == '[') {
-      for (i += 2; i < out.size() && !(out[i] >= 0x40 && out[i] <= 0x7E); ++i) {
+  for (const char* term : {"xterm-256color", "mlterm"}) {
+    PtyChild child(term, body, 80, 25, "C");
+    ASSERT_EQ(child.NextReport(), "ready") << term;
+    ASSERT_EQ(child.NextReport(), "drawn") << term;
+    child.Settle(50);
+    std::string out = child.TakeOutput();
+    child.Type("x");
+    EXPECT_EQ(child.Wait(), 0) << term;
+    std::string shown;
+    for (char c : out) shown += c == 27 ? std::string("\\e") : std::string(1, c);
+    // What lands in the cells, escape sequences left out.
+    std::string text;
+    for (size_t i = 0; i < out.size(); ++i) {
+      if (out[i] != 27) {
+        text += out[i];
+      } else if (i + 1 < out.size() && out[i + 1] == '[') {
+        for (i += 2; i < out.size() && !(out[i] >= 0x40 && out[i] <= 0x7E); ++i) {
+        }
+      } else if (i + 1 < out.size() && (out[i + 1] == '(' || out[i + 1] == ')')) {
+        i += 2;
+      } else {
+        ++i;
       }
-    } else if (i + 1 < out.size() && (out[i + 1] == '(' || out[i + 1] == ')')) {
-      i += 2;
-    } else {
-      ++i;
     }
+    EXPECT_NE(text.find("q  "), std::string::npos) << term << ": " << shown;
+    EXPECT_EQ(out.find('#'), std::string::npos) << term << ": " << shown;
+    size_t lines = out.find("\033(0");
+    size_t reverse = SgrWith(out, 7);
+    ASSERT_NE(lines, std::string::npos) << term << ": the line comes from the alternate set: " << shown;
+    ASSERT_NE(reverse, std::string::npos) << term << ": the blocks are reversed spaces: " << shown;
+    EXPECT_LT(lines, reverse) << term << ": " << shown;
+    EXPECT_EQ(text.find("q0"), std::string::npos) << term << ": the line-drawing block: " << shown;
   }
-  EXPECT_NE(text.find("q  "), std::string::npos) << shown;
-  EXPECT_EQ(out.find('#'), std::string::npos) << shown;
-  size_t lines = out.find("\033(0");
-  size_t reverse = SgrWith(out, 7);
-  ASSERT_NE(lines, std::string::npos) << "the line comes from the alternate set: " << shown;
-  ASSERT_NE(reverse, std::string::npos) << "the blocks are reversed spaces: " << shown;
-  EXPECT_LT(lines, reverse) << shown;
 }
 
 // Only changed cells are sent: a full screen is drawn once, a one-cell change

@@ -230,7 +230,7 @@ std::string Expected(ScreenCell cell, const OutputCaps& caps, bool utf8) {
   std::string glyph = Utf8(Cp437ToUnicode(cell.ch));
   bool acs = false;
   if (!utf8) {
-    FallbackGlyph g = FallbackFor(cell.ch, AcsHas(caps.acsc, '0'));
+    FallbackGlyph g = FallbackFor(cell.ch);
     glyph = std::string(1, g.ascii);
     if (g.inverse) pen.reverse = !pen.reverse;
     char letter = Vt100Letter(g.acs);
@@ -382,6 +382,53 @@ TEST(ScreenPainter, SmallChangesCostFewBytes) {
   xterm.Paint(screen, out);
   EXPECT_NE(out.find(bce.clear), std::string::npos) << out;
   EXPECT_LT(out.size(), 24u) << "a cleared screen where erasing keeps the colour";
+}
+
+// Whatever the last cell drawn, the shell that comes after the program
+// prints in the normal character set: where sgr0 leaves the line-drawing set
+// on (st, xterm-mono), the bytes of leaving end it, and so do the crash's.
+TEST(ScreenPainter, LeavingEndsTheLineDrawingSet) {
+  for (const char* term : {"st-256color", "xterm-mono", "xterm-256color", "mlterm", "linux", "tmux-256color"}) {
+    for (bool crash : {false, true}) {
+      OutputCaps caps = Load(term);
+      ScreenPainter painter(caps, ModeOf(caps), false);
+      Terminal terminal(caps.autoMargins, caps.newlineGlitch, caps.eraseInColour);
+      TextScreen screen;
+      std::string out;
+      painter.Invalidate();
+      painter.Paint(screen, out);
+      screen.ClearDirty();
+      screen.Put(2, 1, 0xC4, 0x07);  // the last cell sent is a line
+      screen.SetCursor(3, 1);
+      painter.Paint(screen, out);
+      terminal.Feed(out);
+      ASSERT_TRUE(terminal.At(1).acs) << term << ": the line comes from the alternate set";
+      std::string leaving;
+      if (crash) {
+        leaving = PlainPenBytes(caps);
+      } else {
+        painter.Leave(leaving);
+      }
+      terminal.Feed(leaving + "\033[Hq");  // the shell's next character
+      EXPECT_FALSE(terminal.At(0).acs) << term << (crash ? " after a crash" : "");
+      EXPECT_EQ(terminal.Unknown(), "") << term;
+    }
+  }
+}
+
+// Without UTF-8 a block is a reversed space also where the entry's line-
+// drawing set offers one ("0" in acsc), which mlterm draws as an empty box.
+TEST(ScreenPainter, BlocksWithoutUnicodeAreReversedSpacesEverywhere) {
+  for (const char* term : {"mlterm", "st-256color", "linux", "tmux-256color", "xterm-256color"}) {
+    OutputCaps caps = Load(term);
+    ScreenPainter painter(caps, ModeOf(caps), false);
+    for (uint8_t ch : {0xDB, 0xDC, 0xDD, 0xDE, 0xDF}) {
+      Look look = painter.LookOf(ScreenCell{ch, 0x70});  // black on light grey, as the board's blanks
+      EXPECT_EQ(look.glyph, U' ') << term << " " << int(ch);
+      EXPECT_FALSE(look.pen.acs) << term << " " << int(ch);
+      EXPECT_TRUE(look.pen.reverse) << term << " " << int(ch);
+    }
+  }
 }
 
 TEST(ScreenPainter, PaddingIsLeftOut) {

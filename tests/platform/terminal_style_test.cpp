@@ -100,41 +100,34 @@ TEST(TerminalStyle, FallbackGlyphs) {
   } cases[] = {
       {0xC9, AcsGlyph::kUlcorner, '+'}, {0xDA, AcsGlyph::kUlcorner, '+'}, {0xBC, AcsGlyph::kLrcorner, '+'},
       {0xCD, AcsGlyph::kHline, '-'},    {0xBA, AcsGlyph::kVline, '|'},    {0xCE, AcsGlyph::kPlus, '+'},
-      {0xDB, AcsGlyph::kBlock, '#'},    {0xB2, AcsGlyph::kCkboard, '#'},  {0xB0, AcsGlyph::kBoard, '#'},
+      {0xFE, AcsGlyph::kBlock, '#'},    {0xB2, AcsGlyph::kCkboard, '#'},  {0xB0, AcsGlyph::kBoard, '#'},
       {0x10, AcsGlyph::kRarrow, '>'},   {0x1F, AcsGlyph::kDarrow, 'v'},
       {'A', AcsGlyph::kNone, 'A'},      {'~', AcsGlyph::kNone, '~'},      {0x00, AcsGlyph::kNone, ' '},
       {0x7F, AcsGlyph::kNone, '?'},     {0x82, AcsGlyph::kNone, '?'},     {0x01, AcsGlyph::kNone, '?'},
   };
   for (const auto& c : cases) {
-    FallbackGlyph g = FallbackFor(c.ch, true);
+    FallbackGlyph g = FallbackFor(c.ch);
     EXPECT_EQ(g.acs, c.acs) << int(c.ch);
     EXPECT_EQ(g.ascii, c.ascii) << int(c.ch);
     EXPECT_FALSE(g.inverse) << int(c.ch);
   }
   // Whatever the code, the stand-in is one printable ASCII cell.
-  for (int ch = 0; ch < 256; ++ch)
-    for (bool block : {true, false}) {
-      char a = FallbackFor(static_cast<uint8_t>(ch), block).ascii;
-      EXPECT_TRUE(a >= 32 && a < 127) << ch;
-    }
+  for (int ch = 0; ch < 256; ++ch) {
+    char a = FallbackFor(static_cast<uint8_t>(ch)).ascii;
+    EXPECT_TRUE(a >= 32 && a < 127) << ch;
+  }
 }
 
-// Without a block in the terminal's alternate set the blocks become solid
-// cells of their foreground; everything else keeps its stand-in.
-TEST(TerminalStyle, BlocksWhereTheTerminalHasNone) {
-  for (int ch : {0xDB, 0xDC, 0xDD, 0xDE, 0xDF}) {
-    FallbackGlyph g = FallbackFor(static_cast<uint8_t>(ch), false);
-    EXPECT_TRUE(g.inverse) << ch;
+// The full and half blocks are solid cells of their foreground, never the
+// alternate set's block; nothing else is drawn reversed.
+TEST(TerminalStyle, BlocksAreReversedSpaces) {
+  for (int ch = 0; ch < 256; ++ch) {
+    FallbackGlyph g = FallbackFor(static_cast<uint8_t>(ch));
+    bool block = ch >= 0xDB && ch <= 0xDF;
+    EXPECT_EQ(g.inverse, block) << ch;
+    if (!block) continue;
     EXPECT_EQ(g.acs, AcsGlyph::kNone) << ch;
     EXPECT_EQ(g.ascii, ' ') << ch;
-  }
-  for (int ch = 0; ch < 256; ++ch) {
-    if (ch >= 0xDB && ch <= 0xDF) continue;
-    FallbackGlyph with = FallbackFor(static_cast<uint8_t>(ch), true);
-    FallbackGlyph without = FallbackFor(static_cast<uint8_t>(ch), false);
-    EXPECT_EQ(without.acs, with.acs) << ch;
-    EXPECT_EQ(without.ascii, with.ascii) << ch;
-    EXPECT_FALSE(without.inverse) << ch;
   }
   // tmux's entry has the block, xterm's has not.
   EXPECT_TRUE(AcsHas("++,,--..00``aaffgg", '0'));

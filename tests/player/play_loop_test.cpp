@@ -109,6 +109,7 @@ TEST_F(PlayLoopTest, LeavingKeysEndPlayWithoutWriting) {
   const std::vector<Leave> leaves = {
       {"Esc", false, [](testing::PlayTest&, testing::WatchedConsole& c) { c.Char(27, c.NowMs() + 1000); }},
       {"F10", false, [](testing::PlayTest&, testing::WatchedConsole& c) { c.Scan(68, c.NowMs() + 1000); }},
+      {"Alt-0 for F10", false, [](testing::PlayTest&, testing::WatchedConsole& c) { c.Scan(129, c.NowMs() + 1000); }},
       {"RightButton", true,
        [](testing::PlayTest&, testing::WatchedConsole& c) { c.Click(platform::kRightButton, c.NowMs() + 1000); }},
   };
@@ -206,6 +207,22 @@ TEST_F(PlayLoopTest, HelpWindowAndItsTimeOut) {
     EXPECT_EQ(ScreenChar(1, 5), t.poolCellAfter);
     EXPECT_EQ(WorkingRecord().cell(1, 5).shown, t.poolCellAfter);
   }
+}
+
+// Alt-1 opens the help as F1 does, for terminals that keep F1 for their own.
+TEST_F(PlayLoopTest, AltOneOpensTheHelp) {
+  OpenFileOf({ThreeRowAcrostic()});
+  std::string help;
+  console.onDelay = [&](int64_t, int) {
+    if (help.empty()) help = console.Bytes(11, 7, 47);
+  };
+  console.Scan(120);
+  Key('x', 3000);
+  Key(kEsc, 3001);
+  PlayAcrostic(1);
+  console.onDelay = nullptr;
+  EXPECT_EQ(help, "Use the Arrow keys or Mouse to move the Hilite.");
+  EXPECT_TRUE(console.ScriptEmpty());
 }
 
 // An ordinary right click on the help: the button is still down when the

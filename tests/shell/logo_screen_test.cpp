@@ -277,7 +277,13 @@ TEST(NameAnimationTest, DropsMovesAndFinalPlaces) {
     const DropStep& step = kDropSteps[m];
     std::size_t at = 18 + 3 * static_cast<std::size_t>(m);
     EXPECT_TRUE(GlyphShown(console.pauses[at].screen, step.column, 18, step.letter, 0x9E));
-    EXPECT_TRUE(GlyphShown(console.pauses[at + 1].screen, step.column, 18, step.letter, 0x11));
+    // Erased: spaces in blue on blue, no strokes left behind in that colour.
+    const TextScreen& erased = console.pauses[at + 1].screen;
+    int w = static_cast<int>(Width(NameGlyph(step.letter)));
+    for (int r = 18; r < 18 + kGlyphRows; ++r) {
+      EXPECT_EQ(erased.RowBytes(r, step.column, step.column + w - 1), std::string(static_cast<size_t>(w), ' ')) << r;
+      EXPECT_EQ(erased.Attr(step.column, r), 0x11) << r;
+    }
     EXPECT_TRUE(GlyphShown(console.pauses[at + 2].screen, kNamePlaces[step.letter - 1], 9, step.letter, 0x1F));
   }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <utility>
 #include <vector>
 
@@ -324,6 +326,44 @@ TEST_F(GetKeyTest, WithoutAMouseOnlyTypedCharactersGiveMouseCodes) {
   EXPECT_EQ(GetKey(), kMouseLeftButton);
   EXPECT_EQ(console.NowMs(), 10);
   EXPECT_THROW(GetKey(), ScriptExhausted);
+}
+
+// Where F1-F10 mean something, Alt-1 ... Alt-0 stand for them; a character
+// typed with the same code, the other Alt keys and the mouse stay as they are.
+TEST_F(GetKeyTest, AltDigitsComeAsFunctionKeysWhereAsked) {
+  WithMouse();
+  struct {
+    const char* what;
+    std::function<void()> script;
+    uint8_t plain, asked;
+  } cases[] = {
+      {"Alt-1", [&] { console.Scan(120); }, 248, kKeyF1},
+      {"Alt-8", [&] { console.Scan(127); }, 255, kKeyF8},
+      {"Alt-9", [&] { console.Scan(128); }, 134, kKeyF9},
+      {"Alt-0", [&] { console.Scan(129); }, 135, kKeyF10},
+      {"Alt-minus", [&] { console.Scan(130); }, 136, 136},
+      {"F10 itself", [&] { console.Scan(68); }, kKeyF10, kKeyF10},
+      {"typed c cedilla", [&] { console.Char(135); }, 135, 135},
+      {"typed degree sign", [&] { console.Char(248); }, 248, 248},
+      {"a letter", [&] { console.Char('q'); }, 'q', 'q'},
+  };
+  for (const auto& c : cases) {
+    c.script();
+    EXPECT_EQ(GetKey(), c.plain) << c.what;
+    c.script();
+    EXPECT_EQ(GetKeyAltDigitsAsF(), c.asked) << c.what;
+  }
+  // A mouse code after an Alt-digit is the mouse's.
+  console.Scan(120);
+  EXPECT_EQ(GetKeyAltDigitsAsF(), kKeyF1);
+  console.MouseMove(40, 16);
+  EXPECT_EQ(GetKeyAltDigitsAsF(), kMouseDown);
+  // A code the key procedure made, not the key pressed, is what counts.
+  keyProc = [](uint8_t& code) {
+    if (code == 248) code = 'z';
+  };
+  console.Scan(120);
+  EXPECT_EQ(GetKeyAltDigitsAsF(), 'z');
 }
 
 TEST_F(GetKeyTest, InitKeysAndMouseFollowsTheDriver) {

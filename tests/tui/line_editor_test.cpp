@@ -218,5 +218,26 @@ TEST_F(EditLineScreenTest, InsertModeShowsTheFullBlock) {
   EXPECT_EQ(console.Screen().Shape(), CursorShape::Normal);
 }
 
+// Alt-0 accepts the field as F10 does, for terminals that keep F10 for their
+// menu bar; a typed c cedilla, Alt-0's code as a character, is not a key of
+// the field, and Alt-1 (F1) is nothing here.
+TEST(EditLineAltDigitsTest, AltZeroAcceptsAsF10) {
+  HeadlessConsole console;
+  Crt().Reset();
+  InitKeysAndMouse();
+  console.Char('x');
+  console.Char(135);
+  console.Scan(120);
+  console.Scan(129);
+  std::string text = "AB";
+  uint8_t key = 0;
+  int16_t counter = -1;
+  EditLine(text, kColumn, kRow, key, counter, false);
+  EXPECT_EQ(text, "xB");
+  EXPECT_EQ(key, kKeyF10);
+  EXPECT_EQ(counter, 499);
+  EXPECT_TRUE(console.ScriptEmpty());
+}
+
 }  // namespace
 }  // namespace oq::tui

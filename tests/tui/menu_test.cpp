@@ -383,6 +383,18 @@ TEST_F(MenuRunTest, KeysMoveAndChoose) {
   }
 }
 
+// Alt-2 chooses as F2 does where the items carry F-labels; a character typed
+// with Alt-2's code (249) does nothing.
+TEST_F(MenuRunTest, AltDigitChoosesAsItsFunctionKey) {
+  console_.Char(249);
+  console_.Scan(121);
+  int16_t item = 1, code = -1;
+  RunMenu(WithPrefix(Numbered(4), 3), 0, item, code);
+  EXPECT_EQ(item, 2);
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(console_.ScriptEmpty());
+}
+
 TEST_F(MenuRunTest, MouseInOneMenuColumn) {
   WithMouse();
   struct Case {

@@ -99,7 +99,7 @@ struct TerminalConsole::Impl {
   bool toneSet = false;
   int requestCols = -1, requestLines = -1;  // size the enlarge request shows
   bool mouseSeen = false;
-  bool interruptAtRequest = false;  // Ctrl-C typed at the enlarge request
+  bool interruptTyped = false;  // Ctrl-C read, to be heeded as SIGINT
   terminal::LastReport lastReport;
 
   KeyDecoder decoder;
@@ -119,7 +119,7 @@ struct TerminalConsole::Impl {
   bool TooSmall() const { return LINES < kScreenRows || COLS < kScreenColumns; }
   void Present();
   void Flush();
-  std::string LeavingBytes() const;
+  std::string LeavingBytes();
   void ShowSizeRequest();
   void AfterResize();
   void WaitUntilLargeEnough();
@@ -233,17 +233,18 @@ std::string TerminalConsole::Impl::FatalResetBytes() const {
   std::string s;
   if (mouseReports) s += std::string(kMouseAnyMotionOff) + "\033[?1006l\033[?1000l";
   s += resetShape;
-  s += CapOrEmpty("sgr0") + CapOrEmpty("cnorm") + CapOrEmpty("rmkx") + CapOrEmpty("rmcup") + "\r\n";
+  // A crash cannot know the pen: the normal character set is asked for too.
+  s += terminal::PlainPenBytes(painter->Caps()) + CapOrEmpty("cnorm") + CapOrEmpty("rmkx") + CapOrEmpty("rmcup") + "\r\n";
   return s;
 }
 
 // Plain attributes, the user's cursor shape and a visible cursor: what the
 // shell must find when the program gives the terminal back.
-std::string TerminalConsole::Impl::LeavingBytes() const {
-  const terminal::OutputCaps& caps = painter->Caps();
-  std::string s = caps.sgr0;
+std::string TerminalConsole::Impl::LeavingBytes() {
+  std::string s;
+  painter->Leave(s);
   if (painter->ShapeSent()) s += resetShape;
-  return s + caps.cnorm;
+  return s + painter->Caps().cnorm;
 }
 
 void TerminalConsole::Impl::Restore() {
@@ -332,10 +333,6 @@ void TerminalConsole::Impl::WaitUntilLargeEnough() {
     ShowSizeRequest();
     Pump(-1);  // Deliver drops what arrives meanwhile
     CheckSignals();
-    if (interruptAtRequest) {
-      interruptAtRequest = false;
-      throw TerminalQuit{SIGINT};
-    }
   }
   AfterResize();
 }
@@ -345,6 +342,10 @@ void TerminalConsole::Impl::WaitUntilLargeEnough() {
 void TerminalConsole::Impl::CheckSignals() {
   if (!active) return;
   if (int sig = terminal::TakeQuitSignal()) throw TerminalQuit{sig};
+  if (interruptTyped) {
+    interruptTyped = false;
+    throw TerminalQuit{SIGINT};
+  }
   if (terminal::TakeStopRequest()) SuspendForStop();
   if (terminal::TakeContinued()) AfterContinue();
 }
@@ -393,14 +394,15 @@ std::string TerminalConsole::Impl::NameOf(int code) const {
 }
 
 void TerminalConsole::Impl::Deliver() {
+  // In raw mode Ctrl-C raises no SIGINT: it ends the program as SIGINT does,
+  // at the next look for signals, whatever screen is up. No screen gives its
+  // code a meaning, and none reads keys while it saves or builds a file.
+  auto interrupts = std::remove(decoded.begin(), decoded.end(), CharKey(3));
+  if (interrupts != decoded.end()) interruptTyped = true;
+  decoded.erase(interrupts, decoded.end());
   // While the enlarge request stands, nothing of the program can be seen:
-  // keys typed at it are dropped, all but Ctrl-C, which in raw mode raises no
-  // SIGINT and would otherwise leave no way out but resizing.
-  if (!TooSmall()) {
-    keys.insert(keys.end(), decoded.begin(), decoded.end());
-  } else if (std::find(decoded.begin(), decoded.end(), CharKey(3)) != decoded.end()) {
-    interruptAtRequest = true;
-  }
+  // the other keys typed at it are dropped.
+  if (!TooSmall()) keys.insert(keys.end(), decoded.begin(), decoded.end());
   decoded.clear();
 }
 
@@ -521,6 +523,7 @@ KeyStroke TerminalConsole::ReadKey() {
 void TerminalConsole::FlushKeys() {
   Impl& m = *impl_;
   if (!m.active) return;
+  m.Drain();  // a Ctrl-C among the discarded keys still counts
   flushinp();
   m.keys.clear();
   m.decoder.Reset();

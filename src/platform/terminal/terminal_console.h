@@ -34,9 +34,10 @@ class TerminalConsole : public Console {
   // Every wait below (and KeyWaiting) first presents the screen. While the
   // terminal is smaller than 80 x 25 the waits show a request to enlarge it
   // instead and hold the program there, dropping what is typed, until it is
-  // large enough; Ctrl-C there ends the program as SIGINT does. A signal whose default would end the process (SIGINT,
+  // large enough. A signal whose default would end the process (SIGINT,
   // SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1 and the like) ends a wait with
-  // TerminalQuit.
+  // TerminalQuit, and so does Ctrl-C, as SIGINT, wherever it is typed (even
+  // ahead of a FlushKeys); it never reaches the keys.
   bool KeyWaiting() override;
   KeyStroke ReadKey() override;
   void FlushKeys() override;

@@ -55,15 +55,18 @@ std::string WithoutPadding(const std::string& s) {
   return out;
 }
 
+std::string PlainPenBytes(const OutputCaps& caps) {
+  if (caps.rmacs.empty() || caps.sgr0.find(caps.rmacs) != std::string::npos) return caps.sgr0;
+  return caps.sgr0 + caps.rmacs;
+}
+
 ScreenPainter::ScreenPainter(OutputCaps caps, ColourMode mode, bool utf8)
-    : caps_(std::move(caps)), mode_(mode), utf8_(utf8), acsBlock_(AcsHas(caps_.acsc, '0')) {
+    : caps_(std::move(caps)), mode_(mode), utf8_(utf8) {
   if (!caps_.smacs.empty() && !caps_.rmacs.empty()) {
     for (size_t i = 0; i + 1 < caps_.acsc.size(); i += 2) {
       unsigned char letter = static_cast<unsigned char>(caps_.acsc[i]);
       if (letter < acsMap_.size()) acsMap_[letter] = caps_.acsc[i + 1];
     }
-  } else {
-    acsBlock_ = false;
   }
   // One SGR for every change is only sure to mean the same as the entry's
   // own strings when each of them is such an SGR.
@@ -83,7 +86,7 @@ Look ScreenPainter::LookOf(ScreenCell cell) const {
     look.glyph = Cp437ToUnicode(cell.ch);
     return look;
   }
-  FallbackGlyph g = FallbackFor(cell.ch, acsBlock_);
+  FallbackGlyph g = FallbackFor(cell.ch);
   if (g.inverse) look.pen.reverse = !look.pen.reverse;
   look.glyph = static_cast<unsigned char>(g.ascii);
   if (g.acs != AcsGlyph::kNone) {
@@ -329,6 +332,11 @@ void ScreenPainter::Paint(const TextScreen& screen, std::string& out) {
     MoveTo(std::clamp(screen.CursorRow(), 1, kScreenRows) - 1, std::clamp(screen.CursorColumn(), 1, kScreenColumns) - 1,
            out);
   }
+}
+
+void ScreenPainter::Leave(std::string& out) {
+  out += pen_.acsOn == 0 ? caps_.sgr0 : PlainPenBytes(caps_);
+  pen_ = PenState{};
 }
 
 void ScreenPainter::ShowCursor(CursorShape shape, std::string& out) {

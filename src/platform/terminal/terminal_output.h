@@ -47,6 +47,11 @@ std::string WithoutPadding(const std::string& s);
 // nullptr), or of a named entry; false when there is no such entry.
 bool LoadOutputCaps(const char* term, OutputCaps* caps);
 
+// Plain attributes in the normal character set, whatever was sent before:
+// sgr0, and rmacs after it where sgr0 leaves the character set alone (st's
+// and xterm-mono's do, and the shell would go on in line-drawing glyphs).
+std::string PlainPenBytes(const OutputCaps& caps);
+
 // How one cell is drawn: the glyph (a Unicode code point, or in a locale
 // without Unicode the byte to send) and its pen.
 struct Look {
@@ -71,6 +76,10 @@ class ScreenPainter {
   // Clears the terminal and shows `text`, line by line, from its top left in its own
   // colours; what it showed before is then forgotten.
   void PaintLines(const std::vector<std::string>& text, std::string& out);
+
+  // The attributes and character set the shell must find, for the bytes
+  // with which the program leaves the terminal; the pen is unknown after.
+  void Leave(std::string& out);
 
   // Whether a cursor shape was ever sent, which the entry's reset must undo.
   bool ShapeSent() const { return shapeSent_; }
@@ -108,7 +117,6 @@ class ScreenPainter {
   OutputCaps caps_;
   ColourMode mode_;
   bool utf8_;
-  bool acsBlock_;
   bool sgrMerges_ = false;  // every attribute and colour is a plain ECMA-48 SGR
   std::array<char, 128> acsMap_{};  // vt100 letter -> the terminal's character, 0 if none
 

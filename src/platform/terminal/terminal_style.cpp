@@ -39,9 +39,9 @@ Pen PenForAttr(uint8_t attr, ColourMode mode) {
   return p;
 }
 
-FallbackGlyph FallbackFor(uint8_t ch, bool terminalHasBlock) {
+FallbackGlyph FallbackFor(uint8_t ch) {
   using G = AcsGlyph;
-  if (!terminalHasBlock && ch >= 0xDB && ch <= 0xDF) return {G::kNone, ' ', true};
+  if (ch >= 0xDB && ch <= 0xDF) return {G::kNone, ' ', true};
   switch (ch) {
     case 0xB3: case 0xBA: return {G::kVline, '|'};
     case 0xC4: case 0xCD: return {G::kHline, '-'};
@@ -54,7 +54,7 @@ FallbackGlyph FallbackFor(uint8_t ch, bool terminalHasBlock) {
     case 0xC2: case 0xCB: case 0xD1: case 0xD2: return {G::kTtee, '+'};
     case 0xC1: case 0xCA: case 0xCF: case 0xD0: return {G::kBtee, '+'};
     case 0xC5: case 0xCE: case 0xD8: case 0xD7: return {G::kPlus, '+'};
-    case 0xDB: case 0xDC: case 0xDD: case 0xDE: case 0xDF: case 0xFE: return {G::kBlock, '#'};
+    case 0xFE: return {G::kBlock, '#'};
     case 0xB0: return {G::kBoard, '#'};
     case 0xB1: case 0xB2: return {G::kCkboard, '#'};
     case 0x10: case 0x1A: return {G::kRarrow, '>'};

@@ -50,12 +50,12 @@ struct FallbackGlyph {
   char ascii;            // used when acs is kNone, and where the terminal lacks the glyph
   bool inverse = false;  // a space with the cell's colours swapped: solid foreground
 };
-// terminalHasBlock: whether the terminal's alternate set has a full block.
-// Where it has none, curses would print "#" for it, and the board's blank
-// squares and every shadow would read as a grey "#": the full block is then
-// a space in reverse video, and so are the half blocks, whose bars and
-// shadows are nearer to a solid cell than to none.
-FallbackGlyph FallbackFor(uint8_t cp437, bool terminalHasBlock);
+// The full block is a space in reverse video, and so are the half blocks,
+// whose bars and shadows are nearer to a solid cell than to none: the
+// alternate set's block is no block on every terminal (mlterm draws an empty
+// box for it, xterm's set has none), and the board's blank squares and the
+// shadows must look alike everywhere.
+FallbackGlyph FallbackFor(uint8_t cp437);
 // The vt100 line-drawing letter that terminfo's acsc names the glyph by.
 char Vt100Letter(AcsGlyph g);
 // Whether terminfo's acsc string (pairs of a vt100 line-drawing letter and
