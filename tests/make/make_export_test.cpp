@@ -310,16 +310,22 @@ class ExportedFilesParsed : public MakeExport {
   std::string modules_;
 };
 
-TEST_F(ExportedFilesParsed, EverySampleAcrosticReadsAsItsRecord) {
-  const std::string sample = std::string(OQ_BINARY_DIR) + "/data/CLASSICS.OQL";
-  ASSERT_TRUE(Exists(sample)) << "the build makes the sample set";
-  ASSERT_EQ(Make({"--export", "jpz", sample}), 0) << Err();
-  const int count = static_cast<int>(ReadBytes(sample).size() / puzzle::format::kAcrosticSize) - 1;
-  ASSERT_GT(count, 0);
-  const std::string author = Record(sample, 0).description.str();
+// The puzzle files the build makes and installs: the sample and the
+// collection.
+TEST_F(ExportedFilesParsed, EveryAcrosticThatComesWithTheGameReadsAsItsRecord) {
+  std::vector<std::string> shipped;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(OQ_BINARY_DIR) + "/data"))
+    if (entry.path().extension() == ".OQL") shipped.push_back(entry.path().string());
+  ASSERT_FALSE(shipped.empty()) << "the build makes the puzzle files";
   std::vector<std::string> expectations;
-  for (int n = 1; n <= count; ++n)
-    expectations.push_back(Expectation(JpzFileName(sample, n), Record(sample, n), author));
+  for (const std::string& file : shipped) {
+    SCOPED_TRACE(file);
+    ASSERT_EQ(Make({"--export", "jpz", file}), 0) << Err();
+    const int count = static_cast<int>(ReadBytes(file).size() / puzzle::format::kAcrosticSize) - 1;
+    ASSERT_GT(count, 0);
+    const std::string author = Record(file, 0).description.str();
+    for (int n = 1; n <= count; ++n) expectations.push_back(Expectation(JpzFileName(file, n), Record(file, n), author));
+  }
   Check(expectations);
 }
 
