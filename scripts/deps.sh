@@ -5,8 +5,10 @@
 # runtime libraries (libFuzzer, the sanitizers) for scripts/fuzz.sh.
 set -euo pipefail
 # groff-base checks the man pages; dpkg-dev's dpkg-shlibdeps gives the Debian
-# package its Depends; wamerican is the word list of oquilane-make --check.
-packages=(cmake make g++ libncurses-dev libgtest-dev tmux groff-base dpkg-dev wamerican)
+# package its Depends, and cpack finds the programs to hand it with file,
+# which a minimal Debian root lacks and nothing above pulls in; wamerican is
+# the word list of oquilane-make --check.
+packages=(cmake make g++ libncurses-dev libgtest-dev tmux groff-base dpkg-dev file wamerican)
 [ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
@@ -16,8 +18,11 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 if [ "$(id -u)" -eq 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update
-  apt-get install -y "${missing[@]}"
+  # A machine fresh from its installer may be running its own updates: wait
+  # for their lock instead of failing at once.
+  lock=(-o DPkg::Lock::Timeout=600)
+  apt-get "${lock[@]}" update
+  apt-get "${lock[@]}" install -y "${missing[@]}"
 else
   echo "Missing packages. Install them with:" >&2
   echo "  sudo apt-get install -y ${missing[*]}" >&2

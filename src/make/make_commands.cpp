@@ -6,12 +6,11 @@
 
 #include "make/make_commands.h"
 #include "make/make_tool.h"
+#include "version.h"
 
 namespace oq::make {
 
 namespace {
-
-constexpr const char kVersion[] = "1.1";
 
 int RunHelp(const MakeArgs& args, std::ostream& out, std::ostream& err) {
   if (!args.empty()) return WrongArguments("--help takes no arguments", err);
@@ -21,7 +20,7 @@ int RunHelp(const MakeArgs& args, std::ostream& out, std::ostream& err) {
 
 int RunVersion(const MakeArgs& args, std::ostream& out, std::ostream& err) {
   if (!args.empty()) return WrongArguments("--version takes no arguments", err);
-  out << kMakeProgram << " (Oquilane) " << kVersion << "\n";
+  out << kMakeProgram << " (Oquilane) " << OQ_VERSION << "\n";
   return kMakeDone;
 }
 

@@ -10,6 +10,7 @@
 #include "tui/screen_writer.h"
 #include "tui/windows.h"
 #include "tui/colours.h"
+#include "version.h"
 
 namespace oq::shell {
 
@@ -44,7 +45,7 @@ constexpr char kRequestForm[] =
     "\r\n"
     "          ____________________________________________\r\n"
     "\r\n"
-    "Sent from Oquilane, version 1.0.\r\n"
+    "Sent from Oquilane, version " OQ_VERSION ".\r\n"
     "\f";
 
 void DrawPage() {

@@ -20,6 +20,7 @@ struct BarCase {
   std::vector<uint8_t> keys;  // the last one must end the menu
   int16_t chosen;
 };
+void PrintTo(const BarCase& c, std::ostream* os) { *os << c.name; }
 
 class BarMenuKeysTest : public CreatorTest, public ::testing::WithParamInterface<BarCase> {};
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The Debian package of this build tree: cpack makes it, its control fields
 # and contents are listed and checked (the programs in /usr/games, the man
-# pages, the sample and the README; section games; Depends naming the
-# ncursesw runtime and only packages this machine knows), then dpkg installs
-# it into a scratch root, the installed oquilane-make prints the installed
-# sample, and dpkg removes it again without leaving a file behind.
+# pages, the sample, the README and the copyright file; section games; a
+# maintainer; Depends naming the ncursesw runtime and only packages this
+# machine knows), then dpkg installs it into a scratch root, where the
+# installed oquilane-make prints the installed sample and gives the package's
+# version, as the man pages' headers do, and dpkg removes it again without
+# leaving a file behind.
 # Skipped (77) without cpack or dpkg.
 # Usage: deb_test.sh BUILD_DIR
 set -u
@@ -34,7 +36,8 @@ dpkg-deb --contents "$deb" | tee "$work/contents"
 for path in ./usr/games/oquilane ./usr/games/oquilane-play ./usr/games/oquilane-make \
   ./usr/share/man/man6/oquilane.6.gz ./usr/share/man/man6/oquilane-play.6.gz \
   ./usr/share/man/man6/oquilane-make.6.gz ./usr/share/oquilane/CLASSICS.OQL \
-  ./usr/share/oquilane/classics.txt ./usr/share/doc/oquilane/README.md; do
+  ./usr/share/oquilane/classics.txt ./usr/share/doc/oquilane/README.md \
+  ./usr/share/doc/oquilane/copyright; do
   grep -q " $path\$" "$work/contents" || fail "the package lacks $path"
 done
 strays=$(awk '$2 != "root/root" || $6 !~ /^\.\/usr\// { print }' "$work/contents")
@@ -44,6 +47,9 @@ awk '$6 ~ /^\.\/usr\/games\/./ && $1 != "-rwxr-xr-x" { bad = 1 } END { exit bad 
 
 [ "$(dpkg-deb --field "$deb" Section)" = games ] || fail "section is not games"
 [ "$(dpkg-deb --field "$deb" Package)" = oquilane ] || fail "package is not called oquilane"
+maintainer=$(dpkg-deb --field "$deb" Maintainer)
+[[ "$maintainer" =~ ^[^\<\>]*[^\<\>\ ]\ \<[^\<\>\ ]+@[^\<\>\ ]+\>$ ]] ||
+  fail "Maintainer is not \"Name <address>\": $maintainer"
 depends=$(dpkg-deb --field "$deb" Depends)
 [[ "$depends" == *libncursesw6* ]] || fail "Depends does not name libncursesw6: $depends"
 for dep in $(tr ',|' '\n\n' <<<"$depends" | sed 's/([^)]*)//g'); do
@@ -63,6 +69,20 @@ done <"$work/contents"
 "$root/usr/games/oquilane-make" --print "$root/usr/share/oquilane/CLASSICS.OQL" 1 >"$work/page" ||
   fail "the installed oquilane-make cannot print the installed sample"
 grep -q "Acrostic 1 of" "$work/page" || fail "the printed page has no heading"
+
+copyright="$root/usr/share/doc/oquilane/copyright"
+head -n 1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+  fail "the copyright file is not in Debian's machine-readable format"
+grep -q '^License: Expat$' "$copyright" && grep -q '^ Permission is hereby granted' "$copyright" ||
+  fail "the copyright file does not carry the licence's terms"
+
+version=$(dpkg-deb --field "$deb" Version)
+[ "$("$root/usr/games/oquilane-make" --version)" = "oquilane-make (Oquilane) $version" ] ||
+  fail "oquilane-make --version does not give the package's version $version"
+for page in "$root"/usr/share/man/man6/*.6.gz; do
+  zcat "$page" | head -n 1 | grep -qF "\"Oquilane $version\"" ||
+    fail "the header of $(basename "$page") does not give version $version: $(zcat "$page" | head -n 1)"
+done
 
 dpkgr --remove oquilane || { cat "$work/dpkg.log" >&2; fail "dpkg could not remove it"; }
 left=$(find "$root" -mindepth 1 -path "$root/var" -prune -o -print)
