@@ -1,19 +1,29 @@
 #!/usr/bin/env python3
-"""Times `oquilane-make --check` against its targets, one core, fresh process
-per run:
+"""Times `oquilane-make --check` against its targets, a fresh process per
+run, with one worker (-j 1) and with one per core (the default):
 
   - the sample input and the sample puzzle file with the Debian word list,
     list loading included: under 0.2 s;
+  - loading the Debian list alone, the difference in processor time
+    between checks of one small acrostic with the list and without it:
+    under 17.5 ms, a quarter of the 70 ms it took while the list was sorted
+    as one string per word;
   - the sample with no list but the quotations' own words, where most
-    searches run to their end;
+    searches run to their end, and with the whole list (--all-words);
   - a crafted 4 x 30 puzzle file that no prefix pruning decides (every
     string of A to D is a word up to its last column; the Debian list is
     loaded too), which must be given up as undecided within the time limit;
-  - memory: under 64 MB in every case, the program's own peak as GNU time
-    reports it (a child of Python would count Python's peak too).
+    and eight of them under --time-limit 1, which one worker gives up one
+    after the other and the workers of eight cores side by side;
+  - memory: under 64 MB in every case.
+
+Wall and processor time are medians of the runs (the machine is shared, so
+the figures are noisy, wall time the more); the peak memory is the checked program's own, as /usr/bin/time
+reads it from the kernel when the program ends, so no parent's pages count.
 
 Needs a build (bash scripts/test.sh, or cmake with the oq_sample_data
-target). Prints one line per case and exits 1 when a target is missed.
+target) and /usr/bin/time (the Debian package time). Prints one line per
+case and exits 1 when a target is missed.
 """
 import argparse
 import os
@@ -26,6 +36,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 RECORD = 2502
+TIME = "/usr/bin/time"
 
 
 def cell(column, row, answer, shown):
@@ -72,8 +83,9 @@ def header_record(author):
     return record + bytes(RECORD - len(record))
 
 
-def write_trap(folder, debian_words):
-    """Four rows of three nine-letter tokens and a blank after each. The first
+def write_trap(folder, debian_words, copies):
+    """TRAP.OQL: four rows of three nine-letter tokens and a blank after each,
+    and TRAPS.OQL the same acrostic `copies` times. The first
     column of a token gives A to D top to bottom, the next seven D to A, and
     the last the letters W to Z that only the quotation's own words end in;
     every other word of the list ends in A. The search meets 23 dead
@@ -89,16 +101,18 @@ def write_trap(folder, debian_words):
         letters = "".join(row[k] for row in rows if row[k] != " ")
         pools.append(letters + "Q" * (4 - len(letters)))
     phrase = "Q" * sum(row.count(" ") for row in rows)
-    with open(os.path.join(folder, "TRAP.OQL"), "wb") as f:
-        f.write(header_record("Bench"))
-        f.write(acrostic_record(rows, pools, "A trap", "be left.", phrase))
+    for name, count in (("TRAP.OQL", 1), ("TRAPS.OQL", copies)):
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(header_record("Bench"))
+            for _ in range(count):
+                f.write(acrostic_record(rows, pools, "A trap", "be left.", phrase))
     words = []
     for n in range(4 ** 8):
         w = ""
         for _ in range(8):
             w += "ABCD"[n % 4]
             n //= 4
-        words.append(w + "A")
+        words.append((w + "A").lower())  # capitals would make them names
     # With the whole Debian list too, so that the peak memory is that of the
     # full list and of a search that fills its table of dead states.
     with open(debian_words, "rb") as f:
@@ -107,29 +121,33 @@ def write_trap(folder, debian_words):
         f.write(debian + ("\n".join(words) + "\n").encode("ascii"))
 
 
-TIMER = "/usr/bin/time"
-
-
 def measure(command, runs):
-    """Median wall time and peak memory over `runs` runs, each in a process of
-    its own. The peak is the command's own, from GNU time, which starts it
-    from a small process of its own: a child of this Python process would
-    count Python's peak too, inherited across the exec. None without GNU
-    time (Debian package time)."""
-    times, peak, status, output = [], None, None, ""
-    for _ in range(runs):
-        with tempfile.NamedTemporaryFile("r", suffix=".time") as report:
-            argv = ([TIMER, "-o", report.name, "-f", "%M"] if os.path.exists(TIMER) else []) + command
-            started = time.perf_counter()
-            result = subprocess.run(argv, capture_output=True)
-            times.append(time.perf_counter() - started)
-            status = result.returncode
-            output = result.stdout.decode("latin-1")
-            figures = [word for word in report.read().split() if word.isdigit()]
-            if figures:
-                peak = max(peak or 0, int(figures[-1]))
+    """Median and fastest wall time, the median processor time, the largest
+    peak memory (kB), the exit status and the output over `runs` runs, each
+    in a process of its own under /usr/bin/time, which reports the program's
+    own peak; the processor time is the program's and its timer's, from
+    wait4."""
+    times, cpu, peak, status, output = [], [], 0, None, ""
+    with tempfile.NamedTemporaryFile(prefix="oq_time_") as report, tempfile.TemporaryFile() as out:
+        for _ in range(runs):
+            out.seek(0)
+            out.truncate()
+            start = time.perf_counter()
+            child = subprocess.Popen([TIME, "-q", "-f", "%M %x", "-o", report.name] + command, stdout=out,
+                                     stderr=subprocess.DEVNULL)
+            _, _, usage = os.wait4(child.pid, 0)
+            times.append(time.perf_counter() - start)
+            child.returncode = 0  # reaped above
+            cpu.append(usage.ru_utime + usage.ru_stime)
+            with open(report.name) as f:
+                kilobytes, status = f.read().split()[-2:]
+            peak = max(peak, int(kilobytes))
+            status = int(status)
+            out.seek(0)
+            output = out.read().decode("latin-1")
     times.sort()
-    return times[len(times) // 2], times[0], peak, status, output
+    cpu.sort()
+    return times[len(times) // 2], times[0], cpu[len(cpu) // 2], peak, status, output
 
 
 def main():
@@ -142,42 +160,69 @@ def main():
     make = os.path.join(args.build, "src", "shell", "oquilane-make")
     sample_input = os.path.join(ROOT, "data", "classics.txt")
     sample_puzzle = os.path.join(args.build, "data", "CLASSICS.OQL")
-    for needed in (make, sample_puzzle, args.words):
+    for needed in (make, sample_puzzle, args.words, TIME):
         if not os.path.exists(needed):
-            sys.exit("missing %s: build first (bash scripts/test.sh) and install wamerican" % needed)
-    one_core = ["taskset", "-c", "0"] if shutil.which("taskset") else []
+            sys.exit("missing %s: build first (bash scripts/test.sh), install wamerican and time" % needed)
+    cores = os.cpu_count() or 1
+    print("%d cores; figures are medians of runs on a shared machine" % cores)
 
     folder = tempfile.mkdtemp(prefix="oq_bench_")
     try:
-        write_trap(folder, args.words)
+        traps = 8
+        write_trap(folder, args.words, traps)
         empty = os.path.join(folder, "empty.words")
         open(empty, "w").close()
+        one = os.path.join(folder, "one.txt")
+        with open(one, "w") as f:
+            f.write("author: Bench\n\nquotation: To err is human to forgive divine.\ndescription: d\n"
+                    "phrase: poet alexander pope\nsentence: s\n")
         trap = os.path.join(folder, "TRAP.OQL")
         trap_words = os.path.join(folder, "trap.words")
+        check = [make, "--check"]
+        solo = ["-j", "1"]
         cases = [
-            ("sample input, Debian list", [make, "--check", "--words", args.words, sample_input], args.runs, 0.2),
-            ("sample puzzle file, Debian list", [make, "--check", "--words", args.words, sample_puzzle], args.runs,
+            ("sample input, Debian list, 1 worker", check + solo + ["--words", args.words, sample_input], args.runs,
              0.2),
-            ("sample puzzle file, Debian list, --limit 1000",
-             [make, "--check", "--limit", "1000", "--words", args.words, sample_puzzle], args.runs, None),
-            ("sample puzzle file, own words only", [make, "--check", "--words", empty, sample_puzzle], args.runs,
-             None),
-            ("crafted 4 x 30 trap + Debian list, --time-limit 1", [make, "--check", "--time-limit", "1", "--words", trap_words,
-                                                    trap], 1, 1.0 + 0.2),
-            ("crafted 4 x 30 trap + Debian list, default limit", [make, "--check", "--words", trap_words, trap], 1,
+            ("sample input, Debian list, all workers", check + ["--words", args.words, sample_input], args.runs, 0.2),
+            ("sample puzzle file, Debian list, 1 worker", check + solo + ["--words", args.words, sample_puzzle],
+             args.runs, 0.2),
+            ("sample puzzle file, Debian list, all workers", check + ["--words", args.words, sample_puzzle],
+             args.runs, 0.2),
+            ("sample puzzle file, --all-words, all workers",
+             check + ["--all-words", "--words", args.words, sample_puzzle], args.runs, None),
+            ("sample puzzle file, own words only, 1 worker", check + solo + ["--words", empty, sample_puzzle],
+             args.runs, None),
+            ("one acrostic, Debian list", check + solo + ["--words", args.words, one], args.runs * 2, None),
+            ("one acrostic, no list", check + solo + ["--words", empty, one], args.runs * 2, None),
+            ("crafted 4 x 30 trap + Debian list, --time-limit 1",
+             check + ["--time-limit", "1", "--words", trap_words, trap], 1, 1.0 + 0.2),
+            ("crafted 4 x 30 trap + Debian list, default limit", check + ["--words", trap_words, trap], 1,
              10.0 + 0.2),
+            ("%d traps, --time-limit 1, 1 worker" % traps,
+             check + solo + ["--time-limit", "1", "--words", trap_words, os.path.join(folder, "TRAPS.OQL")], 1,
+             traps + 0.3),
+            ("%d traps, --time-limit 1, all workers" % traps,
+             check + ["--time-limit", "1", "--words", trap_words, os.path.join(folder, "TRAPS.OQL")], 1,
+             (traps + cores - 1) // cores + 0.3),
         ]
         missed = False
-        print("%-50s %9s %9s %8s  %s" % ("case", "median s", "min s", "peak MB", "outcome"))
+        cpu_of = {}
+        print("%-50s %9s %9s %9s %8s  %s" % ("case", "median s", "min s", "cpu s", "peak MB", "outcome"))
         for name, command, runs, target in cases:
-            median, fastest, peak, status, output = measure(one_core + command, runs)
+            median, fastest, cpu, peak, status, output = measure(command, runs)
+            cpu_of[name] = cpu
             summary = [line for line in output.splitlines() if "acrostic" in line and ":" in line][-1:]
             undecided = [line.strip() for line in output.splitlines() if "undecided after" in line][:1]
             verdict = (undecided or summary or ["status %d" % status])[0]
-            ok = (target is None or median < target) and (peak is None or peak < 64 * 1024)
+            ok = (target is None or median < target) and peak < 64 * 1024
             missed = missed or not ok
-            print("%-50s %9.3f %9.3f %8s  %s%s" % (name, median, fastest, "-" if peak is None else "%.1f" % (peak / 1024),
-                                                 verdict, "" if ok else "   <- target missed"))
+            print("%-50s %9.3f %9.3f %9.3f %8.1f  %s%s" % (name, median, fastest, cpu, peak / 1024, verdict,
+                                                         "" if ok else "   <- target missed"))
+        loading = cpu_of["one acrostic, Debian list"] - cpu_of["one acrostic, no list"]
+        ok = loading < 0.0175
+        missed = missed or not ok
+        print("%-50s %9s %9s %9.3f %8s  %s" % ("loading the Debian list (the difference)", "", "", loading, "",
+                                             "" if ok else "   <- target missed"))
         return 1 if missed else 0
     finally:
         shutil.rmtree(folder, ignore_errors=True)

@@ -7,8 +7,10 @@ set -euo pipefail
 # groff-base checks the man pages; dpkg-dev's dpkg-shlibdeps gives the Debian
 # package its Depends, and cpack finds the programs to hand it with file,
 # which a minimal Debian root lacks and nothing above pulls in; wamerican is
-# the word list of oquilane-make --check.
-packages=(cmake make g++ libncurses-dev libgtest-dev tmux groff-base dpkg-dev file wamerican)
+# the word list of oquilane-make --check; ncurses-term holds the entries of
+# st, mlterm and the other emulators whose leaving bytes and blocks the
+# terminal tests pin (a minimal root has only xterm's, tmux's and a few more).
+packages=(cmake make g++ libncurses-dev libgtest-dev tmux groff-base dpkg-dev file wamerican ncurses-term)
 [ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do

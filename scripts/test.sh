@@ -14,6 +14,7 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$build" "${flags[@]}" >/dev/null
+bash scripts/npm_deps.sh "$build"
 cmake --build "$build" -j "$jobs"
 # On a terminal the passing tests share one line, cut to the terminal's
 # width, rather than a line each padded to the longest test name; a failed or

@@ -39,35 +39,46 @@ struct StateKey {
   bool operator==(const StateKey& o) const { return column == o.column && rows == o.rows; }
 };
 
-// Open addressing over a flat array; it stops growing at a size that keeps
-// the whole check well inside its memory budget, and then simply remembers no
-// more (the search stays right, only slower).
-class DeadStates {
+// What is remembered of a column start: nothing could be completed from it,
+// or (while building a graph) the node it became.
+constexpr int32_t kDead = -1;
+constexpr int32_t kUnknown = -2;
+
+// Open addressing over a flat array; it stops growing at the limit's size,
+// which keeps the whole check well inside its memory budget, and then simply
+// remembers no more (the search stays right, only slower).
+class StateTable {
  public:
-  bool Contains(const StateKey& key) const {
-    if (slots_.empty()) return false;
+  explicit StateTable(std::size_t maxSlots) {
+    while (maxSlots_ * 2 <= maxSlots) maxSlots_ *= 2;
+  }
+  int32_t Find(const StateKey& key) const {
+    if (slots_.empty()) return kUnknown;
     for (std::size_t i = Hash(key) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
-      if (slots_[i].column < 0) return false;
-      if (slots_[i] == key) return true;
+      if (slots_[i].key.column < 0) return kUnknown;
+      if (slots_[i].key == key) return slots_[i].value;
     }
   }
-  void Insert(const StateKey& key) {
+  void Insert(const StateKey& key, int32_t value) {
     if ((used_ + 1) * 2 > slots_.size()) {
-      if (slots_.size() >= kMaxSlots) return;
+      if (slots_.size() >= maxSlots_) return;
       Grow();
     }
     std::size_t i = Hash(key) & (slots_.size() - 1);
-    while (slots_[i].column >= 0) {
-      if (slots_[i] == key) return;
+    while (slots_[i].key.column >= 0) {
+      if (slots_[i].key == key) return;
       i = (i + 1) & (slots_.size() - 1);
     }
-    slots_[i] = key;
+    slots_[i] = {key, value};
     ++used_;
   }
 
  private:
+  struct Slot {
+    StateKey key;
+    int32_t value = kUnknown;
+  };
   static constexpr std::size_t kFirstSlots = std::size_t{1} << 12;
-  static constexpr std::size_t kMaxSlots = std::size_t{1} << 19;  // 36 bytes each
 
   static std::size_t Hash(const StateKey& key) {
     uint64_t h = static_cast<uint32_t>(key.column) * 0x9E3779B97F4A7C15ull;
@@ -78,22 +89,23 @@ class DeadStates {
     return static_cast<std::size_t>(h ^ (h >> 31));
   }
   void Grow() {
-    std::vector<StateKey> old;
+    std::vector<Slot> old;
     old.swap(slots_);
-    slots_.assign(old.empty() ? kFirstSlots : old.size() * 2, StateKey{});
+    slots_.assign(old.empty() ? std::min(kFirstSlots, maxSlots_) : old.size() * 2, Slot{});
     used_ = 0;
-    for (const StateKey& k : old)
-      if (k.column >= 0) Insert(k);
+    for (const Slot& s : old)
+      if (s.key.column >= 0) Insert(s.key, s.value);
   }
 
-  std::vector<StateKey> slots_;
+  std::size_t maxSlots_ = 2;
+  std::vector<Slot> slots_;
   std::size_t used_ = 0;
 };
 
 class Search {
  public:
-  Search(const ReadingGrid& grid, const WordTrie& trie, const ReadingLimits& limits)
-      : grid_(grid), trie_(trie), limits_(limits) {}
+  Search(const ReadingGrid& grid, const WordTrie& trie, const ReadingLimits& limits, ReadingGraph* graph = nullptr)
+      : grid_(grid), trie_(trie), limits_(limits), graph_(graph), memo_(limits.maxRememberedStates) {}
 
   ReadingResult Run() {
     if (!Prepare()) {
@@ -103,6 +115,10 @@ class Search {
     }
     Column(0);
     result_.steps = steps_;
+    if (graph_) {  // FindReadingGraph judges the graph
+      result_.complete = !stopped_;
+      return result_;
+    }
     result_.complete = !stopped_;
     if (!result_.others.empty())
       result_.verdict = ReadingVerdict::kNotUnique;
@@ -112,6 +128,8 @@ class Search {
       result_.verdict = sawQuotation_ ? ReadingVerdict::kUnique : ReadingVerdict::kNoReading;
     return result_;
   }
+
+  bool OutOfRoom() const { return outOfRoom_; }
 
  private:
   // The search's tables from the grid; false for a grid of no usable shape.
@@ -149,6 +167,13 @@ class Search {
           if (punctuationInPool[static_cast<std::size_t>(c)]) letters = false;
         }
       }
+    }
+
+    if (graph_) {
+      graph_->rows = rows_;
+      graph_->layers.assign(static_cast<std::size_t>(columns_) + 1, ReadingGraph::Layer{});
+      graph_->layers.back().firstEdge = {0, 0};  // the end node
+      building_.resize(static_cast<std::size_t>(columns_));
     }
 
     for (const std::string& word : QuotationWords(grid_)) {
@@ -195,24 +220,56 @@ class Search {
     return s.ext >= 0 && trie_.HasWordEndingIn(s.ext, more);
   }
 
-  // Whether some reading was completed from column c on.
-  bool Column(int c) {
+  // kDead when no reading could be completed from column c on; otherwise
+  // the node of layer c when building a graph, else 0.
+  int32_t Column(int c) {
     if (c == columns_) {
       Found();
-      return true;
+      return 0;
     }
     StateKey key;
     key.column = c;
     std::copy(state_.begin(), state_.end(), key.rows.begin());
-    if (dead_.Contains(key)) return false;
+    const int32_t known = memo_.Find(key);
+    if (known != kUnknown) return known;
+    if (graph_) building_[static_cast<std::size_t>(c)].clear();
     const bool found = Square(c, 0);
-    if (!found && !stopped_) dead_.Insert(key);
-    return found;
+    if (!found) {
+      if (!stopped_) memo_.Insert(key, kDead);
+      return kDead;
+    }
+    if (!graph_) return 0;
+    // A node the search gave up inside is a part of itself: kept, so that
+    // what was found stays a path, but never remembered as whole.
+    const int32_t node = FinishNode(c);
+    if (!stopped_) memo_.Insert(key, node);
+    return node;
+  }
+
+  int32_t FinishNode(int c) {
+    ReadingGraph::Layer& layer = graph_->layers[static_cast<std::size_t>(c)];
+    const std::vector<ReadingGraph::Edge>& edges = building_[static_cast<std::size_t>(c)];
+    layer.edges.insert(layer.edges.end(), edges.begin(), edges.end());
+    layer.firstEdge.push_back(static_cast<uint32_t>(layer.edges.size()));
+    return static_cast<int32_t>(layer.Nodes() - 1);
+  }
+
+  void AddEdge(int c, int32_t to) {
+    ReadingGraph::Edge edge{{' ', ' ', ' ', ' '}, to};
+    for (int r = 0; r < rows_; ++r)
+      edge.column[static_cast<std::size_t>(r)] = current_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+    building_[static_cast<std::size_t>(c)].push_back(edge);
+    if (++edges_ > limits_.maxGraphEdges) stopped_ = gaveUp_ = outOfRoom_ = true;
   }
 
   bool Square(int c, std::size_t i) {
     const std::vector<int>& rows = letterRows_[static_cast<std::size_t>(c)];
-    if (i == rows.size()) return Column(c + 1);
+    if (i == rows.size()) {
+      const int32_t to = Column(c + 1);
+      if (to == kDead) return false;
+      if (graph_) AddEdge(c, to);
+      return true;
+    }
     const int row = rows[i];
     const int more = more_[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)];
     const bool lettersAhead = lettersAhead_[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)];
@@ -237,6 +294,7 @@ class Search {
   }
 
   void Found() {
+    if (graph_) return;
     if (current_ == grid_.quotation) {
       sawQuotation_ = true;
       return;
@@ -248,6 +306,7 @@ class Search {
   const ReadingGrid& grid_;
   const WordTrie& trie_;
   const ReadingLimits& limits_;
+  ReadingGraph* graph_;
 
   int rows_ = 0, columns_ = 0;
   std::vector<std::vector<int>> letterRows_;                // per column, top to bottom
@@ -258,9 +317,11 @@ class Search {
 
   std::array<RowState, kMaxReadingRows> state_{};
   std::vector<std::string> current_;
-  DeadStates dead_;
+  StateTable memo_;
+  std::vector<std::vector<ReadingGraph::Edge>> building_;  // per column: the edges of the node being built
+  std::size_t edges_ = 0;
   std::uint64_t steps_ = 0;
-  bool stopped_ = false, gaveUp_ = false, sawQuotation_ = false;
+  bool stopped_ = false, gaveUp_ = false, outOfRoom_ = false, sawQuotation_ = false;
   ReadingResult result_;
 };
 
@@ -337,6 +398,100 @@ std::optional<ReadingGrid> GridFromRecord(const puzzle::AcrosticRecord& record, 
 
 ReadingResult FindOtherReadings(const ReadingGrid& grid, const WordTrie& trie, const ReadingLimits& limits) {
   return Search(grid, trie, limits).Run();
+}
+
+ReadingGraphResult FindReadingGraph(const ReadingGrid& grid, const WordTrie& trie, const ReadingLimits& limits) {
+  ReadingGraphResult result;
+  Search search(grid, trie, limits, &result.graph);
+  const ReadingResult run = search.Run();
+  result.steps = run.steps;
+  result.complete = run.complete;
+  result.outOfRoom = search.OutOfRoom();
+  if (run.verdict == ReadingVerdict::kNoReading) {
+    result.verdict = ReadingVerdict::kNoReading;
+    return result;
+  }
+  const std::vector<int32_t> quotation = QuotationPath(result.graph, grid);
+  const bool quotationReads = !quotation.empty() && quotation.back() == 0;
+  const std::vector<std::vector<std::uint64_t>> paths = PathsToEnd(result.graph);
+  const std::uint64_t all = paths[0].empty() ? 0 : paths[0][0];
+  // A whole graph without the quotation's path is a grid that cannot be
+  // read as meant, whatever else it holds.
+  if (result.complete && !quotationReads)
+    result.verdict = ReadingVerdict::kNoReading;
+  else if (all > (quotationReads ? 1u : 0u))
+    result.verdict = ReadingVerdict::kNotUnique;
+  else
+    result.verdict = result.complete ? ReadingVerdict::kUnique : ReadingVerdict::kUndecided;
+  return result;
+}
+
+std::vector<std::vector<std::uint64_t>> PathsToEnd(const ReadingGraph& graph) {
+  std::vector<std::vector<std::uint64_t>> paths(graph.layers.size());
+  for (std::size_t c = graph.layers.size(); c-- > 0;) {
+    const ReadingGraph::Layer& layer = graph.layers[c];
+    paths[c].assign(layer.Nodes(), c + 1 == graph.layers.size() ? 1 : 0);
+    for (std::size_t n = 0; n < layer.Nodes(); ++n)
+      for (uint32_t e = layer.firstEdge[n]; e < layer.firstEdge[n + 1]; ++e) {
+        const std::uint64_t below = paths[c + 1][static_cast<std::size_t>(layer.edges[e].to)];
+        paths[c][n] = below > kManyReadings - paths[c][n] ? kManyReadings : paths[c][n] + below;
+      }
+  }
+  return paths;
+}
+
+std::vector<int32_t> QuotationPath(const ReadingGraph& graph, const ReadingGrid& grid) {
+  std::vector<int32_t> path(graph.layers.size(), -1);
+  if (graph.layers.empty() || graph.layers[0].Nodes() == 0) return path;
+  path[0] = 0;
+  for (std::size_t c = 0; c + 1 < graph.layers.size(); ++c) {
+    const ReadingGraph::Layer& layer = graph.layers[c];
+    const auto n = static_cast<std::size_t>(path[c]);
+    for (uint32_t e = layer.firstEdge[n]; e < layer.firstEdge[n + 1] && path[c + 1] < 0; ++e) {
+      bool same = true;
+      for (std::size_t r = 0; r < grid.quotation.size(); ++r) same = same && layer.edges[e].column[r] == grid.quotation[r][c];
+      if (same) path[c + 1] = layer.edges[e].to;
+    }
+    if (path[c + 1] < 0) break;
+  }
+  return path;
+}
+
+std::vector<std::vector<std::string>> GraphReadings(const ReadingGraph& graph, const ReadingGrid& grid,
+                                                    std::size_t max) {
+  std::vector<std::vector<std::string>> readings;
+  if (graph.layers.empty() || graph.layers[0].Nodes() == 0 || max == 0) return readings;
+  std::vector<std::string> rows = grid.quotation;
+  // Depth first, one edge index per column on the way down.
+  const std::size_t columns = graph.layers.size() - 1;
+  std::vector<uint32_t> edge(columns + 1), end(columns + 1);
+  std::size_t c = 0;
+  edge[0] = graph.layers[0].firstEdge[0];
+  end[0] = graph.layers[0].firstEdge[1];
+  while (true) {
+    if (c == columns) {
+      readings.push_back(rows);
+      if (readings.size() == max) break;
+      --c;
+      ++edge[c];
+      continue;
+    }
+    if (edge[c] == end[c]) {
+      if (c == 0) break;
+      --c;
+      ++edge[c];
+      continue;
+    }
+    const ReadingGraph::Edge& e = graph.layers[c].edges[edge[c]];
+    for (std::size_t r = 0; r < rows.size(); ++r) rows[r][c] = e.column[r];
+    ++c;
+    if (c < columns) {
+      const ReadingGraph::Layer& layer = graph.layers[c];
+      edge[c] = layer.firstEdge[static_cast<std::size_t>(e.to)];
+      end[c] = layer.firstEdge[static_cast<std::size_t>(e.to) + 1];
+    }
+  }
+  return readings;
 }
 
 }  // namespace oq::compose

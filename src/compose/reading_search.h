@@ -6,6 +6,8 @@
 // The command that loads lists and prints is make_check.h.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -45,11 +47,18 @@ std::vector<RowToken> TokensOfRow(const std::string& row);
 std::vector<std::string> QuotationWords(const ReadingGrid& grid);
 
 struct ReadingLimits {
-  // Other readings to find before stopping; at least 1.
+  // Other readings to find before stopping; at least 1. FindReadingGraph
+  // finds them all and does not look at it.
   int maxOthers = 5;
   // Asked every kStepsPerDeadlineCheck steps; the search gives up once it
   // answers true. Empty: no limit.
   std::function<bool()> expired;
+  // Slots of the table of column starts the search remembers (about 40
+  // bytes each, filled to half at most); once it is full the search stays
+  // right and only gets slower.
+  std::size_t maxRememberedStates = std::size_t{1} << 19;
+  // Edges FindReadingGraph keeps at most (8 bytes each) before it gives up.
+  std::size_t maxGraphEdges = std::size_t{1} << 21;
 };
 constexpr std::uint64_t kStepsPerDeadlineCheck = 1024;
 
@@ -74,5 +83,50 @@ struct ReadingResult {
 // extra words of the trie do not. Each distinct reading is found once,
 // however many equal characters a pool holds.
 ReadingResult FindOtherReadings(const ReadingGrid& grid, const WordTrie& trie, const ReadingLimits& limits);
+
+// Every reading at once, however many. What columns c and on can hold depends
+// only on where each row's token stands in the trie before column c, so the
+// readings are the paths through a graph in layers: a node of layer c is such
+// a standing, an edge from it one way to fill column c. Only nodes from which
+// the last layer can be reached are kept, so every path is a reading, and
+// every reading one path. Layer 0 holds the start node and layer `columns`
+// the end node, each numbered 0.
+struct ReadingGraph {
+  struct Edge {
+    std::array<char, kMaxReadingRows> column;  // top to bottom, ' ' for a blank square
+    int32_t to;                                // a node of the next layer
+  };
+  struct Layer {
+    std::vector<Edge> edges;
+    std::vector<uint32_t> firstEdge{0};  // node n's edges are [firstEdge[n], firstEdge[n + 1])
+    std::size_t Nodes() const { return firstEdge.size() - 1; }
+  };
+  int rows = 0;
+  std::vector<Layer> layers;
+};
+
+struct ReadingGraphResult {
+  // kNotUnique when the graph holds a path other than the quotation's.
+  ReadingVerdict verdict = ReadingVerdict::kUndecided;
+  // When the search gave up (the time or the edges ran out), a part: its
+  // paths are readings, but not every reading is among them.
+  ReadingGraph graph;
+  bool complete = false;
+  bool outOfRoom = false;  // gave up for want of room for edges, not of time
+  std::uint64_t steps = 0;
+};
+ReadingGraphResult FindReadingGraph(const ReadingGrid& grid, const WordTrie& trie, const ReadingLimits& limits);
+
+// The number of paths from each node of each layer to the end, at most
+// kManyReadings: [layer][node].
+constexpr std::uint64_t kManyReadings = ~std::uint64_t{0};
+std::vector<std::vector<std::uint64_t>> PathsToEnd(const ReadingGraph& graph);
+
+// The node the quotation passes in each layer, -1 from where it leaves the graph.
+std::vector<int32_t> QuotationPath(const ReadingGraph& graph, const ReadingGrid& grid);
+
+// Up to `max` of the graph's paths as rows, in the order of its edges.
+std::vector<std::vector<std::string>> GraphReadings(const ReadingGraph& graph, const ReadingGrid& grid,
+                                                    std::size_t max);
 
 }  // namespace oq::compose

@@ -1,21 +1,76 @@
-// Word normalisation and the trie's construction. The trie is built once from
-// the sorted words, each node's children allocated together so that a bit
-// mask and a count find any of them; the lengths of the words below a node are
-// gathered afterwards, children before parents.
+// Word normalisation and the trie's construction. The trie is built once by
+// dealing the words out character by character, each node's children
+// allocated together so that a bit mask and a count find any of them; the
+// lengths of the words below a node are gathered afterwards, children before
+// parents.
 #include "compose/word_list.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <utility>
 
 namespace oq::compose {
 
 namespace {
 
-bool IsTokenCharacter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || IsWordPunctuation(c);
-}
+// Letters of either case, the hyphen and the punctuation around words: a
+// table, since a list's every character is looked up.
+constexpr std::array<bool, 256> kTokenCharacters = [] {
+  std::array<bool, 256> token{};
+  for (int c = 'A'; c <= 'Z'; ++c) token[static_cast<std::size_t>(c)] = token[static_cast<std::size_t>(c - 'A' + 'a')] = true;
+  for (char c : {'-', '.', '!', '?', '\''}) token[static_cast<unsigned char>(c)] = true;
+  return token;
+}();
+
+bool IsTokenCharacter(char c) { return kTokenCharacters[static_cast<unsigned char>(c)]; }
 
 bool IsLineBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Calls `word` with each word of a token as it stands in the token (in its
+// own case), or not at all when the token holds a character no square can.
+template <typename Visit>
+void ForEachWordOfToken(std::string_view token, Visit&& word) {
+  for (char c : token)
+    if (!IsTokenCharacter(c)) return;
+  std::size_t begin = 0;
+  while (begin <= token.size()) {
+    std::size_t end = token.find('-', begin);
+    if (end == std::string_view::npos) end = token.size();
+    std::size_t first = begin, last = end;
+    while (first < last && IsWordPunctuation(token[first])) ++first;
+    while (last > first && IsWordPunctuation(token[last - 1])) --last;
+    if (first < last) word(token.substr(first, last - first));
+    begin = end + 1;
+  }
+}
+
+// Calls `word` with each word of a list's text that `entries` keeps. A list
+// is a hundred thousand lines, so nothing here makes a string.
+template <typename Visit>
+void ForEachListWord(std::string_view text, ListEntries entries, Visit&& word) {
+  // A list saved as "UTF-8 with BOM" would otherwise lose its first word.
+  std::size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  while (pos < text.size()) {
+    std::size_t eol = text.find('\n', pos);
+    if (eol == std::string_view::npos) eol = text.size();
+    std::size_t first = pos, last = eol;
+    pos = eol + 1;
+    while (first < last && IsLineBlank(text[first])) ++first;
+    while (last > first && IsLineBlank(text[last - 1])) --last;
+    if (first == last || text[first] == '#') continue;
+    const std::string_view entry = text.substr(first, last - first);
+    if (entries == ListEntries::kAll) {
+      ForEachWordOfToken(entry, word);
+    } else if (IsPlainEntry(entry)) {
+      ForEachWordOfToken(entry, [&word](std::string_view w) {
+        if (!IsStrayLetter(w)) word(w);
+      });
+    }
+  }
+}
 
 }  // namespace
 
@@ -23,100 +78,151 @@ bool IsWordPunctuation(char c) { return c == '.' || c == '!' || c == '?' || c ==
 
 std::vector<std::string> WordsOfToken(const std::string& token) {
   std::vector<std::string> words;
-  for (char c : token)
-    if (!IsTokenCharacter(c)) return words;
-  std::size_t begin = 0;
-  while (begin <= token.size()) {
-    std::size_t end = token.find('-', begin);
-    if (end == std::string::npos) end = token.size();
-    std::size_t first = begin, last = end;
-    while (first < last && IsWordPunctuation(token[first])) ++first;
-    while (last > first && IsWordPunctuation(token[last - 1])) --last;
-    if (first < last) {
-      std::string word = token.substr(first, last - first);
-      for (char& c : word)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      words.push_back(std::move(word));
-    }
-    begin = end + 1;
-  }
+  ForEachWordOfToken(token, [&words](std::string_view w) {
+    std::string& upper = words.emplace_back(w);
+    std::transform(upper.begin(), upper.end(), upper.begin(), Upper);
+  });
   return words;
 }
 
-std::vector<std::string> ParseWordList(const std::string& text) {
+std::vector<std::string> ParseWordList(const std::string& text, ListEntries entries) {
   std::vector<std::string> words;
-  // A list saved as "UTF-8 with BOM" would otherwise lose its first word.
-  std::size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  while (pos < text.size()) {
-    std::size_t eol = text.find('\n', pos);
-    if (eol == std::string::npos) eol = text.size();
-    std::size_t first = pos, last = eol;
-    pos = eol + 1;
-    while (first < last && IsLineBlank(text[first])) ++first;
-    while (last > first && IsLineBlank(text[last - 1])) --last;
-    if (first == last || text[first] == '#') continue;
-    for (std::string& w : WordsOfToken(text.substr(first, last - first))) words.push_back(std::move(w));
-  }
+  ForEachListWord(text, entries, [&words](std::string_view w) {
+    std::string& upper = words.emplace_back(w);
+    std::transform(upper.begin(), upper.end(), upper.begin(), Upper);
+  });
   return words;
 }
 
 WordTrie::WordTrie() : nodes_(1) {}
 
-WordTrie::WordTrie(std::vector<std::string> listWords, const std::vector<std::string>& extraWords) : nodes_(1) {
-  // Each word once, marked a list word when any copy of it came from the list.
-  std::vector<std::pair<std::string, bool>> words;
-  words.reserve(listWords.size() + extraWords.size());
-  auto usable = [](const std::string& w) {
-    return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return SymbolOf(c) >= 0; });
-  };
-  for (std::string& w : listWords)
-    if (usable(w)) words.emplace_back(std::move(w), true);
-  for (const std::string& w : extraWords)
-    if (usable(w)) words.emplace_back(w, false);
-  std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first < b.first : a.second > b.second;
-  });
-  words.erase(std::unique(words.begin(), words.end(),
-                          [](const auto& a, const auto& b) { return a.first == b.first; }),
-              words.end());
-  for (const auto& w : words) listWordCount_ += w.second;
+// The usable words side by side in one buffer, upper case, each ended by a
+// 0 byte that sorts before every symbol; a word is its start shifted left
+// once, the low bit telling whether it came from the list.
+struct WordTrie::Words {
+  std::string chars;
+  std::vector<uint32_t> starts;
+  // `fromToken`: a word WordsOfToken would give, in any case, which only
+  // needs its letters raised.
+  void Add(std::string_view w, bool list, bool fromToken = false) {
+    if (w.empty() || chars.size() + w.size() >= (uint32_t{1} << 31)) return;
+    const std::size_t at = chars.size();
+    chars.append(w.data(), w.size());
+    bool usable = true;
+    for (std::size_t i = at; i < chars.size(); ++i) {
+      chars[i] = Upper(chars[i]);
+      usable &= fromToken || SymbolOf(chars[i]) >= 0;
+    }
+    if (!usable) {
+      chars.resize(at);
+      return;
+    }
+    chars += '\0';
+    starts.push_back(static_cast<uint32_t>(at) << 1 | list);
+  }
+};
 
-  // words[lo, hi) share their first `depth` characters, the path to `node`.
+WordTrie::WordTrie(std::vector<std::string> listWords, const std::vector<std::string>& extraWords) : nodes_(1) {
+  Words words;
+  for (const std::string& w : listWords) words.Add(w, true);
+  for (const std::string& w : extraWords) words.Add(w, false);
+  Build(std::move(words));
+}
+
+WordTrie::WordTrie(std::string_view listText, ListEntries entries, const std::vector<std::string>& extraWords)
+    : nodes_(1) {
+  Words words;
+  words.chars.reserve(listText.size() + listText.size() / 8);
+  words.starts.reserve(listText.size() / 8);
+  ForEachListWord(listText, entries, [&words](std::string_view w) { words.Add(w, true, true); });
+  for (const std::string& w : extraWords) words.Add(w, false);
+  Build(std::move(words));
+}
+
+void WordTrie::Build(Words all) {
+  const std::string& chars = all.chars;
+  // A range of words sharing their first `depth` characters, the path to
+  // `node`, lies at [lo, hi) of lists[list]. Each range is dealt out by its
+  // next character into the other list, as a radix sort would: no two words
+  // are ever compared, and equal words end at the same node.
   struct Range {
     int32_t node;
     std::size_t lo, hi, depth;
+    int list;
   };
-  std::vector<Range> pending{{0, 0, words.size(), 0}};
-  std::vector<Range> children;
+  std::array<std::vector<uint32_t>, 2> lists = {std::move(all.starts), {}};
+  lists[1].resize(lists[0].size());
+  std::vector<uint8_t> slots;  // per word of the range: 0 when it ends here, else its next symbol + 1
+  nodes_.reserve(chars.size() / 4);
+  std::vector<Range> pending;
+  pending.reserve(1024);
+  pending.push_back({0, 0, lists[0].size(), 0, 0});
   while (!pending.empty()) {
     Range r = pending.back();
     pending.pop_back();
-    std::size_t i = r.lo;
-    if (i < r.hi && words[i].first.size() == r.depth) {
-      nodes_[static_cast<std::size_t>(r.node)].endings = 1;
-      if (words[i].second) nodes_[static_cast<std::size_t>(r.node)].children |= kListWordBit;
-      ++i;
+    const std::vector<uint32_t>& words = lists[static_cast<std::size_t>(r.list)];
+    if (r.hi - r.lo == 1) {
+      // Most nodes lie on the tail of a single word: a chain, nothing to deal.
+      const char* w = chars.data() + (words[r.lo] >> 1) + r.depth;
+      int32_t at = r.node;
+      for (; *w; ++w) {
+        const auto next = static_cast<int32_t>(nodes_.size());
+        nodes_[static_cast<std::size_t>(at)].children |= 1u << SymbolOf(*w);
+        nodes_[static_cast<std::size_t>(at)].firstChild = next;
+        nodes_.emplace_back();
+        at = next;
+      }
+      nodes_[static_cast<std::size_t>(at)].endings = 1;
+      if (words[r.lo] & 1) nodes_[static_cast<std::size_t>(at)].children |= kListWordBit;
+      continue;
     }
-    children.clear();
+    std::array<uint32_t, kSymbols + 1> counts;
     uint32_t mask = 0;
-    const auto first = static_cast<int32_t>(nodes_.size());
-    while (i < r.hi) {
-      const char c = words[i].first[r.depth];
-      std::size_t j = i;
-      while (j < r.hi && words[j].first[r.depth] == c) ++j;
-      mask |= 1u << SymbolOf(c);
-      children.push_back({first + static_cast<int32_t>(children.size()), i, j, r.depth + 1});
-      i = j;
+    bool listWordEnds = false;
+    slots.resize(r.hi - r.lo);
+    for (std::size_t i = r.lo; i < r.hi; ++i) {
+      const char c = chars[(words[i] >> 1) + r.depth];
+      const auto k = static_cast<uint8_t>(c ? SymbolOf(c) + 1 : 0);
+      slots[i - r.lo] = k;
+      if (!(mask & (1u << k))) counts[k] = 0;
+      ++counts[k];
+      mask |= 1u << k;
+      listWordEnds |= k == 0 && (words[i] & 1);
     }
-    nodes_[static_cast<std::size_t>(r.node)].children |= mask;
-    nodes_[static_cast<std::size_t>(r.node)].firstChild = first;
-    nodes_.resize(nodes_.size() + children.size());
-    pending.insert(pending.end(), children.begin(), children.end());
+    Node& node = nodes_[static_cast<std::size_t>(r.node)];
+    if (mask & 1u) node.endings = 1;
+    if (listWordEnds) node.children |= kListWordBit;
+    const uint32_t symbols = mask >> 1;
+    node.children |= symbols;
+    const auto firstChild = static_cast<int32_t>(nodes_.size());
+    node.firstChild = firstChild;
+    if (symbols == 0) continue;
+    if (mask == (symbols & -symbols) << 1) {
+      // All go on with the same character: one child, the same range.
+      nodes_.emplace_back();  // `node` is stale now
+      pending.push_back({firstChild, r.lo, r.hi, r.depth + 1, r.list});
+      continue;
+    }
+
+    std::array<std::size_t, kSymbols + 1> next;
+    std::size_t at = r.lo + ((mask & 1u) ? counts[0] : 0);
+    int32_t child = firstChild;
+    for (uint32_t rest = symbols; rest; rest &= rest - 1) {
+      const auto k = static_cast<std::size_t>(__builtin_ctz(rest) + 1);
+      pending.push_back({child++, at, at + counts[k], r.depth + 1, 1 - r.list});
+      next[k] = at;
+      at += counts[k];
+    }
+    std::vector<uint32_t>& dealt = lists[static_cast<std::size_t>(1 - r.list)];
+    for (std::size_t i = r.lo; i < r.hi; ++i)
+      if (slots[i - r.lo]) dealt[next[slots[i - r.lo]]++] = words[i];
+    nodes_.resize(nodes_.size() + static_cast<std::size_t>(child - firstChild));  // `node` is stale now
   }
+  for (const Node& n : nodes_) listWordCount_ += (n.children & kListWordBit) != 0;
 
   for (std::size_t n = nodes_.size(); n-- > 0;) {
     Node& node = nodes_[n];
-    const int count = __builtin_popcount(node.children & ~kListWordBit);
+    const int count = BitsIn(node.children & ~kListWordBit);
     for (int k = 0; k < count; ++k) {
       const uint32_t below = nodes_[static_cast<std::size_t>(node.firstChild + k)].endings;
       // One level down: bit k becomes bit k + 1, and 30 or more become 31.

@@ -4,10 +4,14 @@
 // starts with. Loading a list from disk is the command's (make_check.h).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "compose/word_filter.h"
 
 namespace oq::compose {
 
@@ -24,8 +28,9 @@ std::vector<std::string> WordsOfToken(const std::string& token);
 
 // The words of a word list's text: one entry a line, any case, blanks around
 // it ignored, lines starting with '#' skipped, each line taken as a token; a
-// byte-order mark in front is skipped.
-std::vector<std::string> ParseWordList(const std::string& text);
+// byte-order mark in front is skipped. `entries` may leave out names and the
+// like (word_filter.h).
+std::vector<std::string> ParseWordList(const std::string& text, ListEntries entries = ListEntries::kAll);
 
 // A trie over words of upper-case letters and inner punctuation. Nodes are
 // numbers, the root 0; a node's children are stored side by side and found
@@ -42,6 +47,9 @@ class WordTrie {
   WordTrie();  // empty: the root alone
   // The words as WordsOfToken gives them; duplicates and order do not matter.
   WordTrie(std::vector<std::string> listWords, const std::vector<std::string>& extraWords);
+  // The list words straight from a list's text, as ParseWordList would give
+  // them but without a string for each.
+  WordTrie(std::string_view listText, ListEntries entries, const std::vector<std::string>& extraWords);
 
   int Child(int node, char c) const {
     const int symbol = SymbolOf(c);
@@ -49,7 +57,7 @@ class WordTrie {
     const uint32_t bit = 1u << symbol;
     const Node& n = nodes_[static_cast<std::size_t>(node)];
     if (!(n.children & bit)) return kNoNode;
-    return n.firstChild + __builtin_popcount(n.children & (bit - 1));
+    return n.firstChild + BitsIn(n.children & (bit - 1));
   }
   // Whether a list word ends at the node.
   bool EndsListWord(int node) const { return nodes_[static_cast<std::size_t>(node)].children & kListWordBit; }
@@ -68,6 +76,7 @@ class WordTrie {
  private:
   // Bit k of `endings`: a word ends k characters below; bit 31: 31 or more.
   static constexpr int kLongest = 31;
+  static constexpr int kSymbols = 30;
   // Above the 30 symbols' bits of `children`.
   static constexpr uint32_t kListWordBit = 1u << 30;
   struct Node {
@@ -75,17 +84,30 @@ class WordTrie {
     int32_t firstChild = 0;
     uint32_t endings = 0;
   };
-  // ! ' . ? A..Z as 0..29: the byte order, so sorted words are sorted paths.
-  static int SymbolOf(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A' + 4;
-    switch (c) {
-      case '!': return 0;
-      case '\'': return 1;
-      case '.': return 2;
-      case '?': return 3;
-      default: return -1;
-    }
+  // ! ' . ? A..Z as 0..29: the byte order, so sorted words are sorted paths;
+  // -1 for every other character. A table, as the search asks it at every
+  // square and a list's loading at every character.
+  static constexpr std::array<int8_t, 256> kSymbolOf = [] {
+    std::array<int8_t, 256> symbols{};
+    for (int8_t& s : symbols) s = -1;
+    symbols['!'] = 0;
+    symbols['\''] = 1;
+    symbols['.'] = 2;
+    symbols['?'] = 3;
+    for (int c = 'A'; c <= 'Z'; ++c) symbols[static_cast<std::size_t>(c)] = static_cast<int8_t>(c - 'A' + 4);
+    return symbols;
+  }();
+  static int SymbolOf(char c) { return kSymbolOf[static_cast<unsigned char>(c)]; }
+  // The bits set, without counting on a popcount instruction, which not
+  // every x86-64 has and a library call would stand in for.
+  static int BitsIn(uint32_t x) {
+    x = x - ((x >> 1) & 0x55555555u);
+    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+    return static_cast<int>((((x + (x >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
   }
+
+  struct Words;
+  void Build(Words words);
 
   std::vector<Node> nodes_;
   std::size_t listWordCount_ = 0;

@@ -17,13 +17,16 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
+#include "compose/random_generator.h"
+#include "compose/reading_batch.h"
+#include "compose/reading_search.h"
+#include "compose/word_list.h"
+#include "make/check_report.h"
 #include "make/make_commands.h"
 #include "make/make_files.h"
 #include "make/make_tool.h"
-#include "compose/random_generator.h"
-#include "compose/reading_search.h"
-#include "compose/word_list.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/record_format.h"
 
@@ -36,18 +39,40 @@ constexpr std::size_t kMaxWordListBytes = 32 * 1024 * 1024;
 constexpr int kMaxLimit = 1000;
 constexpr double kMaxTimeLimit = 24 * 60 * 60;
 
+constexpr int kMaxWorkers = 256;
+constexpr int kDefaultLimit = 50;
+constexpr double kDefaultTimeLimit = 10;
+constexpr double kDefaultRunTimeLimit = 120;
+
 struct CheckOptions {
+  CheckOptions() {
+    report.limit = kDefaultLimit;
+    report.timeLimit = kDefaultTimeLimit;
+    report.runTimeLimit = kDefaultRunTimeLimit;
+  }
   std::string file;
   std::string words;  // empty: the default list
-  int limit = 5;
-  double timeLimit = 10;
+  compose::ListEntries entries = compose::ListEntries::kPlainWords;
+  int workers = 0;  // 0: one per core
+  ReportOptions report;
 };
 
-// Seconds as a person writes them: 10, 2.5.
-std::string SecondsText(double seconds) {
-  std::ostringstream s;
-  s << seconds;
-  return s.str();
+bool ParseSeconds(const std::string& v, double& seconds) {
+  char* end = nullptr;
+  errno = 0;
+  const double s = std::strtod(v.c_str(), &end);
+  if (v.empty() || *end != '\0' || errno != 0 || !std::isfinite(s) || s <= 0 || s > kMaxTimeLimit) return false;
+  seconds = s;
+  return true;
+}
+
+bool ParseWhole(const std::string& v, int low, int high, int& n) {
+  char* end = nullptr;
+  errno = 0;
+  const long x = std::strtol(v.c_str(), &end, 10);
+  if (v.empty() || *end != '\0' || errno != 0 || x < low || x > high) return false;
+  n = static_cast<int>(x);
+  return true;
 }
 
 // One acrostic to check: where it came from and its grid, or why not.
@@ -74,27 +99,26 @@ int ParseOptions(const std::vector<std::string>& args, CheckOptions& options, st
   std::vector<std::string> files;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    const bool takesValue = a == "--words" || a == "--limit" || a == "--time-limit";
+    const bool takesValue =
+        a == "--words" || a == "--limit" || a == "--time-limit" || a == "--run-time-limit" || a == "-j";
     if (takesValue && i + 1 == args.size()) return refuse(a + " needs a value");
     if (a == "--words") {
       options.words = args[++i];
       if (options.words.empty()) return refuse("--words needs a file name");
     } else if (a == "--limit") {
-      const std::string& v = args[++i];
-      char* end = nullptr;
-      errno = 0;
-      const long n = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end != '\0' || errno != 0 || n < 1 || n > kMaxLimit)
+      if (!ParseWhole(args[++i], 1, kMaxLimit, options.report.limit))
         return refuse("--limit takes a whole number from 1 to " + std::to_string(kMaxLimit));
-      options.limit = static_cast<int>(n);
-    } else if (a == "--time-limit") {
-      const std::string& v = args[++i];
-      char* end = nullptr;
-      errno = 0;
-      const double s = std::strtod(v.c_str(), &end);
-      if (v.empty() || *end != '\0' || errno != 0 || !std::isfinite(s) || s <= 0 || s > kMaxTimeLimit)
-        return refuse("--time-limit takes a number of seconds above 0 and at most 86400");
-      options.timeLimit = s;
+    } else if (a == "-j") {
+      if (!ParseWhole(args[++i], 1, kMaxWorkers, options.workers))
+        return refuse("-j takes a whole number from 1 to " + std::to_string(kMaxWorkers));
+    } else if (a == "--time-limit" || a == "--run-time-limit") {
+      double& seconds = a == "--time-limit" ? options.report.timeLimit : options.report.runTimeLimit;
+      if (!ParseSeconds(args[++i], seconds))
+        return refuse(a + " takes a number of seconds above 0 and at most 86400");
+    } else if (a == "--hide-punctuation") {
+      options.report.hidePunctuation = true;
+    } else if (a == "--all-words") {
+      options.entries = compose::ListEntries::kAll;
     } else if (a.size() > 1 && a[0] == '-') {
       return refuse("unknown option " + Printable(a));
     } else {
@@ -169,8 +193,8 @@ bool ItemsOfPuzzleFile(const std::string& path, std::vector<CheckItem>& items, s
   return true;
 }
 
-bool LoadWordList(const CheckOptions& options, const CheckSurroundings& surroundings,
-                  std::vector<std::string>& words, std::string& shownPath, std::ostream& err) {
+bool LoadWordList(const CheckOptions& options, const CheckSurroundings& surroundings, std::string& text,
+                  std::string& shownPath, std::ostream& err) {
   shownPath = options.words.empty() ? surroundings.defaultWordList : options.words;
   if (options.words.empty()) {
     struct stat st {};
@@ -181,63 +205,15 @@ bool LoadWordList(const CheckOptions& options, const CheckSurroundings& surround
       return false;
     }
   }
-  std::string text;
   bool tooLarge = false;
   if (!ReadRegularFile(shownPath, kMaxWordListBytes, text, tooLarge, err)) {
     if (tooLarge) err << kMakeProgram << ": " << Printable(shownPath) << ": too large for a word list\n";
     return false;
   }
-  words = compose::ParseWordList(text);
   return true;
 }
 
 std::string QuotationText(const std::vector<std::string>& rows) { return ReadingText(rows, rows); }
-
-// Prints one acrostic's outcome; returns its exit status alone.
-int Report(const CheckItem& item, const compose::WordTrie& trie, const CheckOptions& options,
-           const CheckSurroundings& surroundings, std::ostream& out) {
-  if (!item.grid) {
-    out << item.label << ": not checked: " << item.problem << "\n";
-    return kCheckFailed;
-  }
-  const compose::ReadingGrid& grid = *item.grid;
-  out << item.label << ": " << QuotationText(grid.quotation) << "\n";
-
-  const double start = surroundings.seconds();
-  compose::ReadingLimits limits;
-  // One more than are shown, to tell "exactly N" from "more than N".
-  limits.maxOthers = options.limit + 1;
-  limits.expired = [&] { return surroundings.seconds() - start >= options.timeLimit; };
-  const compose::ReadingResult result = compose::FindOtherReadings(grid, trie, limits);
-
-  switch (result.verdict) {
-    case compose::ReadingVerdict::kUnique:
-      out << "  unique\n";
-      return kCheckAllUnique;
-    case compose::ReadingVerdict::kUndecided:
-      out << "  undecided after " << SecondsText(options.timeLimit) << " s\n";
-      return kCheckUndecided;
-    case compose::ReadingVerdict::kNoReading:
-      out << "  not checked: the quotation itself does not read with these pools\n";
-      return kCheckFailed;
-    case compose::ReadingVerdict::kNotUnique:
-      break;
-  }
-  const std::size_t found = result.others.size();
-  const std::size_t shown = std::min<std::size_t>(found, static_cast<std::size_t>(options.limit));
-  const char* readings = found == 1 ? " other reading" : " other readings";
-  if (result.complete)
-    out << "  not unique: " << found << readings << "\n";
-  else if (found > shown && shown == 1)
-    out << "  not unique: more than 1 other reading; the first:\n";
-  else if (found > shown)
-    out << "  not unique: more than " << shown << " other readings; the first " << shown << ":\n";
-  else
-    out << "  not unique: " << found << readings << " found before the search gave up after "
-        << SecondsText(options.timeLimit) << " s\n";
-  for (std::size_t i = 0; i < shown; ++i) out << "    " << ReadingText(result.others[i], grid.quotation) << "\n";
-  return kCheckNotUnique;
-}
 
 }  // namespace
 
@@ -246,6 +222,7 @@ CheckSurroundings RealSurroundings() {
   s.seconds = [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   };
+  s.cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   return s;
 }
 
@@ -280,26 +257,54 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
                         : ReadInput(options.file, contents, err) && ItemsOfInput(options.file, contents, items, err);
   if (!read) return kCheckFailed;
 
-  std::vector<std::string> listWords;
+  std::string listText;
   std::string listPath;
-  if (!LoadWordList(options, surroundings, listWords, listPath, err)) return kCheckFailed;
+  if (!LoadWordList(options, surroundings, listText, listPath, err)) return kCheckFailed;
   std::vector<std::string> quotationWords;
   for (const CheckItem& item : items)
     if (item.grid)
       for (std::string& w : compose::QuotationWords(*item.grid)) quotationWords.push_back(std::move(w));
-  const compose::WordTrie trie(std::move(listWords), quotationWords);
+  const compose::WordTrie trie(listText, options.entries, quotationWords);
   out << "words: " << Printable(listPath) << " (" << trie.ListWordCount()
       << (trie.ListWordCount() == 1 ? " word)\n" : " words)\n");
 
+  std::vector<const compose::ReadingGrid*> grids;
+  std::vector<std::size_t> itemOfGrid;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].grid) {
+      grids.push_back(&*items[i].grid);
+      itemOfGrid.push_back(i);
+    }
+  compose::BatchLimits limits;
+  limits.workers = options.workers > 0 ? options.workers : std::max(1, surroundings.cores);
+  limits.gridSeconds = options.report.timeLimit;
+  limits.runSeconds = options.report.runTimeLimit;
+  limits.seconds = surroundings.seconds;
+
   int unique = 0, notUnique = 0, undecided = 0, failed = 0;
-  for (const CheckItem& item : items) {
-    switch (Report(item, trie, options, surroundings, out)) {
+  auto count = [&](int status) {
+    switch (status) {
       case kCheckAllUnique: ++unique; break;
       case kCheckNotUnique: ++notUnique; break;
       case kCheckUndecided: ++undecided; break;
       default: ++failed; break;
     }
-  }
+  };
+  std::size_t reported = 0;  // items told so far, in order
+  auto reportUnchecked = [&](std::size_t upTo) {
+    for (; reported < upTo; ++reported) {
+      out << items[reported].label << ": not checked: " << items[reported].problem << "\n";
+      count(kCheckFailed);
+    }
+  };
+  compose::CheckGrids(grids, trie, limits, [&](std::size_t g, const compose::GridCheck& check) {
+    reportUnchecked(itemOfGrid[g]);
+    out << items[reported].label << ": " << QuotationText(grids[g]->quotation) << "\n";
+    count(ReportGrid(*grids[g], check, options.report, out));
+    out.flush();
+    ++reported;
+  });
+  reportUnchecked(items.size());
   out << items.size() << (items.size() == 1 ? " acrostic: " : " acrostics: ") << unique << " unique, " << notUnique
       << " not unique, " << undecided << " undecided";
   if (failed) out << ", " << failed << " not checked";
@@ -315,12 +320,16 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
 }
 
 namespace {
-constexpr const char kCheckUsageLine[] = "--check [--words FILE] [--limit N] [--time-limit S] FILE";
+constexpr const char kCheckUsageLine[] =
+    "--check [--words FILE] [--all-words] [--limit N]\n"
+    "                             [--hide-punctuation] [-j N] [--time-limit S]\n"
+    "                             [--run-time-limit S] FILE";
 std::string CheckHelp() {
   return "--check tells, for each acrostic of an input file or a puzzle file, whether\n"
          "its quotation is the only way to fill its grid from the pools with words of\n"
-         "the word list; --check --help tells more. Exit status 0: every acrostic has\n"
-         "one reading, 3: some have others, 4: some could not be decided in time.\n";
+         "the word list, and what else reads; --check --help tells more. Exit status\n"
+         "0: every acrostic has one reading, 3: some have others, 4: some could not\n"
+         "be decided in time.\n";
 }
 int RunCheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   return RunCheck(args, out, err);
@@ -331,27 +340,50 @@ MakeCommand CheckCommand() { return {"--check", "", kCheckUsageLine, CheckHelp, 
 
 std::string CheckHelpText() {
   std::ostringstream s;
-  s << "usage: " << kMakeProgram << " --check [--words FILE] [--limit N] [--time-limit S] FILE\n"
+  s << "usage: " << kMakeProgram << " " << kCheckUsageLine << "\n"
     << "\n"
     << "Tells, for each acrostic of FILE, an input file as the build reads it or a\n"
     << "puzzle file (a name ending in .OQL), whether its quotation is the only way\n"
     << "to fill its grid from the pools. A reading puts into every letter square a\n"
     << "character of its column's pool, each used at most once, so that every word\n"
     << "of every row is in the word list: punctuation at a word's ends does not\n"
-    << "count, words joined by a hyphen count one by one, and an apostrophe inside\n"
-    << "a word stays (DON'T). Each quotation's own words always count as words\n"
-    << "for it. Nothing is written.\n"
+    << "count, . ! ? and ' inside a word stay part of it (E.G, WHAT?NO, DON'T), and\n"
+    << "words joined by a hyphen count one by one, as a hyphenated entry of the\n"
+    << "list gives two words. Each quotation's own words always count as words for\n"
+    << "it. Nothing is written.\n"
     << "\n"
     << "  --words FILE        the word list: one word a line, any case, # lines\n"
     << "                      ignored (default " << kDefaultWordList << ")\n"
-    << "  --limit N           other readings to show per acrostic (default 5)\n"
+    << "  --all-words         take the list as it is; without it these entries are\n"
+    << "                      left out: those with a capital letter (names; A, I, O\n"
+    << "                      and I'd, I'll, I'm, I've are kept), possessives (a\n"
+    << "                      final 's; it's, let's, who's and the like are kept),\n"
+    << "                      those with a dot or a digit, and the single letters\n"
+    << "                      but A, I and O\n"
+    << "  --limit N           changes to show per acrostic (default " << kDefaultLimit << ")\n"
+    << "  --hide-punctuation  do not show the changes that only move punctuation\n"
+    << "  -j N                acrostics searched at once (default: one per core)\n"
     << "  --time-limit S      seconds to search one acrostic before giving up\n"
-    << "                      (default 10)\n"
+    << "                      (default " << kDefaultTimeLimit << ")\n"
+    << "  --run-time-limit S  seconds for the whole check, after which the\n"
+    << "                      acrostics not yet decided are reported undecided\n"
+    << "                      (default " << kDefaultRunTimeLimit << ")\n"
     << "\n"
-    << "Each other reading is shown with the words that differ in [ ]. The exit\n"
-    << "status is 0 when every acrostic is unique, 3 when some are not, 4 when\n"
-    << "none was found ambiguous but some were undecided in time, 1 when the file\n"
-    << "is refused or a record is damaged, and 2 for wrong arguments.\n";
+    << "The other readings of an acrostic are told as the changes they are made\n"
+    << "of, in groups that combine freely: each group keeps the quotation's\n"
+    << "squares or takes one of its ways, so the readings number the product of\n"
+    << "the groups' ways, less the quotation. A change shows the words it changes\n"
+    << "(rows apart by /), its squares by row and column, counted from 1, and\n"
+    << "what it leaves over of each column's pool instead of what the quotation\n"
+    << "leaves: the letters of the hidden phrase that let it in. A group of\n"
+    << "several changes says whether they exclude one another or partly combine.\n"
+    << "Changes that only move punctuation (. ! ? ') are marked. A search given\n"
+    << "up after finding readings shows those, with the words that differ in [ ].\n"
+    << "The report is the same whatever -j is, unless a time limit is reached.\n"
+    << "\n"
+    << "The exit status is 0 when every acrostic is unique, 3 when some are not,\n"
+    << "4 when none was found ambiguous but some were undecided in time, 1 when\n"
+    << "the file is refused or a record is damaged, and 2 for wrong arguments.\n";
   return s.str();
 }
 

@@ -23,8 +23,11 @@ constexpr const char kDefaultWordList[] = "/usr/share/dict/words";
 // What the command takes from its surroundings, so that tests can set both.
 struct CheckSurroundings {
   std::string defaultWordList = kDefaultWordList;
-  // Seconds on a clock that never goes back; the time limit is measured on it.
+  // Seconds on a clock that never goes back; the time limits are measured
+  // on it, by every worker at once.
   std::function<double()> seconds;
+  // Workers when -j is not given.
+  int cores = 1;
 };
 CheckSurroundings RealSurroundings();
 

@@ -45,6 +45,7 @@ const std::vector<MakeCommand>& MakeCommands() {
       LayoutCommand(),
       PrintCommand(),
       CheckCommand(),
+      ExportCommand(),
       {"--help", "-h", "--help", nullptr, RunHelp},
       {"--version", "", "--version", nullptr, RunVersion},
   };

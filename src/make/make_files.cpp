@@ -64,6 +64,9 @@ FileProblem ReadWholeFile(const std::string& path, std::size_t maxBytes, std::st
     return fail(FileProblem::kNotRegular, 0, "not a regular file");
   }
   size = static_cast<std::uint64_t>(st.st_size);
+  // Room for all at once: a word list grown chunk by chunk is copied and
+  // faulted in again at every doubling.
+  bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size, maxBytes)) + 1);
   char chunk[65536];
   for (;;) {
     const std::size_t room = maxBytes + 1 - std::min(bytes.size(), maxBytes);

@@ -2,18 +2,14 @@
 // with the frame in the board's own characters, and only then turned into
 // the output's character set; so the paper grid is the screen's grid, and no
 // byte of a record (a control code, a form feed) can reach the output as it
-// is. The file is read as --check reads it (make_files.h), and each record
-// checked before it is used.
+// is. The acrostics come checked from the reader --export shares
+// (make_puzzle_reader.h).
 #include "make/make_print.h"
 
-#include <fcntl.h>
 #include <langinfo.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <clocale>
 #include <cstring>
 #include <string>
@@ -21,9 +17,8 @@
 
 #include "make/make_commands.h"
 #include "make/make_files.h"
+#include "make/make_puzzle_reader.h"
 #include "platform/text_screen.h"
-#include "puzzle/puzzle_file.h"
-#include "puzzle/record_check.h"
 #include "puzzle/board_layout.h"
 #include "text/text_helpers.h"
 
@@ -32,8 +27,6 @@ namespace oq::make {
 namespace {
 
 constexpr int kCompletionColumn = 12;  // where the screen writes the completion text
-// Far more than a file's acrostics, and still an int.
-constexpr std::size_t kMaxNumberDigits = 9;
 
 // CP437 codes of the frame, as the board draws it.
 constexpr uint8_t kDoubleVertical = 186, kSingleVertical = 179;
@@ -232,67 +225,18 @@ std::string HiddenPhraseOf(const puzzle::AcrosticRecord& record) {
 
 int PrintPuzzleFile(const std::string& path, const std::vector<int>& numbers, bool solution,
                     PageCharset charset, std::ostream& out, std::ostream& err) {
-  const std::string where = std::string(kMakeProgram) + ": " + Printable(path) + ": ";
-  PuzzleFileBytes file;
-  const FileProblem problem = ReadPuzzleFile(path, file);
-  if (problem.kind == FileProblem::kNotRegular) {
-    err << where << "not a puzzle file (not an ordinary file)\n";
-    return 1;
-  }
-  if (problem.kind != FileProblem::kNone) {
-    err << where << (problem.opened ? "cannot read: " : "cannot open: ") << std::strerror(problem.error) << "\n";
-    return 1;
-  }
-  constexpr std::size_t kRecord = puzzle::format::kAcrosticSize;
-  const auto recordAt = [&file](std::size_t n) {
-    return reinterpret_cast<const uint8_t*>(file.bytes.data() + n * kRecord);
-  };
-  if (!file.hasHeader) {
-    err << where << "not a puzzle file (shorter than one record of " << kRecord << " bytes)\n";
-    return 1;
-  }
-  if (file.TooLong()) {
-    err << where << "not a puzzle file (more than " << puzzle::kMaxAcrostics << " acrostics)\n";
-    return 1;
-  }
-  const std::string author = puzzle::DecodeAcrostic(recordAt(0)).description.str();
-  // The acrostics a player is offered; records beyond them are no puzzle.
-  const int count = static_cast<int>(std::min<std::size_t>(file.acrostics, puzzle::kMaxListedAcrostics));
-
-  std::vector<int> chosen = numbers;
-  if (chosen.empty()) {
-    if (count == 0) {
-      err << where << "holds no acrostic\n";
-      return 1;
-    }
-    for (int n = 1; n <= count; ++n) chosen.push_back(n);
-  }
-
   const std::size_t slash = path.rfind('/');
   const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
-  bool everyPage = true;
   bool firstPage = true;
-  for (int n : chosen) {
-    if (n < 1 || n > count) {
-      err << where << "there is no acrostic " << n << " (the file holds " << count << ")\n";
-      everyPage = false;
-      continue;
-    }
-    const puzzle::AcrosticRecord record = puzzle::DecodeAcrostic(recordAt(static_cast<std::size_t>(n)));
-    const puzzle::RecordCheck check = puzzle::CheckAcrostic(record);
-    if (!check.ok()) {
-      err << where << "acrostic " << n << " is damaged (" << check.Reason() << "); skipped\n";
-      everyPage = false;
-      continue;
-    }
-    const PageHeading heading{fileName, n, count};
+  const int status = ForEachAcrostic(path, numbers, err, [&](const ChosenAcrostic& chosen) {
+    const PageHeading heading{fileName, chosen.number, chosen.count};
     if (!firstPage) out << '\f';
     firstPage = false;
-    out << (solution ? SolutionPage(record, author, heading, charset)
-                     : PuzzlePage(record, author, heading, charset));
-  }
+    out << (solution ? SolutionPage(chosen.record, chosen.author, heading, charset)
+                     : PuzzlePage(chosen.record, chosen.author, heading, charset));
+  });
   out.flush();
-  return everyPage ? 0 : 1;
+  return status;
 }
 
 PageCharset CharsetOfLocale() {
@@ -346,12 +290,9 @@ int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostre
     } else if (path.empty()) {
       path = a;
     } else {
-      const std::size_t lead = a.find_first_not_of('0');
-      const std::string digits = lead == std::string::npos ? "0" : a.substr(lead);
-      if (a.empty() || a.find_first_not_of("0123456789") != std::string::npos ||
-          digits.size() > kMaxNumberDigits)
-        return usage("\"" + Printable(a) + "\" is not an acrostic number");
-      numbers.push_back(std::stoi(digits));
+      int number = 0;
+      if (!ParseAcrosticNumber(a, number)) return usage("\"" + Printable(a) + "\" is not an acrostic number");
+      numbers.push_back(number);
     }
   }
   if (path.empty()) return usage("which puzzle file?");

@@ -12,27 +12,16 @@
 #include "compose/column_pools.h"
 #include "compose/entry_rules.h"
 #include "compose/random_generator.h"
+#include "reading_grids.h"
 #include "support/seeded_random.h"
 #include "trapped_grid.h"
 
 namespace oq::compose {
 namespace {
 
-using Rows = std::vector<std::string>;
+using oq::testing::Rows;
 
-// The grid with each column's pool holding its own characters and then, for
-// its blank squares, the characters of `phrase` in turn.
-ReadingGrid GridOf(const Rows& rows, const std::string& phrase = "") {
-  ReadingGrid grid{rows, {}};
-  std::size_t next = 0;
-  for (std::size_t c = 0; c < rows[0].size(); ++c) {
-    std::string pool;
-    for (const std::string& row : rows)
-      pool += row[c] != ' ' ? row[c] : next < phrase.size() ? phrase[next++] : 'Q';
-    grid.pools.push_back(pool);
-  }
-  return grid;
-}
+using oq::testing::GridOf;
 
 WordTrie TrieFor(const ReadingGrid& grid, const std::vector<std::string>& list) {
   return WordTrie(list, QuotationWords(grid));
@@ -214,70 +203,16 @@ TEST(GridFromRecord, RefusesWhatTheCreatorNeverWrites) {
   EXPECT_TRUE(GridFromRecord(played, problem));
 }
 
-// Every distinct way to fill the grid from its pools whose tokens are made of
-// `words`, found without any pruning.
-std::set<Rows> AllReadings(const ReadingGrid& grid, const std::set<std::string>& words) {
-  const std::size_t columns = grid.pools.size();
-  std::vector<std::vector<std::string>> fillings(columns);  // per column, top to bottom
-  for (std::size_t c = 0; c < columns; ++c) {
-    std::size_t letters = 0;
-    for (const std::string& row : grid.quotation) letters += row[c] != ' ';
-    std::string pool = grid.pools[c];
-    std::sort(pool.begin(), pool.end());
-    std::set<std::string> seen;
-    do seen.insert(pool.substr(0, letters));
-    while (std::next_permutation(pool.begin(), pool.end()));
-    fillings[c].assign(seen.begin(), seen.end());
-  }
-  std::set<Rows> readings;
-  std::vector<std::size_t> choice(columns, 0);
-  while (true) {
-    Rows rows = grid.quotation;
-    for (std::size_t c = 0; c < columns; ++c) {
-      std::size_t k = 0;
-      for (std::string& row : rows)
-        if (row[c] != ' ') row[c] = fillings[c][choice[c]][k++];
-    }
-    bool reads = true;
-    for (const std::string& row : rows)
-      for (const RowToken& t : TokensOfRow(row))
-        for (const std::string& w : WordsOfToken(row.substr(static_cast<std::size_t>(t.start),
-                                                            static_cast<std::size_t>(t.length))))
-          reads = reads && words.count(w);
-    if (reads) readings.insert(rows);
-    std::size_t c = 0;
-    while (c < columns && ++choice[c] == fillings[c].size()) choice[c++] = 0;
-    if (c == columns) break;
-  }
-  return readings;
-}
-
 TEST(ReadingSearch, FindsExactlyWhatAPlainEnumerationFinds) {
   oq::testing::Rng rng(14);
-  const std::string squares = "AABBC.-'";
   int ambiguous = 0;
   for (int round = 0; round < 300; ++round) {
-    const int rows = rng.Between(1, 4);
-    const int columns = rng.Between(1, rows == 4 ? 3 : 5);
-    Rows quotation(static_cast<std::size_t>(rows), std::string(static_cast<std::size_t>(columns), ' '));
-    std::string phrase;
-    for (std::string& row : quotation)
-      for (char& ch : row)
-        if (rng.Below(4) != 0) ch = squares[static_cast<std::size_t>(rng.Below(8))];
-    for (int i = 0; i < rows * columns; ++i) phrase += squares[static_cast<std::size_t>(rng.Below(8))];
-    const ReadingGrid grid = GridOf(quotation, phrase);
+    const oq::testing::RandomCase random = oq::testing::NextRandomCase(rng);
+    const ReadingGrid& grid = random.grid;
+    const std::vector<std::string>& list = random.list;
+    const std::set<std::string> words = random.Words();
 
-    std::vector<std::string> list;
-    for (int i = rng.Below(12); i > 0; --i) {
-      std::string w;
-      for (int k = rng.Between(1, 3); k > 0; --k) w += "ABC"[rng.Below(3)];
-      if (rng.Below(6) == 0) w.insert(1, "'");
-      for (std::string& word : WordsOfToken(w)) list.push_back(word);
-    }
-    std::set<std::string> words(list.begin(), list.end());
-    for (const std::string& w : QuotationWords(grid)) words.insert(w);
-
-    std::set<Rows> expected = AllReadings(grid, words);
+    std::set<Rows> expected = oq::testing::AllReadings(grid, words);
     ASSERT_EQ(expected.count(grid.quotation), 1u) << round;
     expected.erase(grid.quotation);
     const ReadingResult result = Search(grid, list, 100000);
@@ -286,6 +221,18 @@ TEST(ReadingSearch, FindsExactlyWhatAPlainEnumerationFinds) {
     EXPECT_EQ(result.others.size(), expected.size()) << round << ": a reading found twice";
     EXPECT_EQ(result.verdict, expected.empty() ? ReadingVerdict::kUnique : ReadingVerdict::kNotUnique);
     ambiguous += !expected.empty();
+
+    // The graph holds the same readings, each once, and the quotation.
+    const ReadingGraphResult graph = FindReadingGraph(grid, TrieFor(grid, list), ReadingLimits{});
+    ASSERT_TRUE(graph.complete) << round;
+    EXPECT_EQ(graph.verdict, result.verdict) << round;
+    std::vector<Rows> paths = GraphReadings(graph.graph, grid, 1000000);
+    EXPECT_EQ(PathsToEnd(graph.graph)[0][0], paths.size()) << round;
+    std::set<Rows> others(paths.begin(), paths.end());
+    EXPECT_EQ(others.size(), paths.size()) << round << ": a path read twice";
+    EXPECT_EQ(others.erase(grid.quotation), 1u) << round;
+    EXPECT_EQ(others, expected) << round;
+    EXPECT_EQ(QuotationPath(graph.graph, grid).back(), 0) << round;
   }
   // The seed gives both kinds in plenty.
   EXPECT_GT(ambiguous, 50);

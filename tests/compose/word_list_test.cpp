@@ -50,6 +50,58 @@ TEST(WordList, LinesCommentsCaseAndHyphenatedEntries) {
   EXPECT_EQ(ParseWordList(text), (Words{"APPLE", "ZEBRA", "O'CLOCK", "WELL", "KNOWN", "LAST"}));
 }
 
+TEST(WordList, PlainWordsLeaveOutNamesPossessivesAbbreviationsAndStrayLetters) {
+  const struct {
+    const char* entry;
+    Words plain;  // what kPlainWords keeps; kAll keeps WordsOfToken's words
+  } cases[] = {
+      {"hand", {"HAND"}},
+      {"Mona", {}},            // a name
+      {"eBay", {}},            // a capital inside
+      {"NASA", {}},
+      {"dog's", {}},           // a possessive
+      {"Mona's", {}},
+      {"it's", {"IT'S"}},      // a contraction, not a possessive
+      {"let's", {"LET'S"}},
+      {"don't", {"DON'T"}},
+      {"etc.", {}},            // an abbreviation
+      {"e.g", {}},
+      {"4th", {}},             // a digit
+      {"x", {}},               // a stray letter
+      {"a", {"A"}},
+      {"O", {"O"}},
+      {"I", {"I"}},            // the pronoun, always a capital
+      {"I've", {"I'VE"}},
+      {"x-ray", {"RAY"}},      // the X of it is a stray letter
+      {"well-known", {"WELL", "KNOWN"}},
+      {"Jean-Paul", {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseWordList(c.entry, ListEntries::kPlainWords), c.plain) << c.entry;
+    EXPECT_EQ(ParseWordList(c.entry, ListEntries::kAll), WordsOfToken(c.entry)) << c.entry;
+  }
+}
+
+TEST(WordTrie, BuiltFromAListsTextAsFromItsWords) {
+  const std::string text = "hand\nHand\nhandle\nMona\nx\nwell-known\nit's\n# hands\ndon't\n";
+  const Words extra = {"MONA", "HANDS", "Q"};
+  for (ListEntries entries : {ListEntries::kAll, ListEntries::kPlainWords}) {
+    const WordTrie fromText(text, entries, extra);
+    const WordTrie fromWords(ParseWordList(text, entries), extra);
+    EXPECT_EQ(fromText.ListWordCount(), fromWords.ListWordCount());
+    EXPECT_EQ(fromText.NodeCount(), fromWords.NodeCount());
+    for (const std::string w : {"HAND", "HANDLE", "HANDS", "MONA", "X", "WELL", "KNOWN", "IT'S", "DON'T", "Q", "H"}) {
+      const int a = fromText.Find(w), b = fromWords.Find(w);
+      ASSERT_EQ(a == WordTrie::kNoNode, b == WordTrie::kNoNode) << w;
+      if (a != WordTrie::kNoNode) {
+        EXPECT_EQ(fromText.EndsListWord(a), fromWords.EndsListWord(b)) << w;
+      }
+    }
+  }
+  EXPECT_EQ(WordTrie(text, ListEntries::kPlainWords, {}).ListWordCount(), 6u);  // HAND HANDLE WELL KNOWN IT'S DON'T
+  EXPECT_EQ(WordTrie(text, ListEntries::kAll, {}).ListWordCount(), 8u);         // and MONA, X
+}
+
 TEST(WordTrie, ListWordsExtraWordsAndPrefixes) {
   const WordTrie trie({"CAT", "CATALOG", "CAT", "DON'T"}, {"CATS", "CAT", "ZED"});
   EXPECT_EQ(trie.ListWordCount(), 3u);

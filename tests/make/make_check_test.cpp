@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cctype>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
 #include "make/make_commands.h"
@@ -27,6 +30,11 @@ std::string InputOf(const std::vector<std::pair<std::string, std::string>>& acro
   return text;
 }
 
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
 const std::pair<std::string, std::string> kToErr = {"To err is human to forgive divine.", "poet alexander pope"};
 const std::pair<std::string, std::string> kStitch = {"A stitch in time saves nine men", "proverbs"};
 
@@ -34,8 +42,9 @@ class MakeCheck : public oq::testing::ScratchDirTest {
  protected:
   MakeCheck() {
     surroundings_.defaultWordList = "no-such-list";
-    // Every look at the clock finds one second gone.
-    surroundings_.seconds = [t = 0.0]() mutable { return t += 1; };
+    // Every look at the clock, from any worker, finds one second gone.
+    auto looks = std::make_shared<std::atomic<long>>(0);
+    surroundings_.seconds = [looks] { return static_cast<double>(++*looks); };
   }
   static void WriteText(const std::string& name, const std::string& text) {
     WriteBytes(name, Bytes(text.begin(), text.end()));
@@ -76,8 +85,10 @@ TEST_F(MakeCheck, OneWordMakesAnAcrosticAmbiguousAndItsRemovalUnique) {
   EXPECT_EQ(Out(),
             "words: ere.txt (1 word)\n"
             "acrostic 1 (line 3): TO ERR IS HUMAN TO FORGIVE DIVINE.\n"
-            "  not unique: 1 other reading\n"
-            "    TO [ERE] IS HUMAN TO FORGIVE DIVINE.\n"
+            "  not unique: 1 other reading:\n"
+            "  1. ERR -> ERE\n"
+            "     row 1 column 6\n"
+            "     leaves over R (not E) in column 6\n"
             "1 acrostic: 0 unique, 1 not unique, 0 undecided\n");
   EXPECT_EQ(Err(), "");
 
@@ -92,45 +103,53 @@ TEST_F(MakeCheck, OneWordMakesAnAcrosticAmbiguousAndItsRemovalUnique) {
 
 TEST_F(MakeCheck, APuzzleFileReadsAsItsInput) {
   Build(InputOf({kToErr, kStitch}), "puz");
-  WriteText("ere.txt", "ERE\n");
+  WriteText("ere.txt", "ere\n");
   EXPECT_EQ(Check({"--words", "ere.txt", "puz.OQL"}), kCheckNotUnique) << Err();
   EXPECT_EQ(Out(),
             "words: ere.txt (1 word)\n"
             "acrostic 1: TO ERR IS HUMAN TO FORGIVE DIVINE.\n"
-            "  not unique: 1 other reading\n"
-            "    TO [ERE] IS HUMAN TO FORGIVE DIVINE.\n"
+            "  not unique: 1 other reading:\n"
+            "  1. ERR -> ERE\n"
+            "     row 1 column 6\n"
+            "     leaves over R (not E) in column 6\n"
             "acrostic 2: A STITCH IN TIME SAVES NINE MEN\n"
-            "  not unique: 1 other reading\n"
-            "    A STITCH IN [NINE] SAVES [TIME] MEN\n"
+            "  not unique: 1 other reading:\n"
+            "  1. TIME / NINE -> NINE / TIME\n"
+            "     row 2 columns 2, 4; row 3 columns 2, 4\n"
+            "     leaves over the same letters\n"
             "2 acrostics: 0 unique, 2 not unique, 0 undecided\n");
   // The extension decides, in any case.
   std::filesystem::rename("puz.OQL", "puz.oql");
   EXPECT_EQ(Check({"--words", "ere.txt", "puz.oql"}), kCheckNotUnique) << Err();
 }
 
-TEST_F(MakeCheck, ShowsUpToTheLimitAndSaysWhenThereAreMore) {
+TEST_F(MakeCheck, ShowsUpToTheLimitOfChanges) {
   WriteText("in.txt", InputOf({kStitch}));
   WriteText("is.txt", "is\n");
-  // Three other readings (see the reading search's tests).
-  EXPECT_EQ(Check({"--words", "is.txt", "--limit", "2", "in.txt"}), kCheckNotUnique);
-  EXPECT_NE(Out().find("  not unique: more than 2 other readings; the first 2:\n"
-                       "    A STITCH IN [NINE] SAVES [TIME] MEN\n"
-                       "    A STITCH [IS] [NINE] SAVES [TIME] MEN\n"
+  // Three other readings (see the reading search's tests): two changes.
+  const std::string both =
+      "  not unique: 3 other readings; these 2 groups of changes combine freely\n"
+      "  (2 x 2 = 4 ways with the quotation's):\n"
+      "  1. IN -> IS\n"
+      "     row 1 column 11\n"
+      "     leaves over N (not S) in column 11\n";
+  EXPECT_EQ(Check({"--words", "is.txt", "in.txt"}), kCheckNotUnique);
+  EXPECT_NE(Out().find(both +
+                       "  2. TIME / NINE -> NINE / TIME\n"
+                       "     row 2 columns 2, 4; row 3 columns 2, 4\n"
+                       "     leaves over the same letters\n"
                        "1 acrostic:"),
             std::string::npos)
       << Out();
   EXPECT_EQ(Check({"--words", "is.txt", "--limit", "1", "in.txt"}), kCheckNotUnique);
-  EXPECT_NE(Out().find("  not unique: more than 1 other reading; the first:\n"
-                       "    A STITCH IN [NINE] SAVES [TIME] MEN\n1 acrostic:"),
-            std::string::npos)
+  EXPECT_NE(Out().find(both + "  (1 more change not shown; --limit shows more)\n1 acrostic:"), std::string::npos)
       << Out();
-  EXPECT_EQ(Check({"--words", "is.txt", "--limit", "3", "in.txt"}), kCheckNotUnique);
-  EXPECT_NE(Out().find("  not unique: 3 other readings\n"), std::string::npos) << Out();
 }
 
 TEST_F(MakeCheck, GivesUpAtTheTimeLimit) {
   std::string words;
-  for (const std::string& w : oq::testing::TrappedWords(13)) words += w + "\n";
+  // In lower case, or the list's own capitals would make them names.
+  for (const std::string& w : oq::testing::TrappedWords(13)) words += Lower(w) + "\n";
   WriteText("ab.txt", words);
   WriteText("in.txt", InputOf({{oq::testing::TrappedQuotation(13), "QZ"}, kToErr}));
   EXPECT_EQ(Check({"--words", "ab.txt", "in.txt"}), kCheckUndecided) << Err();
@@ -147,10 +166,10 @@ TEST_F(MakeCheck, GivesUpAtTheTimeLimit) {
 
   // The first path the search takes through the trap, made to read: one
   // reading found, then the time is up.
-  WriteText("ab.txt", words + "AAAAAAAAAAAAAX\nBABABABABABAY\n");
+  WriteText("ab.txt", words + "aaaaaaaaaaaaax\nbabababababay\n");
   WriteText("in.txt", InputOf({{oq::testing::TrappedQuotation(13), "QZ"}}));
   EXPECT_EQ(Check({"--words", "ab.txt", "in.txt"}), kCheckNotUnique);
-  EXPECT_NE(Out().find("  not unique: 1 other reading found before the search gave up after 10 s\n"
+  EXPECT_NE(Out().find("  not unique: 1 other reading found before the search gave up after 10 s:\n"
                        "    [AAAAAAAAAAAAAX] [BABABABABABAY] [BBBBBBBBBBBBB]\n"),
             std::string::npos)
       << Out();
@@ -159,6 +178,67 @@ TEST_F(MakeCheck, GivesUpAtTheTimeLimit) {
   WriteText("ab.txt", words);
   WriteText("in.txt", InputOf({{oq::testing::TrappedQuotation(13), "QZ"}, kStitch}));
   EXPECT_EQ(Check({"--words", "ab.txt", "in.txt"}), kCheckNotUnique);
+}
+
+TEST_F(MakeCheck, TheRunAsAWholeHasATimeLimit) {
+  // Three grids no prefix pruning decides quickly, on a clock that moves a
+  // second at every look: the first gets its own 10 s, the second what is
+  // left of the run's 15 s, the third nothing.
+  std::string words;
+  for (const std::string& w : oq::testing::TrappedWords(13)) words += Lower(w) + "\n";
+  WriteText("ab.txt", words);
+  const std::pair<std::string, std::string> trapped = {oq::testing::TrappedQuotation(13), "QZ"};
+  WriteText("in.txt", InputOf({trapped, trapped, trapped}));
+  EXPECT_EQ(Check({"--words", "ab.txt", "--run-time-limit", "15", "in.txt"}), kCheckUndecided) << Err();
+  EXPECT_NE(Out().find("acrostic 1 (line 3): BBBBBBBBBBBBBX AAAAAAAAAAAAY ABABABABABABA\n"
+                       "  undecided after 10 s\n"
+                       "acrostic 2 (line 8): BBBBBBBBBBBBBX AAAAAAAAAAAAY ABABABABABABA\n"
+                       "  undecided: the run's time limit of 15 s was up\n"
+                       "acrostic 3 (line 13): BBBBBBBBBBBBBX AAAAAAAAAAAAY ABABABABABABA\n"
+                       "  not searched: the run's time limit of 15 s was up\n"
+                       "3 acrostics: 0 unique, 0 not unique, 3 undecided\n"),
+            std::string::npos)
+      << Out();
+}
+
+TEST_F(MakeCheck, SideBySideTheReportIsTheSame) {
+  std::vector<std::pair<std::string, std::string>> acrostics;
+  for (int i = 0; i < 4; ++i) {
+    acrostics.push_back(kToErr);
+    acrostics.push_back(kStitch);
+  }
+  WriteText("in.txt", InputOf(acrostics));
+  WriteText("words.txt", "ere\nare\nis\nale\n");
+  EXPECT_EQ(Check({"--words", "words.txt", "-j", "1", "in.txt"}), kCheckNotUnique) << Err();
+  const std::string alone = Out();
+  for (const char* workers : {"2", "3", "8"}) {
+    EXPECT_EQ(Check({"--words", "words.txt", "-j", workers, "in.txt"}), kCheckNotUnique) << Err();
+    EXPECT_EQ(Out(), alone) << workers;
+  }
+  // Cores decide when -j is not given.
+  surroundings_.cores = 4;
+  EXPECT_EQ(Check({"--words", "words.txt", "in.txt"}), kCheckNotUnique) << Err();
+  EXPECT_EQ(Out(), alone);
+}
+
+TEST_F(MakeCheck, NamesAndTheLikeAreLeftOutOfTheListUnlessAllWordsAreWanted) {
+  WriteText("in.txt", InputOf({kToErr}));
+  WriteText("names.txt", "Ere\nere's\ne.r.e\n");
+  EXPECT_EQ(Check({"--words", "names.txt", "in.txt"}), kCheckAllUnique) << Err();
+  EXPECT_EQ(Out().substr(0, Out().find('\n')), "words: names.txt (0 words)");
+  EXPECT_EQ(Check({"--words", "names.txt", "--all-words", "in.txt"}), kCheckNotUnique) << Err();
+  EXPECT_EQ(Out().substr(0, Out().find('\n')), "words: names.txt (3 words)");
+  EXPECT_NE(Out().find("  1. ERR -> ERE\n"), std::string::npos) << Out();
+
+  // A name in the quotation still counts for its own acrostic.
+  WriteText("in.txt", InputOf({{"Mona Lisa smiles at all who pass her by", "da vinci painted"}}));
+  WriteText("mona.txt", "Mona\nLisa\n");
+  EXPECT_EQ(Check({"--words", "mona.txt", "in.txt"}), kCheckAllUnique) << Err();
+  EXPECT_EQ(Out(),
+            "words: mona.txt (0 words)\n"
+            "acrostic 1 (line 3): MONA LISA SMILES AT ALL WHO PASS HER BY\n"
+            "  unique\n"
+            "1 acrostic: 1 unique, 0 not unique, 0 undecided\n");
 }
 
 TEST_F(MakeCheck, TheDefaultWordList) {
@@ -173,7 +253,7 @@ TEST_F(MakeCheck, TheDefaultWordList) {
   surroundings_.defaultWordList = "dict.txt";
   EXPECT_EQ(Check({"in.txt"}), kCheckNotUnique);
   EXPECT_EQ(Out().substr(0, Out().find('\n')), "words: dict.txt (2 words)");
-  EXPECT_NE(Out().find("  not unique: 2 other readings\n"), std::string::npos) << Out();
+  EXPECT_NE(Out().find("  not unique: 2 other readings:\n  1. one of these 2 changes:\n"), std::string::npos) << Out();
 }
 
 TEST_F(MakeCheck, DamagedRecordsAreNotChecked) {
@@ -233,6 +313,11 @@ TEST_F(MakeCheck, WrongArguments) {
       {"--time-limit", "inf", "in.txt"},
       {"--time-limit", "", "in.txt"},
       {"--fast", "in.txt"},
+      {"-j", "0", "in.txt"},
+      {"-j", "x", "in.txt"},
+      {"-j"},
+      {"--run-time-limit", "-1", "in.txt"},
+      {"--run-time-limit", "in.txt"},
   };
   for (const auto& args : cases) {
     EXPECT_EQ(Check(args), kCheckUsage) << ::testing::PrintToString(args);
@@ -247,12 +332,12 @@ TEST_F(MakeCheck, ReachedThroughTheMakersOptions) {
   WriteText("ere.txt", "ere\n");
   std::ostringstream out, err;
   EXPECT_EQ(RunMake({"--check", "--words", "ere.txt", "in.txt"}, out, err), kCheckNotUnique) << err.str();
-  EXPECT_NE(out.str().find("TO [ERE] IS"), std::string::npos);
+  EXPECT_NE(out.str().find("  1. ERR -> ERE\n"), std::string::npos);
 
   std::ostringstream help, none;
   EXPECT_EQ(RunMake({"--check", "--help"}, help, none), 0);
   EXPECT_EQ(help.str(), CheckHelpText());
-  EXPECT_NE(MakeHelpText().find(" --check [--words FILE] [--limit N] [--time-limit S] FILE\n"),
+  EXPECT_NE(MakeHelpText().find(" --check [--words FILE] [--all-words] [--limit N]\n"),
             std::string::npos);
 }
 

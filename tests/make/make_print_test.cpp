@@ -14,31 +14,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "make/make_tool.h"
 #include "puzzle/sample_records.h"
-#include "support/scratch_dir.h"
+#include "make_run.h"
 #include "support/record_files.h"
 
 namespace oq::make {
 namespace {
 
 using oq::testing::Bytes;
-
-std::string Golden(const std::string& name) {
-  std::ifstream in(std::string(OQ_SOURCE_DIR) + "/tests/make/golden/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << "no golden file " << name;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-puzzle::AcrosticRecord Header(const std::string& author) {
-  puzzle::AcrosticRecord header;
-  header.description = author;
-  return header;
-}
-
 using oq::testing::FileOf;
+using oq::testing::PuzzleFileOf;
+using testing::Golden;
 
 // Characters of a UTF-8 line.
 std::size_t Utf8Length(const std::string& line) {
@@ -55,29 +41,13 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-class MakePrint : public oq::testing::ScratchDirTest {
+class MakePrint : public testing::MakeRunTest {
  protected:
   int Print(const std::string& path, const std::vector<int>& numbers = {}, bool solution = false,
             PageCharset charset = PageCharset::kAscii) {
-    out_.str("");
-    err_.str("");
+    Clear();
     return PrintPuzzleFile(path, numbers, solution, charset, out_, err_);
   }
-  int Make(const std::vector<std::string>& args) {
-    out_.str("");
-    err_.str("");
-    return RunMake(args, out_, err_);
-  }
-  void MakeStitch() {
-    const std::string source = Golden("stitch.txt");
-    WriteBytes("stitch.txt", Bytes(source.begin(), source.end()));
-    ASSERT_EQ(Make({"stitch.txt", "STITCH"}), 0) << Err();
-  }
-  std::string Out() const { return out_.str(); }
-  std::string Err() const { return err_.str(); }
-
- private:
-  std::ostringstream out_, err_;
 };
 
 TEST_F(MakePrint, WorkedExampleMatchesTheGoldenPages) {
@@ -112,7 +82,7 @@ TEST_F(MakePrint, PagesAreSeparatedByFormFeedsAndADamagedRecordIsSkipped) {
   damaged.rows = 7;
   damaged.description = "DAMAGED CLUE";
   puzzle::AcrosticRecord third = oq::testing::MakeAcrostic({"THREE", "ROWS ", "HERE!", "FOUR "}, "THIRD CLUE");
-  WriteBytes("set.OQL", FileOf({Header("Someone"), first, damaged, third}));
+  WriteBytes("set.OQL", PuzzleFileOf("Someone", {first, damaged, third}));
 
   EXPECT_EQ(Print("set.OQL"), 1);
   const std::string out = Out();
@@ -143,7 +113,7 @@ TEST_F(MakePrint, PagesAreSeparatedByFormFeedsAndADamagedRecordIsSkipped) {
 
 TEST_F(MakePrint, RefusesWhatIsNoPuzzleFile) {
   WriteBytes("short.OQL", Bytes(2501, 0));
-  WriteBytes("header.OQL", FileOf({Header("Nobody")}));
+  WriteBytes("header.OQL", PuzzleFileOf("Nobody", {}));
   std::filesystem::create_directory("dir.OQL");
   const struct {
     const char* name;
@@ -167,23 +137,10 @@ TEST_F(MakePrint, RefusesWhatIsNoPuzzleFile) {
 // 127. Each line must still be at most 80 characters of the chosen set, and
 // nothing but the line ends may be a control character.
 TEST_F(MakePrint, AHostileRecordStillGivesOnePageOfPlainText) {
-  puzzle::AcrosticRecord record;
-  record.columns = 38;
-  record.rows = 4;
   std::string wild;
   for (int i = 0; i < 50; ++i) wild += static_cast<char>(i * 37 % 256);
   wild[3] = '\f';
-  record.description = wild;
-  record.completionSentence = wild;
-  for (int c = 1; c <= 38; ++c)
-    for (int r = 1; r <= 8; ++r) {
-      puzzle::Cell& cell = record.cell(c, r);
-      cell.screenColumn = 1;
-      cell.screenRow = 1;
-      cell.answer = static_cast<uint8_t>((c * 8 + r) * 29 % 256);
-      cell.shown = puzzle::kBlankSquare;
-    }
-  record.cell(1, 1).answer = ' ';  // at least one blank square
+  const puzzle::AcrosticRecord record = testing::HostileAcrostic(wild);
   puzzle::AcrosticRecord header;
   header.description.length = 50;
   for (auto& b : header.description.bytes) b = '\f';
@@ -223,23 +180,15 @@ TEST(HiddenPhrase, FollowsTheFillerRowWhenItHoldsThePoolsLetters) {
 
 TEST_F(MakePrint, ArgumentsItCannotTakeAreUsageErrors) {
   MakeStitch();
-  const struct {
-    std::vector<std::string> args;
-    const char* message;
-  } cases[] = {
-      {{"--print"}, "which puzzle file?"},
-      {{"--print", "STITCH.OQL", "one"}, "\"one\" is not an acrostic number"},
-      {{"--print", "STITCH.OQL", "-1"}, "unknown option -1"},
-      {{"--print", "--force", "STITCH.OQL"}, "unknown option --force"},
-      {{"--print", "STITCH.OQL", "1234567890"}, "\"1234567890\" is not an acrostic number"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.message);
-    EXPECT_EQ(Make(c.args), 2);
-    EXPECT_EQ(Out(), "");
-    EXPECT_EQ(Err(), std::string("oquilane-make: ") + c.message +
-                         "\nusage: oquilane-make --print [--solution] PUZZLE.OQL [N...]\n");
-  }
+  ExpectUsageErrors(
+      {
+          {{"--print"}, "which puzzle file?"},
+          {{"--print", "STITCH.OQL", "one"}, "\"one\" is not an acrostic number"},
+          {{"--print", "STITCH.OQL", "-1"}, "unknown option -1"},
+          {{"--print", "--force", "STITCH.OQL"}, "unknown option --force"},
+          {{"--print", "STITCH.OQL", "1234567890"}, "\"1234567890\" is not an acrostic number"},
+      },
+      "--print [--solution] PUZZLE.OQL [N...]");
   // --solution may come first, and numbers may have leading zeros.
   EXPECT_EQ(Make({"--solution", "--print", "STITCH.OQL", "001"}), 0) << Err();
   EXPECT_NE(Out().find("Hidden phrase: PROVERBS"), std::string::npos);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "puzzle/acrostic_record.h"
@@ -21,6 +22,15 @@ inline Bytes FileOf(const std::vector<puzzle::AcrosticRecord>& records, std::siz
   }
   out.insert(out.end(), tail, 0xAA);
   return out;
+}
+
+// A puzzle file: the header, whose description holds `author`, then the
+// acrostics.
+inline Bytes PuzzleFileOf(const std::string& author, std::vector<puzzle::AcrosticRecord> acrostics) {
+  puzzle::AcrosticRecord header;
+  header.description = author;
+  acrostics.insert(acrostics.begin(), header);
+  return FileOf(acrostics);
 }
 
 inline Bytes FileOf(const std::vector<puzzle::WorkRecord>& records) {

@@ -1,0 +1,124 @@
+// Reads JPZ files with parsers that are not ours and compares what they see
+// with what the test expects of each file. The expectations come as a JSON
+// list (see make_export_test.cpp); every difference is printed, one a line,
+// and the exit status is 1 when there was any.
+//
+//   node check_jpz.mjs EXPECTED.json
+//
+// The packages are found from the script's own folder, as node finds them
+// for a module: run it from a folder whose node_modules holds them.
+//
+// @xwordly/xword-parser gives the puzzle as solvers take it (title, author,
+// the grid's blocks and solutions). It keeps no cell types, solve states,
+// words or completion message, so those are read from the XML itself with
+// the XML parser it is built on, which also checks that the file is
+// well-formed.
+import fs from 'node:fs';
+import path from 'node:path';
+import { parse } from '@xwordly/xword-parser';
+import { XMLParser, XMLValidator } from 'fast-xml-parser';
+
+const problems = [];
+
+function asList(value) {
+  if (value === undefined) return [];
+  return Array.isArray(value) ? value : [value];
+}
+
+function same(file, what, got, want) {
+  if (got !== want) problems.push(`${file}: ${what}: got ${JSON.stringify(got)}, expected ${JSON.stringify(want)}`);
+}
+
+// The XML parser trims text and attribute values (U+00A0 included) unless
+// told not to, so what the solver's view holds is compared trimmed.
+function trimmed(value) {
+  return typeof value === 'string' ? value.trim() : '';
+}
+
+function check(expected) {
+  const file = path.basename(expected.file);
+  const bytes = fs.readFileSync(expected.file);
+  let text;
+  try {
+    text = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+  } catch (e) {
+    problems.push(`${file}: not UTF-8`);
+    return;
+  }
+  const valid = XMLValidator.validate(text);
+  if (valid !== true) {
+    problems.push(`${file}: not well-formed XML: ${JSON.stringify(valid.err)}`);
+    return;
+  }
+  for (const secret of expected.absent || [])
+    if (text.includes(secret)) problems.push(`${file}: holds ${JSON.stringify(secret)}`);
+
+  // The solver's view.
+  let puzzle;
+  try {
+    puzzle = parse(text, { filename: file });
+  } catch (e) {
+    problems.push(`${file}: the parser refuses it: ${e.message}`);
+    return;
+  }
+  same(file, 'title', puzzle.title, trimmed(expected.title) || undefined);
+  same(file, 'author', puzzle.author, trimmed(expected.creator) || undefined);
+  same(file, 'width', puzzle.grid.width, expected.width);
+  same(file, 'height', puzzle.grid.height, expected.height);
+  const description = (puzzle.additionalProperties || {}).description || '';
+  if (!/drop quote/i.test(description)) problems.push(`${file}: the description does not say how to solve it`);
+  const clues = [...puzzle.clues.across, ...puzzle.clues.down];
+  same(file, 'number of clues', clues.length, expected.word.length > 0 ? 1 : 0);
+  if (clues.length === 1 && !clues[0].text.endsWith(trimmed(expected.sentence)))
+    problems.push(`${file}: the clue ${JSON.stringify(clues[0].text)} does not end in the sentence`);
+
+  // The XML as it is, values untrimmed.
+  const raw = new XMLParser({ ignoreAttributes: false, attributeNamePrefix: '@_', trimValues: false,
+                              parseTagValue: false }).parse(text);
+  const applet = raw['crossword-compiler-applet'] || {};
+  const crossword = (applet['rectangular-puzzle'] || {}).crossword || {};
+  const rawCells = new Map();
+  for (const cell of asList((crossword.grid || {}).cell)) rawCells.set(`${cell['@_x']},${cell['@_y']}`, cell);
+  same(file, 'number of cells', rawCells.size, expected.cells.length);
+
+  for (const want of expected.cells) {
+    const at = `cell ${want.x},${want.y}`;
+    const seen = (puzzle.grid.cells[want.y - 1] || [])[want.x - 1] || {};
+    const cell = rawCells.get(`${want.x},${want.y}`) || {};
+    if (want.kind === 'block') {
+      same(file, `${at} is black`, seen.isBlack, true);
+      same(file, `${at} type`, cell['@_type'], 'block');
+      continue;
+    }
+    same(file, `${at} is black`, seen.isBlack, false);
+    same(file, `${at} solution as parsed`, trimmed(seen.solution), want.text.trim());
+    same(file, `${at} solution`, cell['@_solution'], want.text);
+    if (want.kind === 'given') {
+      same(file, `${at} type`, cell['@_type'], 'clue');
+      same(file, `${at} solve state`, cell['@_solve-state'], want.text);
+    } else {
+      same(file, `${at} type`, cell['@_type'], undefined);
+    }
+  }
+
+  const words = asList(crossword.word);
+  same(file, 'number of words', words.length, expected.word.length > 0 ? 1 : 0);
+  if (words.length === 1) {
+    const route = asList(words[0].cells).map((c) => [Number(c['@_x']), Number(c['@_y'])]);
+    same(file, 'word', JSON.stringify(route), JSON.stringify(expected.word));
+  }
+  const completion = (applet['applet-settings'] || {}).completion;
+  const message = typeof completion === 'object' ? completion['#text'] : completion;
+  if (typeof message !== 'string' || !message.endsWith(expected.sentence))
+    problems.push(`${file}: the completion message ${JSON.stringify(message)} does not end in the sentence`);
+}
+
+if (process.argv.length !== 3) {
+  console.error('usage: node check_jpz.mjs EXPECTED.json');
+  process.exit(2);
+}
+const expectations = JSON.parse(fs.readFileSync(process.argv[2], 'utf8'));
+for (const expected of expectations) check(expected);
+for (const p of problems) console.log(p);
+console.log(`${expectations.length} files read, ${problems.length} differences`);
+process.exit(problems.length === 0 ? 0 : 1);

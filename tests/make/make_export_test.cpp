@@ -1,0 +1,362 @@
+// oquilane-make --export jpz: the worked example against a golden file, what
+// a document keeps and what it leaves out, the texts a record can hold, the
+// files the command writes and refuses, a write that fails, and the exported
+// sample set and a hostile record read back by an independent JPZ parser
+// from npm (installed into the build by scripts/npm_deps.sh).
+#include "make/make_export.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "make_run.h"
+#include "platform/text_screen.h"
+#include "puzzle/sample_records.h"
+#include "support/faulty_files.h"
+#include "support/record_files.h"
+
+namespace oq::make {
+namespace {
+
+using oq::testing::Bytes;
+using oq::testing::PuzzleFileOf;
+using testing::Golden;
+
+std::string TextOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class MakeExport : public testing::MakeRunTest {
+ protected:
+  puzzle::AcrosticRecord Record(const std::string& file, int n) {
+    const Bytes bytes = ReadBytes(file);
+    const std::size_t at = static_cast<std::size_t>(n) * puzzle::format::kAcrosticSize;
+    EXPECT_GE(bytes.size(), at + puzzle::format::kAcrosticSize);
+    return puzzle::DecodeAcrostic(bytes.data() + at);
+  }
+};
+
+// The names in a folder, sorted: what a run left behind, hidden files too.
+std::vector<std::string> EntriesOf(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(MakeExport, WorkedExampleMatchesTheGoldenFile) {
+  MakeStitch();
+  EXPECT_EQ(Make({"--export", "jpz", "STITCH.OQL"}), 0) << Err();
+  EXPECT_EQ(Out(), "wrote STITCH-1.jpz\n");
+  EXPECT_EQ(Err(), "");
+  EXPECT_EQ(TextOf("STITCH-1.jpz"), Golden("stitch.jpz"));
+}
+
+// The file is the puzzle as made: a saved game, the filler row that spells
+// the hidden phrase in order and what lies outside the used rows and columns
+// change nothing in it.
+TEST_F(MakeExport, TheDocumentIsTheStartPositionWithoutTheHiddenPhrase) {
+  MakeStitch();
+  const puzzle::AcrosticRecord made = Record("STITCH.OQL", 1);
+  const std::string document = JpzDocument(made, "Jo Quill");
+  EXPECT_EQ(document.find("PROVERBS"), std::string::npos);
+
+  puzzle::AcrosticRecord changed = made;
+  changed.cell(1, 1).shown = 'A';
+  changed.cell(1, 1).origin = 7;
+  changed.cell(1, 7).shown = ' ';
+  changed.cell(2, 2).highlight = 1;
+  for (puzzle::Cell& cell : changed.fillerRow) cell = puzzle::Cell{'Z', 'Z', 'Z', 'Z', 9, 1};
+  changed.fillerCount = 99;
+  changed.cell(1, 4).answer = 'Q';   // grid row 4 of three rows
+  changed.cell(1, 8).answer = 'Q';   // pool row 4
+  changed.cell(12, 1).answer = 'Q';  // column 12 of 11
+  EXPECT_EQ(JpzDocument(changed, "Jo Quill"), document);
+}
+
+TEST_F(MakeExport, PunctuationIsGivenAndTheWordRunsThroughTheLetters) {
+  const puzzle::AcrosticRecord record = oq::testing::MakeAcrostic({"IT'S", "GO! ", " HI?"});
+  const std::string document = JpzDocument(record, "Someone");
+  // Grid rows stand below the three pool rows.
+  for (const char* given : {"<cell x=\"3\" y=\"4\" type=\"clue\" solution=\"&apos;\" solve-state=\"&apos;\"/>",
+                            "<cell x=\"3\" y=\"5\" type=\"clue\" solution=\"!\" solve-state=\"!\"/>",
+                            "<cell x=\"4\" y=\"6\" type=\"clue\" solution=\"?\" solve-state=\"?\"/>",
+                            "<cell x=\"4\" y=\"5\" type=\"block\"/>", "<cell x=\"1\" y=\"6\" type=\"block\"/>",
+                            "<cell x=\"1\" y=\"4\" solution=\"I\" number=\"1\"/>",
+                            "<cell x=\"2\" y=\"4\" solution=\"T\"/>"})
+    EXPECT_NE(document.find(given), std::string::npos) << given;
+  const std::string word =
+      "      <word id=\"1\">\n"
+      "        <cells x=\"1\" y=\"4\"/>\n"
+      "        <cells x=\"2\" y=\"4\"/>\n"
+      "        <cells x=\"4\" y=\"4\"/>\n"
+      "        <cells x=\"1\" y=\"5\"/>\n"
+      "        <cells x=\"2\" y=\"5\"/>\n"
+      "        <cells x=\"2\" y=\"6\"/>\n"
+      "        <cells x=\"3\" y=\"6\"/>\n"
+      "      </word>\n";
+  EXPECT_NE(document.find(word), std::string::npos) << document;
+}
+
+TEST_F(MakeExport, TextsAreEscapedAndShownAsThePlayerShowsThem) {
+  const struct {
+    const char* bytes;  // CP437, as the record holds them
+    const char* xml;
+  } cases[] = {
+      {"A<B>C", "A&lt;B&gt;C"},
+      {"R&D", "R&amp;D"},
+      {"\"SAID\" 'I'", "&quot;SAID&quot; &apos;I&apos;"},
+      {"\x82t\x82", "\xC3\xA9t\xC3\xA9"},       // été
+      {"\x10\x7F", "\xE2\x96\xBA\xE2\x8C\x82"},  // ►⌂, the glyphs of control codes
+      {"&amp;", "&amp;amp;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    puzzle::AcrosticRecord record = oq::testing::MakeAcrostic({"A B", "B A", "AB "}, c.bytes, c.bytes);
+    record.cell(2, 5).answer = static_cast<uint8_t>(c.bytes[0]);
+    const std::string document = JpzDocument(record, c.bytes);
+    EXPECT_NE(document.find(std::string("<title>") + c.xml + "</title>"), std::string::npos) << document;
+    EXPECT_NE(document.find(std::string("<creator>") + c.xml + "</creator>"), std::string::npos);
+    EXPECT_NE(document.find(std::string(c.xml) + "</clue>"), std::string::npos);
+    EXPECT_NE(document.find(std::string(c.xml) + "</completion>"), std::string::npos);
+    const std::string first = platform::Cp437ToUtf8(std::string(1, c.bytes[0]));
+    const std::string shown = first == "<" ? "&lt;" : first == "&" ? "&amp;" : first == "\"" ? "&quot;" : first;
+    EXPECT_NE(document.find("<cell x=\"2\" y=\"1\" type=\"clue\" solution=\"" + shown + "\""), std::string::npos);
+  }
+}
+
+TEST(JpzFileName, IsThePuzzleFilesNameAndTheNumber) {
+  const struct {
+    const char* path;
+    int number;
+    const char* name;
+  } cases[] = {
+      {"CLASSICS.OQL", 3, "CLASSICS-3.jpz"},
+      {"/usr/share/oquilane/CLASSICS.OQL", 12, "CLASSICS-12.jpz"},
+      {"my.set.oql", 1, "my.set-1.jpz"},
+      {"NOEXT", 2, "NOEXT-2.jpz"},
+      {"dir.d/NOEXT", 2, "NOEXT-2.jpz"},
+      {".OQL", 1, ".OQL-1.jpz"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(JpzFileName(c.path, c.number), c.name) << c.path;
+}
+
+TEST_F(MakeExport, WritesEachAcrosticAskedForAndSkipsTheDamaged) {
+  const puzzle::AcrosticRecord first = oq::testing::MakeAcrostic({"ONE A", "B ONE", "ONE C"}, "FIRST CLUE");
+  puzzle::AcrosticRecord damaged = first;
+  damaged.rows = 7;
+  const puzzle::AcrosticRecord third = oq::testing::MakeAcrostic({"THREE", "ROWS ", "HERE!", "FOUR "}, "THIRD CLUE");
+  WriteBytes("set.OQL", PuzzleFileOf("Someone", {first, damaged, third}));
+  std::filesystem::create_directory("web");
+  WriteBytes("web/set-3.jpz", Bytes{'o', 'l', 'd'});
+
+  EXPECT_EQ(Make({"--export", "jpz", "set.OQL", "-o", "web"}), 1);
+  EXPECT_EQ(Out(), "wrote web/set-1.jpz\nwrote web/set-3.jpz\n");
+  EXPECT_EQ(Err(), "oquilane-make: set.OQL: acrostic 2 is damaged (the number of rows is not 3 or 4); skipped\n");
+  EXPECT_EQ(TextOf("web/set-1.jpz"), JpzDocument(first, "Someone"));
+  EXPECT_EQ(TextOf("web/set-3.jpz"), JpzDocument(third, "Someone"));
+  EXPECT_FALSE(Exists("web/set-2.jpz"));
+  EXPECT_EQ(EntriesOf("web"), (std::vector<std::string>{"set-1.jpz", "set-3.jpz"}));
+
+  // Numbers in the order given; one the file does not hold is reported and
+  // the others written, here in the current folder.
+  EXPECT_EQ(Make({"--export", "jpz", "set.OQL", "3", "9", "01"}), 1);
+  EXPECT_EQ(Out(), "wrote set-3.jpz\nwrote set-1.jpz\n");
+  EXPECT_EQ(Err(), "oquilane-make: set.OQL: there is no acrostic 9 (the file holds 3)\n");
+  EXPECT_EQ(Make({"--export", "jpz", "set.OQL", "3"}), 0) << Err();
+}
+
+// The reader is --print's, whose test goes through what it refuses; here a
+// FIFO, which must be refused without waiting for a writer, a file that holds
+// no acrostic, and a folder that is not there. Nothing is written.
+TEST_F(MakeExport, RefusesWhatIsNoPuzzleFile) {
+  ASSERT_EQ(::mkfifo("fifo.OQL", 0600), 0);
+  EXPECT_EQ(Make({"--export", "jpz", "fifo.OQL"}), 1);
+  EXPECT_EQ(Err(), "oquilane-make: fifo.OQL: not a puzzle file (not an ordinary file)\n");
+  WriteBytes("header.OQL", PuzzleFileOf("Nobody", {}));
+  EXPECT_EQ(Make({"--export", "jpz", "header.OQL"}), 1);
+  EXPECT_EQ(Err(), "oquilane-make: header.OQL: holds no acrostic\n");
+  EXPECT_EQ(Make({"--export", "jpz", "header.OQL", "-o", "nowhere"}), 1);
+  EXPECT_EQ(Err(), "oquilane-make: nowhere: not a folder to write into\n");
+  EXPECT_EQ(Out(), "");
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    EXPECT_NE(entry.path().extension(), ".jpz") << entry.path();
+}
+
+TEST_F(MakeExport, ArgumentsItCannotTakeAreUsageErrors) {
+  MakeStitch();
+  ExpectUsageErrors(
+      {
+          {{"--export"}, "which format? jpz is the one there is"},
+          {{"--export", "pdf", "STITCH.OQL"}, "cannot export as \"pdf\": jpz is the one format"},
+          {{"--export", "jpz"}, "which puzzle file?"},
+          {{"--export", "jpz", "STITCH.OQL", "one"}, "\"one\" is not an acrostic number"},
+          {{"--export", "jpz", "STITCH.OQL", "1234567890"}, "\"1234567890\" is not an acrostic number"},
+          {{"--export", "jpz", "STITCH.OQL", "-o"}, "-o needs a folder"},
+          {{"--export", "jpz", "STITCH.OQL", "--solution"}, "unknown option --solution"},
+      },
+      "--export jpz PUZZLE.OQL [N...] [-o DIR]");
+  EXPECT_FALSE(Exists("STITCH-1.jpz"));
+}
+
+// A write that fails ends the run with the runtime error's number; what was
+// written before it stays whole, and the failed file leaves nothing behind.
+TEST_F(MakeExport, AWriteThatFailsLeavesNoPartOfItsFile) {
+  const puzzle::AcrosticRecord one = oq::testing::MakeAcrostic({"ONE A", "B ONE", "ONE C"});
+  WriteBytes("set.OQL", PuzzleFileOf("Someone", {one, one, one}));
+  // A file of the user's under the name a temporary once had is never touched.
+  WriteBytes("set-2.jpz.TMP", Bytes{'m', 'i', 'n', 'e'});
+  for (const int error : {ENOSPC, EACCES}) {
+    SCOPED_TRACE(error);
+    oq::testing::FaultyFiles files;
+    int writes = 0;
+    files.failWhen = [&](const oq::testing::FileCallInfo& call) {
+      return call.call == oq::testing::FileCall::kWrite && ++writes == 2 ? error : 0;
+    };
+    EXPECT_EQ(Make({"--export", "jpz", "set.OQL"}), error == ENOSPC ? 101 : 5);
+    EXPECT_EQ(Out(), "wrote set-1.jpz\n");
+    EXPECT_EQ(Err(), error == ENOSPC ? "Runtime error 101 at 0006:0020.\n" : "Runtime error 5 at 0006:0020.\n");
+    EXPECT_EQ(TextOf("set-1.jpz"), JpzDocument(one, "Someone"));
+    EXPECT_FALSE(Exists("set-2.jpz"));
+    EXPECT_EQ(EntriesOf("."), (std::vector<std::string>{"set-1.jpz", "set-2.jpz.TMP", "set.OQL"}));
+    std::filesystem::remove("set-1.jpz");
+  }
+}
+
+// --- The files as an independent parser reads them ---
+
+std::string Json(const std::string& utf8) {
+  std::string out = "\"";
+  for (char c : utf8) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+// What the parser must find in `file`, from the record's own fields: every
+// pool and grid cell, the letter squares in reading order as the word, and
+// the phrase of the filler row nowhere in the file.
+std::string Expectation(const std::string& file, const puzzle::AcrosticRecord& record, const std::string& author) {
+  const int columns = record.columns, rows = record.rows;
+  std::ostringstream json;
+  json << "{\"file\":" << Json(file) << ",\"title\":" << Json(platform::Cp437ToUtf8(record.description.str()))
+       << ",\"creator\":" << Json(platform::Cp437ToUtf8(author))
+       << ",\"sentence\":" << Json(platform::Cp437ToUtf8(record.completionSentence.str()))
+       << ",\"width\":" << columns << ",\"height\":" << 2 * rows << ",\"cells\":[";
+  std::string word, phrase;
+  const char* comma = "";
+  auto cell = [&](int x, int y, const char* kind, uint8_t ch) {
+    json << comma << "{\"x\":" << x << ",\"y\":" << y << ",\"kind\":\"" << kind
+         << "\",\"text\":" << Json(platform::Cp437ToUtf8(std::string(1, static_cast<char>(ch)))) << "}";
+    comma = ",";
+  };
+  for (int k = 1; k <= rows; ++k)
+    for (int c = 1; c <= columns; ++c) cell(c, k, "given", record.cell(c, 4 + k).answer);
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 1; c <= columns; ++c) {
+      const uint8_t answer = record.cell(c, r).answer;
+      if (answer == ' ') {
+        cell(c, rows + r, "block", answer);
+        if (phrase.size() < record.fillerRow.size()) phrase += static_cast<char>(record.fillerRow[phrase.size()].answer);
+      } else if (answer >= 'A' && answer <= 'Z') {
+        cell(c, rows + r, "letter", answer);
+        word += std::string(word.empty() ? "" : ",") + "[" + std::to_string(c) + "," + std::to_string(rows + r) + "]";
+      } else {
+        cell(c, rows + r, "given", answer);
+      }
+    }
+  const bool spelt = phrase.size() > 3 && phrase.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos;
+  json << "],\"word\":[" << word << "],\"absent\":[" << (spelt ? Json(phrase) : "") << "]}";
+  return json.str();
+}
+
+class ExportedFilesParsed : public MakeExport {
+ protected:
+  void SetUp() override {
+    modules_ = std::string(OQ_BINARY_DIR) + "/jpz-check/node_modules";
+    if (std::system("command -v node >/dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
+    if (!std::filesystem::exists(modules_ + "/@xwordly/xword-parser/package.json"))
+      GTEST_SKIP() << "the npm JPZ parser is not in " << modules_
+                   << " (scripts/test.sh installs it where npm reaches its registry)";
+  }
+  // Runs the parser's checks on the expectations; its output on failure. A
+  // module finds its packages from its own folder, so the script runs from
+  // here, beside a link to the installed ones.
+  void Check(const std::vector<std::string>& expectations) {
+    std::string list;
+    for (const std::string& e : expectations) list += (list.empty() ? "[" : ",\n") + e;
+    std::ofstream("expected.json") << list << "]\n";
+    std::filesystem::copy_file(std::string(OQ_SOURCE_DIR) + "/tests/make/jpz/check_jpz.mjs", "check_jpz.mjs");
+    std::filesystem::create_directory_symlink(modules_, "node_modules");
+    const std::string command = "node check_jpz.mjs expected.json >parsed.txt 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(status, 0) << TextOf("parsed.txt");
+    EXPECT_NE(TextOf("parsed.txt").find(std::to_string(expectations.size()) + " files read, 0 differences"),
+              std::string::npos)
+        << TextOf("parsed.txt");
+  }
+
+ private:
+  std::string modules_;
+};
+
+// The puzzle files the build makes and installs: the sample and the
+// collection.
+TEST_F(ExportedFilesParsed, EveryAcrosticThatComesWithTheGameReadsAsItsRecord) {
+  std::vector<std::string> shipped;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(OQ_BINARY_DIR) + "/data"))
+    if (entry.path().extension() == ".OQL") shipped.push_back(entry.path().string());
+  ASSERT_FALSE(shipped.empty()) << "the build makes the puzzle files";
+  std::vector<std::string> expectations;
+  for (const std::string& file : shipped) {
+    SCOPED_TRACE(file);
+    ASSERT_EQ(Make({"--export", "jpz", file}), 0) << Err();
+    const int count = static_cast<int>(ReadBytes(file).size() / puzzle::format::kAcrosticSize) - 1;
+    ASSERT_GT(count, 0);
+    const std::string author = Record(file, 0).description.str();
+    for (int n = 1; n <= count; ++n) expectations.push_back(Expectation(JpzFileName(file, n), Record(file, n), author));
+  }
+  Check(expectations);
+}
+
+// Every byte a record can hold where the record check lets it through: the
+// markup characters, control codes, a space and bytes above 127 in the
+// texts, the author's name, the pools and the grid.
+TEST_F(ExportedFilesParsed, AHostileRecordReadsAsItsRecord) {
+  std::string wild = "<&>\"' ]]> &amp; <!-- ";
+  for (int i = 0; wild.size() < 50; ++i) wild += static_cast<char>(i * 37 % 256);
+  puzzle::AcrosticRecord record = testing::HostileAcrostic(wild);
+  // Whatever the spread above gives, these stand in both the pools and the
+  // grid: a blank square, a letter, the markup characters, 0 and 255.
+  const char special[] = {' ', 'Q', '<', '&', '"', '\'', '>', '\0', '\xFF'};
+  for (int i = 0; i < static_cast<int>(sizeof special); ++i) {
+    record.cell(1 + i, 1 + i % 4).answer = static_cast<uint8_t>(special[i]);
+    record.cell(20 + i, 5 + i % 4).answer = static_cast<uint8_t>(special[i]);
+  }
+  WriteBytes("wild.OQL", PuzzleFileOf(wild, {record}));
+  ASSERT_EQ(Make({"--export", "jpz", "wild.OQL"}), 0) << Err();
+  Check({Expectation("wild-1.jpz", record, wild.substr(0, 50))});
+}
+
+}  // namespace
+}  // namespace oq::make
