@@ -7,15 +7,29 @@ a whole auto-mode solve, Quit) and prints for each kind of action the bytes
 it wrote beside the minimum: the bytes of the changed cells in UTF-8, the
 shortest cursor positioning between them, one combined SGR wherever the
 colours change and the shortest form of each terminal mode that changed.
-The screens before and after each action come from a small terminal emulator
-below, fed with exactly the bytes the program wrote. Also measured: idle CPU
-in the menu, start-up time, peak memory, writes and polls per keystroke
-(when strace is there), the drift of auto mode against its designed length,
-and oquilane-make building 200 acrostics.
+The minimum takes every move a terminal offers: absolute positioning, a
+step along the row or the column (carriage return, backspaces, line feeds,
+reverse index, cursor up/down/left/right, column or row set), a step along
+the column followed by one along the row, the wrap to the next row after the
+last column, and rewriting the cells in between; the modes that changed are
+counted as merged sequences (\e[?1000;1003l). The screens before and after
+each action come from a small terminal emulator below, fed with exactly the
+bytes the program wrote. Also measured: idle CPU in the menu, the program's
+own peak memory (VmHWM, read before Quit), the drift of auto mode against its
+designed length, and oquilane-make building 200 acrostics (its peak through
+GNU time, which starts it from a small process of its own).
 
-    python3 bench/terminal_bench.py [BUILD_DIR] [--term TERM]... [--program PATH]
+Beside its peers (nudoku, dialog, vitetris, where installed), started in
+turn in the same run: the time from before the fork to the first byte of
+output and to the last byte of the first screen (no parsing inside the
+timing), the private memory then (Private_Dirty), and the system calls of
+every kind per keystroke (with strace).
 
-Python 3 standard library only; strace and tput are used when present.
+    python3 bench/terminal_bench.py [BUILD_DIR] [--term TERM]... [--program PATH] [--make PATH]
+                                    [--compare PATH] [--runs N]
+
+Python 3 standard library only; strace, tput and GNU time are used when
+present.
 """
 import argparse
 import os
@@ -407,62 +421,104 @@ def sgr_cost(cur, want):
     return min(len("\x1b[%sm" % ";".join(inc)), reset_len)
 
 
-def move_cost(frm, to):
-    """Shortest positioning from frm (row, col, wrapnext) or None to (row, col)."""
+def csi_len(n, final):
+    """Bytes of CSI n final, the parameter left out where it is 1."""
+    return 3 if n == 1 else len("\x1b[%d%s" % (n, final))
+
+
+def vertical(fr, r):
+    """Shortest move along the column: a row set, line feeds, reverse
+    indexes (ESC M), or cursor up/down."""
+    if fr == r:
+        return 0
+    n = r - fr
+    best = csi_len(r + 1, "d")
+    if n > 0:
+        return min(best, n, csi_len(n, "B"))
+    return min(best, 2 * -n, csi_len(-n, "A"))
+
+
+def horizontal(fc, c):
+    """Shortest move along the row: carriage return, a column set,
+    backspaces, or cursor forward/back."""
+    if fc == c:
+        return 0
+    n = c - fc
+    best = csi_len(c + 1, "G")
+    if c == 0:
+        best = min(best, 1)
+    if n > 0:
+        return min(best, csi_len(n, "C"))
+    return min(best, -n, csi_len(-n, "D"))
+
+
+def move_cost(frm, to, printing=True):
+    """Shortest positioning from frm (row, col, wrapnext) or None to (row, col):
+    absolute, a step along the row or the column, a step along the column and
+    one along the row, and, before a glyph, the wrap at the end of a row."""
     r, c = to
     cup = len("\x1b[H") if (r, c) == (0, 0) else len("\x1b[%dH" % (r + 1)) if c == 0 else len(
         "\x1b[%d;%dH" % (r + 1, c + 1))
     if frm is None:
         return cup
     fr, fc, wrap = frm
-    if wrap and (r, c) == (fr + 1, 0) and fr + 1 < ROWS:
+    if wrap:
+        if printing and (r, c) == (fr + 1, 0) and fr + 1 < ROWS:
+            return 0
+        # Where the cursor is at the margin differs between terminals: a
+        # carriage return or a column set first.
+        return min(cup, 1 + vertical(fr, r) + horizontal(0, c), csi_len(c + 1, "G") + vertical(fr, r))
+    if (fr, fc) == (r, c):
         return 0
-    if (fr, fc) == (r, c) and not wrap:
-        return 0
-    best = cup
-    if fr == r:
-        best = min(best, len("\x1b[%dG" % (c + 1)) if c else 3)
-        if c == 0:
-            best = min(best, 1)
-        if c > fc:
-            best = min(best, 3 if c - fc == 1 else len("\x1b[%dC" % (c - fc)))
-        elif c < fc:
-            best = min(best, fc - c, len("\x1b[%dD" % (fc - c)))
-    if fc == c:
-        best = min(best, len("\x1b[%dd" % (r + 1)))
-        if r < fr:
-            best = min(best, 3 if fr - r == 1 else len("\x1b[%dA" % (fr - r)))
-        elif r > fr:
-            best = min(best, 3 if r - fr == 1 else len("\x1b[%dB" % (r - fr)))
-    return best
+    return min(cup, vertical(fr, r) + horizontal(fc, c))
 
 
 def mode_cost(old, new):
+    """The modes that changed, DEC private ones set alike in one sequence
+    (\x1b[?1000;1003l)."""
     cost = 0
-    for name in set(old) | set(new):
+    groups = {True: [], False: []}
+    for name in sorted(set(old) | set(new)):
         default = name == "?25" or name == "?7"
-        if old.get(name, default) != new.get(name, default):
-            cost += 2 if name == "kpam" else len("\x1b[%sh" % name)
+        was, now = old.get(name, default), new.get(name, default)
+        if was == now:
+            continue
+        if name == "kpam":
+            cost += 2
+        elif name.startswith("?"):
+            groups[now].append(name[1:])
+        else:
+            cost += len("\x1b[%sh" % name)
+    for names in groups.values():
+        if names:
+            cost += len("\x1b[?%sh" % ";".join(names))
     return cost
 
 
 def minimum(old, new):
     """Bytes that turn snapshot old into snapshot new, at the least."""
     cost = mode_cost(old["modes"], new["modes"])
-    if old["modes"].get("?1049") and not new["modes"].get("?1049"):
-        return cost  # what the alternate screen showed is gone with it
+    # The cursor's shape belongs to the terminal, not to a screen: one given
+    # back on the way out counts too.
     if old["shape"] != new["shape"] and new["visible"]:
         cost += len("\x1b[%d q" % new["shape"])
+    if old["modes"].get("?1049") and not new["modes"].get("?1049"):
+        return cost  # what the alternate screen showed is gone with it
     pen = old["pen"]
     pos = old["cursor"]
     for r in range(ROWS):
         changed = [c for c in range(COLS) if old["cells"][r][c] != new["cells"][r][c]]
         for c in changed:
             jump = move_cost(pos, (r, c))
-            if pos is not None and pos[0] == r and not pos[2] and c > pos[1] and jump > 0:
+            # Where the next glyph would land: after the last column, the
+            # start of the next row.
+            lands = None
+            if pos is not None:
+                lands = (pos[0] + 1, 0) if pos[2] else (pos[0], pos[1])
+            if lands is not None and lands[0] == r and c > lands[1] and jump > 0:
                 # Writing the unchanged cells in between is a way of moving too.
                 over, p = 0, pen
-                for x in range(pos[1], c):
+                for x in range(lands[1], c):
                     ch, look = new["cells"][r][x]
                     over += sgr_cost(p, look) + len(ch.encode())
                     p = look
@@ -475,11 +531,40 @@ def minimum(old, new):
             pos = (r, c + 1, False) if c + 1 < COLS else (r, c, True)
     if new["visible"]:
         nr, nc, _ = new["cursor"]
-        cost += move_cost(pos, (nr, nc))
+        cost += move_cost(pos, (nr, nc), printing=False)
     return cost
 
 
 # --- driving the program -------------------------------------------------------
+
+def spawn(argv, cwd, term, env_extra=None):
+    """The program on a fresh pseudo-terminal of 80 x 25, sized before it
+    starts so that it never sees another size."""
+    env = dict(os.environ, TERM=term, LC_ALL="C.UTF-8")
+    env.pop("TMUX", None)
+    env.update(env_extra or {})
+    pid, fd = pty.fork()
+    if pid == 0:
+        try:
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
+            os.chdir(cwd)
+            os.execve(argv[0], argv, env)
+        finally:
+            os._exit(127)
+    return pid, fd
+
+
+def proc_field(pid, name, field):
+    """A kB figure of /proc/PID/status or smaps_rollup, or None."""
+    try:
+        with open("/proc/%d/%s" % (pid, name)) as f:
+            for line in f:
+                if line.startswith(field + ":"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return None
+
 
 class Session:
     QUIET = 0.15
@@ -488,20 +573,8 @@ class Session:
         self.term = term
         self.emu = Emulator()
         self.total = 0
-        env = dict(os.environ, TERM=term, LC_ALL="C.UTF-8")
-        env.pop("TMUX", None)
-        env.update(env_extra or {})
         self.started = time.monotonic()
-        pid, fd = pty.fork()
-        if pid == 0:
-            try:
-                os.chdir(cwd)
-                os.execve(argv[0], argv, env)
-            finally:
-                os._exit(127)
-        self.pid, self.fd = pid, fd
-        fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
-        self.rusage = None
+        self.pid, self.fd = spawn(argv, cwd, term, env_extra)
         self.status = None
 
     def read_chunk(self, timeout):
@@ -551,19 +624,20 @@ class Session:
         while time.monotonic() < deadline:
             if self.read_chunk(0.05) == b"":
                 break
-            pid, status, ru = os.wait4(self.pid, os.WNOHANG)
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
             if pid:
-                self.status, self.rusage = status, ru
+                self.status = status
                 break
         if self.status is None:
-            _, self.status, self.rusage = os.wait4(self.pid, 0)
+            _, self.status = os.waitpid(self.pid, 0)
         os.close(self.fd)
         return self.status
 
     def kill(self):
+        # The whole session the pseudo-terminal leads: strace and its tracee too.
         try:
-            os.kill(self.pid, signal.SIGKILL)
-        except ProcessLookupError:
+            os.killpg(self.pid, signal.SIGKILL)
+        except (ProcessLookupError, PermissionError):
             pass
 
 
@@ -578,6 +652,8 @@ def key_strings(term):
         "F2": cap("kf2", b"\x1bOQ"), "F4": cap("kf4", b"\x1bOS"), "F7": cap("kf7", b"\x1b[18~"),
         "Up": cap("kcuu1", b"\x1bOA"), "Down": cap("kcud1", b"\x1bOB"),
         "Right": cap("kcuf1", b"\x1bOC"), "Left": cap("kcub1", b"\x1bOD"),
+        "PgDn": cap("knp", b"\x1b[6~"), "PgUp": cap("kpp", b"\x1b[5~"),
+        "Home": cap("khome", b"\x1b[1~"), "End": cap("kend", b"\x1b[4~"),
         "Enter": b"\r", "Space": b" ", "Esc": b"\x1b",
     }
 
@@ -626,8 +702,8 @@ class Results:
             self.latencies.append(r["latency"])
 
 
-ACTIONS = ["first full screen (main menu)", "menu move", "list move", "board cursor move", "pick up",
-           "put down", "auto-mode step", "Quit"]
+ACTIONS = ["first full screen (main menu)", "menu move", "list move", "list paging (PgDn/End/Home/PgUp)",
+           "board cursor move", "pick up", "put down", "auto-mode step", "Quit"]
 
 
 def run_round(program, make, work, term, results):
@@ -638,7 +714,8 @@ def run_round(program, make, work, term, results):
         blank = Emulator().snapshot()
         blank["modes"] = {}
         results.add("first full screen (main menu)", {"bytes": len(out), "min": minimum(blank, s.emu.snapshot())})
-        results.extra["start to main menu (ms)"] = (last - s.started) * 1000 if last else None
+        results.extra["private memory at the main menu (kB, Private_Dirty)"] = proc_field(
+            s.pid, "smaps_rollup", "Private_Dirty")
 
         before_cpu, before_sw, before_bytes = cpu_ticks(s.pid), switches(s.pid), s.total
         time.sleep(10)
@@ -655,6 +732,8 @@ def run_round(program, make, work, term, results):
         s.act(keys["Space"], until=lambda e: "Choose an Acrostic" in e.screen_text())
         for k in ("Down", "Down", "Down", "Up", "Up", "Up"):
             results.add("list move", s.act(keys[k]))
+        for k in ("PgDn", "End", "Home", "PgDn", "PgUp"):
+            results.add("list paging (PgDn/End/Home/PgUp)", s.act(keys[k]))
         s.act(keys["Enter"], until=lambda e: "F1-Help" in e.row_text(ROWS - 1))
         for k in ("Right", "Right", "Left", "Left", "Up", "Down", "Up", "Up", "Down", "Down"):
             results.add("board cursor move", s.act(keys[k]))
@@ -687,58 +766,169 @@ def run_round(program, make, work, term, results):
 
         s.act(keys["Esc"], until=lambda e: "Choose an Acrostic" in e.screen_text())
         s.act(keys["Esc"], until=lambda e: "Quit" in e.screen_text())
+        # The program's own peak, read before it ends (a parent's rusage would
+        # count what a Python parent held before the exec).
+        results.extra["peak memory (kB, VmHWM before Quit)"] = proc_field(s.pid, "status", "VmHWM")
         before = s.emu.snapshot()
         printed = s.emu.printed
         s.send(keys["F4"])
         out, _, _ = s.collect(quiet=0.3, limit=5)
         status = s.finish()
         results.add("Quit", {"bytes": len(out), "min": minimum(before, s.emu.snapshot())})
+        results.extra["Quit bytes"] = repr(out)[1:]
         results.extra["cells printed at Quit"] = s.emu.printed - printed
         results.extra["exit status"] = os.waitstatus_to_exitcode(status)
-        results.extra["peak memory (KB)"] = s.rusage.ru_maxrss if s.rusage else None
     finally:
         s.kill()
 
 
-def run_traced(program, work, term, results):
-    """Writes and polls per keystroke, counted by strace between keys."""
+# --- beside the peers ------------------------------------------------------------
+
+def peers(program, work, compare=None):
+    """(name, argv, keys for the system-call count) of this program, of
+    another build of it to compare with, and of the installed peers: small
+    full-screen programs of the same kind."""
+    menu_keys = ("Down", "Down", "Up", "Up", "Down", "Up")
+    found = [("oquilane", [program, "/nl"], menu_keys)]
+    if compare:
+        found.append(("oquilane (--compare)", [compare, "/nl"], menu_keys))
+    for name, argv, keys in (
+            ("nudoku", ["nudoku"], ("Right", "Right", "Down", "Left", "Up", "Down")),
+            ("dialog", ["dialog", "--menu", "Choose", "15", "40", "6", "1", "One", "2", "Two", "3", "Three"],
+             ("Down", "Down", "Up", "Up", "Down", "Up")),
+            ("vitetris", ["vitetris"], ("Down", "Down", "Up", "Up", "Down", "Up"))):
+        path = shutil.which(name) or (os.path.exists("/usr/games/" + name) and "/usr/games/" + name)
+        if path:
+            found.append((name, [path] + argv[1:], keys))
+    return found
+
+
+def time_start(argv, cwd, term, quiet=0.3):
+    """Milliseconds from before the fork to the first byte of output and to
+    the last byte before the output rests, with the private memory then;
+    the bytes are only counted, never parsed, inside the timing."""
+    t0 = time.monotonic()
+    pid, fd = spawn(argv, cwd, term)
+    first = last = None
+    try:
+        while True:
+            r, _, _ = select.select([fd], [], [], quiet if first else 10)
+            if not r:
+                break
+            try:
+                data = os.read(fd, 65536)
+            except OSError:
+                break
+            if not data:
+                break
+            now = time.monotonic()
+            first = first if first else now
+            last = now
+        private = proc_field(pid, "smaps_rollup", "Private_Dirty")
+    finally:
+        try:
+            os.killpg(pid, signal.SIGKILL)
+        except (ProcessLookupError, PermissionError):
+            pass
+        os.waitpid(pid, 0)
+        os.close(fd)
+    if first is None:
+        return None
+    return (first - t0) * 1000, (last - t0) * 1000, private
+
+
+def count_syscalls(argv, cwd, term, key_names):
+    """System calls of every kind per keystroke, counted by strace between keys."""
     strace = shutil.which("strace")
     if not strace:
-        return
+        return None
     keys = key_strings(term)
-    log = os.path.join(work, "strace.log")
-    s = Session([strace, "-f", "-ttt", "-o", log, "-e", "trace=write,writev,poll,ppoll,select,pselect6",
-                 "-e", "signal=none", program, "/nl"], work, term)
+    log = os.path.join(cwd, "strace.log")
+    s = Session([strace, "-f", "-ttt", "-o", log, "-e", "signal=none"] + argv, cwd, term)
     try:
-        s.collect(quiet=0.5, limit=10, until=lambda e: "Quit" in e.screen_text())
+        s.collect(quiet=0.5, limit=10)
         sends = []
-        for k in ("Down", "Down", "Up", "Up", "Down", "Up"):
+        for k in key_names:
             sends.append(time.time())
             s.send(keys[k])
             s.collect(quiet=0.3, limit=3)
-        end = time.time()
-        s.send(keys["F4"])
-        s.collect(quiet=0.3, limit=5)
-        s.finish()
+        sends.append(time.time())
     finally:
         s.kill()
+        try:
+            os.waitpid(s.pid, 0)
+        except ChildProcessError:
+            pass
+        os.close(s.fd)
     calls = []
     with open(log) as f:
         for line in f:
-            m = re.match(r"\d+\s+(\d+\.\d+) (\w+)\((\d+)?", line)
+            m = re.match(r"\d+\s+(\d+\.\d+) (\w+)\(", line)
             if m:
-                calls.append((float(m.group(1)), m.group(2), m.group(3)))
-    bounds = sends + [end]
-    writes, polls = [], []
-    for a, b in zip(bounds, bounds[1:]):
-        inside = [c for c in calls if a <= c[0] < b]
-        writes.append(sum(1 for c in inside if c[1] in ("write", "writev") and c[2] == "1"))
-        polls.append(sum(1 for c in inside if c[1] in ("poll", "ppoll", "select", "pselect6")))
-    results.extra["writes per keystroke (max)"] = max(writes)
-    results.extra["polls per keystroke (max)"] = max(polls)
+                calls.append(float(m.group(1)))
+    counts = [sum(1 for t in calls if a <= t < b) for a, b in zip(sends, sends[1:])]
+    os.unlink(log)
+    return counts
 
 
-def run_make(make, sample_txt, results):
+def run_peers(program, work, term, runs, compare=None):
+    programs = peers(program, work, compare)
+    starts = {name: [] for name, _, _ in programs}
+    for _ in range(runs):  # in turn, so that the machine's noise falls on all alike
+        for name, argv, _ in programs:
+            r = time_start(argv, work, term)
+            if r:
+                starts[name].append(r)
+    rows = []
+    for name, argv, keys in programs:
+        measured = starts[name]
+        calls = count_syscalls(argv, work, term, keys)
+        rows.append((name, [m[0] for m in measured], [m[1] for m in measured],
+                     [m[2] for m in measured if m[2] is not None], calls))
+    return rows
+
+
+def report_peers(term, rows, runs):
+    print("\nBeside its peers, TERM=%s, %d starts each in turn (ms from before the fork; min / median):\n" %
+          (term, runs))
+    print("| program | first byte | first screen | private memory (kB) | system calls per key (median / max) |")
+    print("|---|---|---|---|---|")
+    for name, firsts, screens, privates, calls in rows:
+        def mm(v):
+            return "%.1f / %.1f" % (min(v), statistics.median(v)) if v else "-"
+        mem = "%d" % statistics.median(privates) if privates else "-"
+        sc = "%d / %d" % (statistics.median(calls), max(calls)) if calls else "-"
+        print("| %s | %s | %s | %s | %s |" % (name, mm(firsts), mm(screens), mem, sc))
+    ours = rows[0]
+    for name, firsts, screens, privates, calls in rows[1:]:
+        if screens and ours[2]:
+            print("first screen, oquilane / %s (medians): %.2f" % (name, statistics.median(ours[2]) /
+                                                                  statistics.median(screens)))
+        if privates and ours[3]:
+            print("private memory, oquilane / %s: %.2f" % (name, statistics.median(ours[3]) /
+                                                          statistics.median(privates)))
+
+
+# --- oquilane-make -------------------------------------------------------------------
+
+def child_peak_kb(command, cwd):
+    """Wall time (s) and the command's own peak memory (kB), through GNU
+    time, which starts it from a process of its own: a child of this Python
+    process would count Python's peak, inherited across the exec."""
+    timer = "/usr/bin/time"
+    with tempfile.NamedTemporaryFile("r", suffix=".time") as out:
+        argv = ([timer, "-o", out.name, "-f", "%M"] if os.path.exists(timer) else []) + command
+        t0 = time.monotonic()
+        p = subprocess.run(argv, cwd=cwd, capture_output=True)
+        elapsed = time.monotonic() - t0
+        peak = None
+        if argv[0] == timer:
+            lines = [l for l in out.read().split() if l.isdigit()]
+            peak = int(lines[-1]) if lines else None
+    return elapsed, peak, p
+
+
+def run_make(make, sample_txt, results, runs=5):
     with open(sample_txt, encoding="utf-8") as f:
         text = f.read()
     blocks = [b for b in re.split(r"\n\s*\n", text) if re.search(r"^quotation:", b, re.M)]
@@ -753,18 +943,18 @@ def run_make(make, sample_txt, results):
         src = os.path.join(d, "in.txt")
         with open(src, "w", encoding="utf-8") as f:
             f.write("\n".join(lines))
-        t0 = time.monotonic()
-        p = subprocess.Popen([make, "--force", src, "BIG"], cwd=d, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        _, status, ru = os.wait4(p.pid, 0)
-        elapsed = time.monotonic() - t0
-        err = p.stderr.read().decode(errors="replace")
-        p.stdout.close()
-        p.stderr.close()
-        if status != 0:
-            results.extra["oquilane-make, 200 acrostics"] = "failed: " + err.strip()[:200]
-            return
-        results.extra["oquilane-make, 200 acrostics (ms)"] = elapsed * 1000
-        results.extra["oquilane-make, 200 acrostics, peak memory (KB)"] = ru.ru_maxrss
+        times, peaks = [], []
+        for _ in range(runs):
+            elapsed, peak, p = child_peak_kb([make, "--force", src, "BIG"], d)
+            if p.returncode != 0:
+                results.extra["oquilane-make, 200 acrostics"] = "failed: " + p.stderr.decode(errors="replace")[:200]
+                return
+            times.append(elapsed * 1000)
+            if peak:
+                peaks.append(peak)
+        results.extra["oquilane-make, 200 acrostics (ms, median of %d)" % runs] = statistics.median(times)
+        results.extra["oquilane-make, 200 acrostics, peak memory (kB, by GNU time)"] = (
+            max(peaks) if peaks else "not measured: needs /usr/bin/time (Debian package time)")
 
 
 def report(term, results, designed):
@@ -803,26 +993,39 @@ def main():
     ap.add_argument("build", nargs="?", default=os.path.join(here, "..", "build"))
     ap.add_argument("--term", action="append", help="terminal type (default: tmux-256color and xterm-256color)")
     ap.add_argument("--program", help="the oquilane to measure (default: BUILD/src/shell/oquilane)")
+    ap.add_argument("--make", help="the oquilane-make to measure (default: BUILD/src/shell/oquilane-make)")
+    ap.add_argument("--runs", type=int, default=15, help="starts of each program beside its peers (default 15)")
+    ap.add_argument("--compare", help="another build of oquilane to start beside it and its peers")
     ap.add_argument("--no-make", action="store_true", help="leave out oquilane-make")
+    ap.add_argument("--no-round", action="store_true", help="leave out the round of play (bytes, idle, auto mode)")
+    ap.add_argument("--no-peers", action="store_true", help="leave out the start-up, memory and system calls "
+                                                            "beside the peers")
     args = ap.parse_args()
     build = os.path.abspath(args.build)
     program = os.path.abspath(args.program or os.path.join(build, "src", "shell", "oquilane"))
-    make = os.path.join(build, "src", "shell", "oquilane-make")
+    make = os.path.abspath(args.make or os.path.join(build, "src", "shell", "oquilane-make"))
     sample = os.path.join(build, "data", "CLASSICS.OQL")
     sample_txt = os.path.join(here, "..", "data", "classics.txt")
     for path in (program, make, sample):
         if not os.path.exists(path):
             sys.exit("missing %s: build first (bash scripts/test.sh, or cmake --build)" % path)
+    # A program file just written has dirty pages in the page cache, which
+    # would count as its private memory.
+    os.sync()
     designed = designed_auto_ms(make, first_quotation(sample_txt))
     print("program: %s" % program)
-    for term in args.term or ["tmux-256color", "xterm-256color"]:
-        results = Results()
-        with tempfile.TemporaryDirectory() as work:
-            shutil.copy(sample, work)
-            os.chmod(os.path.join(work, "CLASSICS.OQL"), 0o644)
-            run_round(program, make, work, term, results)
-            run_traced(program, work, term, results)
-        report(term, results, designed)
+    terms = args.term or ["tmux-256color", "xterm-256color"]
+    with tempfile.TemporaryDirectory() as work:
+        shutil.copy(sample, work)
+        os.chmod(os.path.join(work, "CLASSICS.OQL"), 0o644)
+        if not args.no_peers:
+            compare = os.path.abspath(args.compare) if args.compare else None
+            report_peers(terms[0], run_peers(program, work, terms[0], args.runs, compare), args.runs)
+        if not args.no_round:
+            for term in terms:
+                results = Results()
+                run_round(program, make, work, term, results)
+                report(term, results, designed)
     if not args.no_make:
         results = Results()
         run_make(make, sample_txt, results)

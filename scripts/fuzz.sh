@@ -6,7 +6,7 @@
 # that breaks a target is written to build-fuzz/artifacts/ and the script
 # fails.
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
-#   TARGET: puzzle_file player_keys work_file make_input (default: all)
+#   TARGET: the NAME of a fuzz/NAME_fuzzer.cpp (default: all of them)
 # Replay one input: build-fuzz/fuzz/oq_fuzz_TARGET FILE
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +14,12 @@ bash scripts/deps.sh fuzz
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(puzzle_file player_keys work_file make_input)
+if [ ${#targets[@]} -eq 0 ]; then
+  for source in fuzz/*_fuzzer.cpp; do
+    name=${source#fuzz/}
+    targets+=("${name%_fuzzer.cpp}")
+  done
+fi
 jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DOQ_FUZZ=ON -DOQ_BUILD_TESTS=OFF \

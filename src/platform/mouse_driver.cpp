@@ -5,7 +5,19 @@
 
 namespace oq::platform {
 
+namespace {
+
+// Positions come from outside (a terminal's reports, a script): held within
+// this, no sum of a position and an offset can overflow.
+constexpr int kPositionLimit = 1 << 20;
+
+int Bounded(int v) { return std::clamp(v, -kPositionLimit, kPositionLimit); }
+
+}  // namespace
+
 void MouseDriver::OnMove(int column, int row, bool onScreen) {
+  column = Bounded(column);
+  row = Bounded(row);
   onScreen_ = onScreen;
   if (!located_) {
     // The offset takes the whole difference, so the reading stays put.
@@ -50,8 +62,8 @@ MouseReading MouseDriver::Read() {
 }
 
 void MouseDriver::Place(int column, int row) {
-  offsetColumn_ = column - realColumn_;
-  offsetRow_ = row - realRow_;
+  offsetColumn_ = Bounded(column) - realColumn_;
+  offsetRow_ = Bounded(row) - realRow_;
 }
 
 bool MouseDriver::PressCount(MouseButton button) {

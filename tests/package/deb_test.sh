@@ -2,7 +2,7 @@
 # The Debian package of this build tree: cpack makes it, its control fields
 # and contents are listed and checked (the programs in /usr/games, the man
 # pages, the sample, the README and the copyright file; section games; a
-# maintainer; Depends naming the ncursesw runtime and only packages this
+# maintainer; Depends naming the terminfo runtime and only packages this
 # machine knows), then dpkg installs it into a scratch root, where the
 # installed oquilane-make prints the installed sample and gives the package's
 # version, as the man pages' headers do, and dpkg removes it again without
@@ -51,7 +51,7 @@ maintainer=$(dpkg-deb --field "$deb" Maintainer)
 [[ "$maintainer" =~ ^[^\<\>]*[^\<\>\ ]\ \<[^\<\>\ ]+@[^\<\>\ ]+\>$ ]] ||
   fail "Maintainer is not \"Name <address>\": $maintainer"
 depends=$(dpkg-deb --field "$deb" Depends)
-[[ "$depends" == *libncursesw6* ]] || fail "Depends does not name libncursesw6: $depends"
+[[ "$depends" == *libtinfo6* ]] || fail "Depends does not name libtinfo6: $depends"
 for dep in $(tr ',|' '\n\n' <<<"$depends" | sed 's/([^)]*)//g'); do
   dpkg-query --show "$dep" >/dev/null 2>&1 || fail "Depends names $dep, which this machine does not know"
 done

@@ -96,6 +96,7 @@ class PtyChild {
   }
 
   bool Started() const { return pid_ > 0; }
+  std::string SlavePath() const { return ptsname(master_); }
   pid_t Pid() const { return pid_; }
 
   void Type(const std::string& bytes) {
@@ -192,6 +193,32 @@ class PtyChild {
   std::string reports_;
 };
 
+// Where the number of DEC private mode n begins in `out`, in a sequence from
+// `from` on that sets it (final 'h') or resets it ('l'), alone or merged with
+// others (\e[?1000;1003h); npos where there is none.
+size_t ModeSetting(const std::string& out, int n, char final, size_t from = 0) {
+  for (size_t at = out.find("\033[?", from); at != std::string::npos; at = out.find("\033[?", at + 3)) {
+    size_t end = out.find_first_not_of("0123456789;", at + 3);
+    if (end == std::string::npos || out[end] != final) continue;
+    std::string params = out.substr(at + 3, end - at - 3);
+    std::string wanted = std::to_string(n);
+    for (size_t p = 0; p <= params.size();) {
+      size_t semi = params.find(';', p);
+      if (semi == std::string::npos) semi = params.size();
+      if (params.compare(p, semi - p, wanted) == 0 && semi - p == wanted.size()) return at + 3 + p;
+      p = semi + 1;
+    }
+  }
+  return std::string::npos;
+}
+
+size_t LastModeSetting(const std::string& out, int n, char final) {
+  size_t last = std::string::npos;
+  for (size_t at = ModeSetting(out, n, final); at != std::string::npos; at = ModeSetting(out, n, final, at + 1))
+    last = at;
+  return last;
+}
+
 // Reads keys and reports each one until 'q'.
 int EchoKeys(TerminalConsole& console) {
   for (;;) {
@@ -276,22 +303,25 @@ TEST(TerminalConsoleLive, LoneEscArrivesWithinFiftyMilliseconds) {
 
 // Any-motion tracking is switched on after curses' own mouse request and off
 // again at the end; the reports reach the mouse driver and never the keys.
-TEST(TerminalConsoleLive, MouseReportsFeedTheDriverOnly) {
-  auto body = [](TerminalConsole& console) {
-    Report(console.MouseDetect() ? "mouse" : "no mouse");
-    for (;;) {
-      console.WaitForInput();
-      if (console.KeyWaiting()) {
-        KeyStroke k = console.ReadKey();
-        if (k == CharKey('q')) return 0;
-        Report("key " + KeyText(k));
-        continue;
-      }
-      MouseReading r = console.Mouse().Read();
-      Report("at " + std::to_string(r.column) + "," + std::to_string(r.row) + " buttons " +
-             std::to_string(r.buttons));
+// Reports each key and each mouse reading until 'q'.
+int EchoKeysAndMouse(TerminalConsole& console) {
+  Report(console.MouseDetect() ? "mouse" : "no mouse");
+  for (;;) {
+    console.WaitForInput();
+    if (console.KeyWaiting()) {
+      KeyStroke k = console.ReadKey();
+      if (k == CharKey('q')) return 0;
+      Report("key " + KeyText(k));
+      continue;
     }
-  };
+    MouseReading r = console.Mouse().Read();
+    Report("at " + std::to_string(r.column) + "," + std::to_string(r.row) + " buttons " +
+           std::to_string(r.buttons));
+  }
+}
+
+TEST(TerminalConsoleLive, MouseReportsFeedTheDriverOnly) {
+  auto body = EchoKeysAndMouse;
   struct {
     const char* term;
     const char* locate;  // a move to column 40, row 13
@@ -310,13 +340,13 @@ TEST(TerminalConsoleLive, MouseReportsFeedTheDriverOnly) {
     ASSERT_EQ(child.NextReport(), "mouse") << t.term;
     child.Settle(50);
     const std::string& out = child.Output();
-    size_t curses = out.find("\033[?1000h") != std::string::npos ? out.find("\033[?1000h") : out.find(";1000h");
-    size_t ours = out.find("\033[?1003h");
+    size_t curses = ModeSetting(out, 1000, 'h');
+    size_t ours = ModeSetting(out, 1003, 'h');
     ASSERT_NE(curses, std::string::npos) << t.term;
     ASSERT_NE(ours, std::string::npos) << t.term;
     EXPECT_LT(curses, ours) << t.term << ": a later 1000 would switch any-motion off";
     if (std::string(t.term) == "tmux-256color") {
-      EXPECT_EQ(out.find("1006"), std::string::npos) << "SGR asked for where curses decodes X10";
+      EXPECT_EQ(out.find("1006"), std::string::npos) << "SGR asked for where the entry names X10 only";
     }
 
     // The first report only finds the pointer; with it on the rest cell,
@@ -340,8 +370,101 @@ TEST(TerminalConsoleLive, MouseReportsFeedTheDriverOnly) {
     child.TakeOutput();
     child.Type("q");
     EXPECT_EQ(child.Wait(), 0) << t.term;
-    EXPECT_NE(child.Output().find("\033[?1003l"), std::string::npos) << t.term;
+    EXPECT_NE(ModeSetting(child.Output(), 1003, 'l'), std::string::npos) << t.term;
   }
+}
+
+// Numbers past what an int holds, as a broken or hostile terminal might
+// send them: taken in range, and the console goes on and ends as always.
+TEST(TerminalConsoleLive, MouseReportWithHugeNumbersIsHeldInRange) {
+  PtyChild child("xterm-256color", EchoKeysAndMouse);
+  ASSERT_EQ(child.NextReport(), "ready");
+  ASSERT_EQ(child.NextReport(), "mouse");
+  child.Type("\033[<35;40;13M");
+  EXPECT_EQ(child.NextReport(), "at 40,13 buttons 0");
+  for (const char* report : {"\033[<35;2147483648;5M", "\033[<35;41;4294967299M", "\033[<2147483648;41;13M"}) {
+    child.Type(report);
+    std::string line = child.NextReport();
+    int column = 0, row = 0, buttons = -1;
+    ASSERT_EQ(std::sscanf(line.c_str(), "at %d,%d buttons %d", &column, &row, &buttons), 3) << report + 1;
+    EXPECT_TRUE(column >= 1 && column <= 80 && row >= 1 && row <= 25) << report + 1 << ": " << line;
+  }
+  child.Type("k");
+  EXPECT_EQ(child.NextReport(), "key 107/0");
+  child.Type("q");
+  EXPECT_EQ(child.Wait(), 0);
+  EXPECT_TRUE(child.LineModesRestored());
+}
+
+// A signal that comes between the bytes of a key (a resize, a stop, a
+// continue) does not cut the key in two: the wait for the rest of it goes on
+// for the rest of its time, and F9 stays F9 and a lone Esc is not taken.
+TEST(TerminalConsoleLive, SignalBetweenTheBytesOfAKeyLeavesItWhole) {
+  const struct {
+    const char* first;
+    const char* rest;
+  } cuts[] = {{"\033", "[20~"}, {"\033[2", "0~"}, {"\033[", "20~"}};
+  for (int sig : {SIGWINCH, SIGCONT, SIGTSTP}) {
+    PtyChild child("tmux-256color", EchoKeys);
+    ASSERT_EQ(child.NextReport(), "ready") << sig;
+    child.Settle(50);
+    for (const auto& cut : cuts) {
+      child.Type(cut.first);
+      usleep(4000);  // in the wait for the rest of the sequence
+      kill(child.Pid(), sig);
+      usleep(4000);
+      child.Type(cut.rest);
+      EXPECT_EQ(child.NextReport(), "0/67") << "signal " << sig << " after " << cut.first + 1;
+    }
+    child.Type("q");
+    EXPECT_EQ(child.Wait(), 0) << sig;
+  }
+}
+
+// A read that fails in the middle of a key's sequence loses none of it: the
+// bytes already in are kept and the wait goes on. strace makes the second
+// read of the terminal fail.
+TEST(TerminalConsoleLive, FailedReadInTheMiddleOfAKeyLosesNothing) {
+  if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs strace to make a read fail";
+  PtyChild child("tmux-256color", EchoKeys);
+  ASSERT_EQ(child.NextReport(), "ready");
+  child.Settle(50);
+  std::string pid = std::to_string(child.Pid());
+  std::string slave = child.SlavePath();
+  pid_t tracer = fork();
+  if (tracer == 0) {
+    int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, 1);
+    dup2(devNull, 2);
+    execlp("strace", "strace", "-o", "/dev/null", "-p", pid.c_str(), "-P", slave.c_str(), "-e", "trace=read", "-e",
+           "inject=read:error=EIO:when=2", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Attached once the child names a tracer.
+  bool traced = false;
+  for (int i = 0; i < 300 && !traced; ++i) {
+    FILE* status = std::fopen(("/proc/" + pid + "/status").c_str(), "r");
+    char line[256];
+    while (status && std::fgets(line, sizeof line, status))
+      if (std::strncmp(line, "TracerPid:", 10) == 0) traced = std::atoi(line + 10) != 0;
+    if (status) std::fclose(status);
+    if (!traced) usleep(10000);
+  }
+  if (!traced) {
+    kill(tracer, SIGKILL);
+    waitpid(tracer, nullptr, 0);
+    GTEST_SKIP() << "strace could not attach";
+  }
+  child.Type("\033[2");
+  usleep(5000);
+  child.Type("0~");
+  EXPECT_EQ(child.NextReport(), "0/67") << "F9, whose second read failed";
+  child.Type("\033OP");
+  EXPECT_EQ(child.NextReport(), "0/59") << "F1 after";
+  kill(tracer, SIGTERM);
+  waitpid(tracer, nullptr, 0);
+  child.Type("q");
+  EXPECT_EQ(child.Wait(), 0);
 }
 
 // Wherever the real pointer rests when the program starts, its first report
@@ -436,7 +559,7 @@ TEST(TerminalConsoleLive, QuitSignalsEndTheWaitAndRestoreTheTerminal) {
     PtyChild child("tmux-256color", body);
     ASSERT_EQ(child.NextReport(), "ready");
     child.Settle(100);  // in the wait, the screen drawn
-    ASSERT_NE(child.Output().find("\033[?1049h"), std::string::npos);
+    ASSERT_NE(ModeSetting(child.Output(), 1049, 'h'), std::string::npos);
     EXPECT_NE(child.Output().find("\033[1 q"), std::string::npos) << "block cursor";
     child.TakeOutput();
     kill(child.Pid(), sig);
@@ -445,9 +568,9 @@ TEST(TerminalConsoleLive, QuitSignalsEndTheWaitAndRestoreTheTerminal) {
     ASSERT_TRUE(WIFEXITED(status)) << sig;
     EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
     const std::string& out = child.Output();
-    EXPECT_NE(out.find("\033[?1003l"), std::string::npos) << sig;
+    EXPECT_NE(ModeSetting(out, 1003, 'l'), std::string::npos) << sig;
     EXPECT_NE(out.find("\033[2 q"), std::string::npos) << sig << ": the entry's cursor reset";
-    EXPECT_NE(out.find("\033[?1049l"), std::string::npos) << sig;
+    EXPECT_NE(ModeSetting(out, 1049, 'l'), std::string::npos) << sig;
     EXPECT_TRUE(child.LineModesRestored()) << sig;
   }
 }
@@ -542,7 +665,7 @@ TEST(TerminalConsoleLive, CtrlCEndsEveryWaitAsSigint) {
     int status = child.Wait();
     ASSERT_TRUE(WIFEXITED(status)) << c.wait;
     EXPECT_EQ(WEXITSTATUS(status), 130) << c.wait;
-    EXPECT_NE(child.Output().find("\033[?1049l"), std::string::npos) << c.wait;
+    EXPECT_NE(ModeSetting(child.Output(), 1049, 'l'), std::string::npos) << c.wait;
     EXPECT_TRUE(child.LineModesRestored()) << c.wait;
   }
 }
@@ -566,10 +689,10 @@ TEST(TerminalConsoleLive, SecondSignalWhileBusyResetsAndEnds) {
   ASSERT_TRUE(WIFSIGNALED(status)) << status;
   EXPECT_EQ(WTERMSIG(status), SIGUSR2);
   const std::string& out = child.Output();
-  size_t entered = out.find("\033[?1049h");
+  size_t entered = ModeSetting(out, 1049, 'h');
   ASSERT_NE(entered, std::string::npos);
-  EXPECT_NE(out.find("\033[?1003l", entered), std::string::npos);
-  EXPECT_NE(out.find("\033[?1049l", entered), std::string::npos);
+  EXPECT_NE(ModeSetting(out, 1003, 'l', entered), std::string::npos);
+  EXPECT_NE(ModeSetting(out, 1049, 'l', entered), std::string::npos);
   EXPECT_TRUE(child.LineModesRestored());
 }
 
@@ -609,12 +732,12 @@ TEST(TerminalConsoleLive, FatalSignalsResetTheTerminalFirst) {
       EXPECT_EQ(WTERMSIG(status), c.signal) << c.what;
     }
     const std::string& out = child.Output();
-    size_t entered = out.find("\033[?1049h");
-    size_t left = out.rfind("\033[?1049l");
+    size_t entered = ModeSetting(out, 1049, 'h');
+    size_t left = LastModeSetting(out, 1049, 'l');
     ASSERT_NE(entered, std::string::npos) << c.what;
     ASSERT_NE(left, std::string::npos) << c.what;
     EXPECT_GT(left, entered) << c.what;
-    EXPECT_NE(out.find("\033[?1003l", entered), std::string::npos) << c.what;
+    EXPECT_NE(ModeSetting(out, 1003, 'l', entered), std::string::npos) << c.what;
     EXPECT_TRUE(child.LineModesRestored()) << c.what;
   }
 }
@@ -695,7 +818,7 @@ TEST(TerminalConsoleLive, EveryWayOutLeavesTheLineDrawingSet) {
     c.leave(child);
     ASSERT_NE(child.Wait(), -1) << c.way;
     const std::string& out = child.Output();
-    size_t left = out.find("\033[?1049l");
+    size_t left = ModeSetting(out, 1049, 'l');
     ASSERT_NE(left, std::string::npos) << c.way;
     size_t lines = out.rfind("\033(0", left);
     ASSERT_NE(lines, std::string::npos) << c.way << ": the line comes from the alternate set";
@@ -806,6 +929,40 @@ TEST(TerminalConsoleLive, PresentSendsOnlyWhatChanged) {
   EXPECT_EQ(none.size(), 0u);
   RecordProperty("full_screen_bytes", static_cast<int>(full));
   RecordProperty("one_cell_bytes", static_cast<int>(one.size()));
+}
+
+// On the way out only what the program changed is undone, the modes in one
+// sequence where they can be: the cursor shown again where it was hidden,
+// its shape reset where one was set, mouse reporting, the keypad and the
+// alternate screen, plain attributes after colours.
+TEST(TerminalConsoleLive, QuitSendsOnlyWhatUndoesTheProgramsChanges) {
+  struct {
+    const char* term;
+    CursorShape shape;
+    const char* leaving;
+  } cases[] = {
+      {"tmux-256color", CursorShape::Hidden, "\033[m\033[?25h\033[?1000;1003;1;1049l\033>"},
+      {"tmux-256color", CursorShape::Block, "\033[m\033[2 q\033[?1000;1003;1;1049l\033>"},
+      {"xterm-256color", CursorShape::Hidden, "\033[m\033[?25h\033[?1006;1000;1003;1;1049l\033>"},
+  };
+  for (const auto& c : cases) {
+    CursorShape shape = c.shape;
+    PtyChild child(c.term, [shape](TerminalConsole& console) {
+      console.Screen().Put(10, 10, 'A', 0x1E);
+      console.Screen().SetShape(shape);
+      console.Present();
+      Report("drawn");
+      console.ReadKey();
+      return 0;
+    });
+    ASSERT_EQ(child.NextReport(), "ready") << c.term;
+    ASSERT_EQ(child.NextReport(), "drawn") << c.term;
+    child.Settle(30);
+    child.TakeOutput();
+    child.Type("x");
+    EXPECT_EQ(child.Wait(), 0) << c.term;
+    EXPECT_EQ(child.Output(), c.leaving) << c.term;
+  }
 }
 
 // The screen cleared on the way out is not sent where the terminal leaves its

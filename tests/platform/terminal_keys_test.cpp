@@ -1,5 +1,6 @@
-// The terminal key decoder: curses names, characters and Esc-prefixed input
-// to PC keystrokes. The comments give the code tui::GetKey makes of each.
+// The terminal's key tables: key names and characters to PC keystrokes, and
+// the fallback sequences. The comments give the code tui::GetKey makes of
+// each. terminal_input_test.cpp finds them in bytes.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -13,13 +14,6 @@ namespace {
 
 KeyStroke Ext(int scan) { return ExtendedKey(static_cast<uint8_t>(scan)); }
 KeyStroke Ch(int ch) { return CharKey(static_cast<uint8_t>(ch)); }
-
-std::string Show(const std::vector<KeyStroke>& keys) {
-  std::string s;
-  for (const KeyStroke& k : keys)
-    s += k.ch ? "ch" + std::to_string(k.ch) + " " : "scan" + std::to_string(k.scan) + " ";
-  return s;
-}
 
 struct NameCase {
   const char* name;
@@ -104,105 +98,6 @@ TEST(TerminalKeys, Characters) {
   for (const auto& c : cases) EXPECT_EQ(KeyForChar(c.ch), c.key) << static_cast<uint32_t>(c.ch);
 }
 
-// A run of input as curses would deliver it: characters, and {NAME} for a
-// function key.
-std::vector<TermInput> Items(const std::u32string& text) {
-  std::vector<TermInput> items;
-  for (size_t i = 0; i < text.size(); ++i) {
-    size_t end = text.find(U'}', i);
-    if (text[i] == U'{' && end != std::u32string::npos) {
-      items.push_back(TermInput::Key(std::string(text.begin() + i + 1, text.begin() + end)));
-      i = end;
-    } else {
-      items.push_back(TermInput::Char(text[i]));
-    }
-  }
-  return items;
-}
-
-// Feeds the items and then says that nothing more came.
-std::vector<KeyStroke> Decode(const std::u32string& text) {
-  KeyDecoder d;
-  std::vector<KeyStroke> out;
-  for (const TermInput& in : Items(text)) d.Feed(in, out);
-  d.Idle(out);
-  EXPECT_FALSE(d.Pending());
-  return out;
-}
-
-TEST(TerminalKeys, DecoderTurnsEscPrefixIntoAlt) {
-  struct {
-    const char* what;
-    std::u32string input;
-    std::vector<KeyStroke> keys;
-  } cases[] = {
-      {"lone Esc", U"\x1b", {Ch(27)}},
-      {"Esc twice", U"\x1b\x1b", {Ch(27), Ch(27)}},
-      {"Alt-A", U"\x1b" U"a", {Ext(30)}},   // 158
-      {"Alt-Shift-A", U"\x1b" U"A", {Ext(30)}},
-      {"Alt-Q", U"\x1bq", {Ext(16)}},       // 144
-      {"Alt-P", U"\x1bp", {Ext(25)}},       // 153
-      {"Alt-L", U"\x1bl", {Ext(38)}},       // 166
-      {"Alt-M", U"\x1bm", {Ext(50)}},       // 178
-      {"Alt-1", U"\x1b" U"1", {Ext(120)}},  // 248
-      {"Alt-8", U"\x1b" U"8", {Ext(127)}},  // 255
-      {"Alt-9", U"\x1b" U"9", {Ext(128)}},  // 134
-      {"Alt-0", U"\x1b" U"0", {Ext(129)}},  // 135
-      {"Alt-minus", U"\x1b-", {Ext(130)}},  // 136
-      {"Alt-equals", U"\x1b=", {Ext(131)}}, // 137
-      {"Alt-Backspace", U"\x1b\x7f", {Ext(14)}},
-      {"Alt-F1", U"\x1b{KEY_F(1)}", {Ext(104)}},
-      {"Alt-Left", U"\x1b{KEY_LEFT}", {Ext(155)}},
-      {"Esc then Shift-F1", U"\x1b{KEY_F(13)}", {}},
-      {"Alt with a control character", U"\x1b\x01", {}},
-      {"Alt with a non-ASCII character", U"\x1b\u00e9", {}},
-      {"Alt-O", U"\x1bO", {Ext(24)}},
-      {"Alt-[", U"\x1b[", {Ext(26)}},
-      {"Alt-O before a key", U"\x1bO{KEY_UP}", {Ext(24), Ext(72)}},
-      {"plain keys around Alt", U"x\x1byz", {Ch('x'), Ext(21), Ch('z')}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(Show(Decode(c.input)), Show(c.keys)) << c.what;
-}
-
-TEST(TerminalKeys, DecoderDropsSequencesNobodyKnows) {
-  struct {
-    const char* what;
-    std::u32string input;
-    std::vector<KeyStroke> keys;
-  } cases[] = {
-      {"unknown CSI", U"\x1b[1;9Qx", {Ch('x')}},
-      {"unknown CSI with intermediate", U"\x1b[0 qx", {Ch('x')}},
-      {"private CSI", U"\x1b[?1;2cx", {Ch('x')}},
-      {"SGR mouse report curses did not take", U"\x1b[<0;12;5Mx", {Ch('x')}},
-      {"X10 mouse report curses did not take", U"\x1b[M !!x", {Ch('x')}},
-      {"unknown SS3", U"\x1bOxy", {Ch('y')}},
-      {"CSI cut short", U"\x1b[12;", {}},
-      {"CSI broken by a key", U"\x1b[1;{KEY_F(1)}", {Ext(59)}},
-      {"CSI broken by Esc", U"\x1b[2\x1b" U"a", {Ext(30)}},
-      {"CSI broken by a control character", U"\x1b[2\rx", {Ch(13), Ch('x')}},
-      {"unknown function key", U"{KEY_PRINT}x", {Ch('x')}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(Show(Decode(c.input)), Show(c.keys)) << c.what;
-}
-
-TEST(TerminalKeys, DecoderAsksForMoreInputOnlyMidSequence) {
-  KeyDecoder d;
-  std::vector<KeyStroke> out;
-  EXPECT_FALSE(d.Pending());
-  d.Feed(TermInput::Char(27), out);
-  EXPECT_TRUE(d.Pending());
-  // curses has already waited its Esc delay: Alt is decided at once.
-  EXPECT_EQ(d.MoreWaitMs(), 0);
-  d.Feed(TermInput::Char('['), out);
-  EXPECT_TRUE(d.Pending());
-  EXPECT_GT(d.MoreWaitMs(), 0);
-  EXPECT_TRUE(out.empty());
-  d.Reset();
-  EXPECT_FALSE(d.Pending());
-  d.Feed(TermInput::Char('a'), out);
-  EXPECT_EQ(Show(out), Show({Ch('a')}));
-}
-
 TEST(TerminalKeys, FallbackSequencesDecodeToTheirKeys) {
   const auto& fallbacks = FallbackSequences();
   std::set<std::string> seen;
@@ -243,12 +138,13 @@ TEST(TerminalKeys, KeypadSequencesGiveTheirCharacters) {
       {"\033OM", 13},  {"\033Op", '0'}, {"\033Oq", '1'}, {"\033Ou", '5'}, {"\033Ow", '7'}, {"\033Oy", '9'},
       {"\033Oj", '*'}, {"\033Ok", '+'}, {"\033Om", '-'}, {"\033On", '.'}, {"\033Oo", '/'},
   };
+  const std::vector<KeySequence> fallbacks = FallbackSequences();
   for (const auto& c : cases) {
     const KeySequence* found = nullptr;
-    for (const KeySequence& f : FallbackSequences())
+    for (const KeySequence& f : fallbacks)
       if (f.sequence == c.sequence) found = &f;
     ASSERT_NE(found, nullptr) << c.sequence + 1;
-    EXPECT_TRUE(found->replaces) << c.sequence + 1 << ": curses' own name for it may be another key's";
+    EXPECT_TRUE(found->replaces) << c.sequence + 1 << ": the entry's own name for it may be another key's";
     EXPECT_EQ(KeyForName(found->name), Ch(c.ch)) << c.sequence + 1;
   }
 }

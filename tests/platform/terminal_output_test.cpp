@@ -384,6 +384,151 @@ TEST(ScreenPainter, SmallChangesCostFewBytes) {
   EXPECT_LT(out.size(), 24u) << "a cleared screen where erasing keeps the colour";
 }
 
+// A painter on tmux's entry whose whole screen is drawn, the cursor hidden
+// so that only cells move it.
+struct Painted {
+  OutputCaps caps = Load("tmux-256color");
+  ScreenPainter painter{caps, ModeOf(caps), true};
+  TextScreen screen;
+
+  Painted() {
+    screen.SetShape(CursorShape::Hidden);
+    for (int i = 0; i < kScreenCells; ++i) screen.SetCell(i, 0xB0, 0x1F);
+    Paint();
+  }
+  std::string Paint() {
+    std::string out;
+    painter.Paint(screen, out);
+    screen.ClearDirty();
+    return out;
+  }
+};
+
+// Where the cursor goes next is reached the cheapest way: a step along the
+// row or the column, one of each (a line feed and a carriage return are a
+// byte each), or the absolute position.
+TEST(ScreenPainter, MovesTakeTheCheapestPath) {
+  struct {
+    const char* what;
+    int column, row;  // of the next letter, from 1; the last one was at 41, 13
+    const char* move;
+  } cases[] = {
+      {"the next cell", 42, 13, ""},
+      {"a hop along the row", 46, 13, "\033[4C"},
+      {"back along the row", 39, 13, "\b\b\b"},
+      {"the start of the next row", 1, 14, "\n\r"},
+      {"down two, a little left", 40, 15, "\n\n\b\b"},
+      {"up one, the same column", 42, 12, "\033M"},
+      {"the start of a row further up", 1, 9, "\033[9H"},
+      {"far away", 6, 3, "\033[3;6H"},
+  };
+  for (const auto& c : cases) {
+    Painted p;
+    p.screen.Put(41, 13, 'A', 0x1F);
+    p.Paint();
+    p.screen.Put(c.column, c.row, 'B', 0x1F);
+    EXPECT_EQ(p.Paint(), std::string(c.move) + "B") << c.what;
+  }
+}
+
+// After a row's last cell the next glyph goes to the start of the next row
+// by itself: rows written one after the other need no move between them, and
+// from there a carriage return (which leaves no doubt where the cursor is on
+// any terminal) starts the shortest way elsewhere.
+TEST(ScreenPainter, TheWrapAtTheEndOfARowIsTheMove) {
+  for (const char* term : {"tmux-256color", "xterm-256color"}) {
+    OutputCaps caps = Load(term);
+    ScreenPainter painter(caps, ModeOf(caps), true);
+    Terminal terminal(caps.autoMargins, caps.newlineGlitch, caps.eraseInColour);
+    TextScreen screen;
+    screen.SetShape(CursorShape::Hidden);
+    std::string out;
+    painter.Invalidate();
+    painter.Paint(screen, out);
+    terminal.Feed(out);
+    screen.ClearDirty();
+    for (int col = 1; col <= kScreenColumns; ++col) {
+      for (int row : {5, 6, 10, 11}) screen.Put(col, row, row < 10 ? 'X' : 'Y', 0x07);
+    }
+    screen.Put(40, 7, 'W', 0x07);
+    screen.Put(4, 12, 'Z', 0x07);
+    out.clear();
+    painter.Paint(screen, out);
+    terminal.Feed(out);
+    std::string two(2 * kScreenColumns, 'X');
+    size_t at = out.find(two);
+    ASSERT_NE(at, std::string::npos) << term << ": two rows in one run";
+    // From the margin: a column set and a line feed; further on, three cells
+    // are cheaper written again than stepped over.
+    EXPECT_EQ(out.substr(at + two.size()), "\033[40G\nW\n\n\n\r" + std::string(2 * kScreenColumns, 'Y') + "   Z")
+        << term;
+    EXPECT_EQ(terminal.At(6 * kScreenColumns + 39).glyph, "W") << term;
+    EXPECT_EQ(terminal.At(11 * kScreenColumns + 3).glyph, "Z") << term;
+    EXPECT_EQ(terminal.At(10 * kScreenColumns).glyph, "Y") << term;
+    EXPECT_EQ(terminal.Unknown(), "") << term;
+  }
+}
+
+// What the painter undoes on the way out is what it changed: the cursor
+// shown again (the exact undoing of its hide where that is one mode), the
+// entry's shape reset after a shape was set, plain attributes after colours,
+// the standard character set after the line-drawing one; and nothing at all
+// where nothing was changed.
+TEST(ScreenPainter, LeavingUndoesOnlyWhatWasChanged) {
+  struct {
+    const char* what;
+    const char* term;
+    bool utf8;
+    CursorShape shape;
+    uint8_t ch, attr;
+    const char* cursor;
+    const char* pen;
+  } cases[] = {
+      {"hidden, in colour", "tmux-256color", true, CursorShape::Hidden, 'A', 0x1F, "\033[?25h", "\033[m"},
+      {"a block, plain", "tmux-256color", true, CursorShape::Block, ' ', 0x07, "RESET", "\033[m"},
+      {"hidden where hiding is two modes", "linux", true, CursorShape::Hidden, 'A', 0x1F, "\033[?25h\033[?0c",
+       "\033[m"},
+      {"a line drawn without UTF-8", "xterm-256color", false, CursorShape::Hidden, 0xC4, 0x07, "\033[?25h",
+       "\033[m\033(B"},
+  };
+  for (const auto& c : cases) {
+    OutputCaps caps = Load(c.term);
+    ScreenPainter painter(caps, ModeOf(caps), c.utf8);
+    EXPECT_EQ(painter.CursorBackBytes("RESET") + painter.PenBackBytes(), "") << c.what << ": nothing was sent";
+    TextScreen screen;
+    screen.SetShape(c.shape);
+    screen.Put(80, 25, c.ch, c.attr);
+    std::string out;
+    painter.Invalidate();
+    painter.Paint(screen, out);
+    EXPECT_EQ(painter.CursorBackBytes("RESET"), c.cursor) << c.what;
+    EXPECT_EQ(painter.PenBackBytes(), c.pen) << c.what;
+    EXPECT_EQ(painter.CursorBackBytes("RESET") + painter.PenBackBytes(), "") << c.what << ": undone already";
+  }
+}
+
+TEST(ScreenPainter, ModeSettingsInARowMerge) {
+  struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"\033[?1000l\033[?1003l", "\033[?1000;1003l"},
+      {"\033[?1h\033=\033[?1000h\033[?1003h\033[?1049h", "\033[?1;1000;1003;1049h\033="},
+      {"\033[?1049h\033[22;0;0t\033[?1h", "\033[?1049h\033[22;0;0t\033[?1h"},
+      {"\033[?25h\033[?1000l\033[?1049l\033>\033[m", "\033[?25h\033[?1000;1049l\033>\033[m"},
+      {"\033[?1000h\033[?1000l", "\033[?1000h\033[?1000l"},
+      {"\033[?1000l\033[?1000;1003l", "\033[?1000;1003l"},
+      {"\033[34h\033[?25h\033[?12l", "\033[?25h\033[?12l\033[34h"},
+      {"\033[m\017\033[?25h", "\033[m\017\033[?25h"},
+      {"\033[?1;2$p\033[?1h", "\033[?1;2$p\033[?1h"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MergeModes(c.in), c.out) << c.in + 1;
+  EXPECT_EQ(WithoutTitleStack("\033[?1049h\033[22;0;0t"), "\033[?1049h");
+  EXPECT_EQ(WithoutTitleStack("\033[?1049l\033[23;0;0t"), "\033[?1049l");
+  EXPECT_EQ(WithoutTitleStack("\033[?1049l\033[8;25;80t\033[2t"), "\033[?1049l\033[8;25;80t\033[2t");
+}
+
 // Whatever the last cell drawn, the shell that comes after the program
 // prints in the normal character set: where sgr0 leaves the line-drawing set
 // on (st, xterm-mono), the bytes of leaving end it, and so do the crash's.
@@ -407,7 +552,7 @@ TEST(ScreenPainter, LeavingEndsTheLineDrawingSet) {
       if (crash) {
         leaving = PlainPenBytes(caps);
       } else {
-        painter.Leave(leaving);
+        leaving = painter.PenBackBytes();
       }
       terminal.Feed(leaving + "\033[Hq");  // the shell's next character
       EXPECT_FALSE(terminal.At(0).acs) << term << (crash ? " after a crash" : "");

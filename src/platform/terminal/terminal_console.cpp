@@ -1,8 +1,10 @@
 // The terminal console: presents the text screen, reads keys and mouse
-// reports from one input stream through ncursesw, and sleeps in poll() while
-// it waits. Decoding is left to KeyDecoder and ApplyMouseEvent, the bytes of
-// the screen to ScreenPainter; curses sets the terminal's modes and reads the
-// input but draws nothing, so that only the painter's bytes reach the screen.
+// reports from one input stream, and sleeps in poll() while it waits. The
+// terminal's entry comes from terminfo; the line modes, the bytes on the way
+// in and out and the reading are our own, so that what reaches the terminal
+// is only what is needed and each wake-up reads what is waiting in one call.
+// Decoding is left to InputDecoder and ApplyMouseEvent, the bytes of the
+// screen to ScreenPainter.
 #include "platform/terminal/terminal_console.h"
 
 #include <algorithm>
@@ -18,14 +20,13 @@
 #include <linux/kd.h>
 #include <poll.h>
 #include <signal.h>
-#include <sstream>
 #include <sys/ioctl.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
-#include <unordered_map>
 #include <vector>
 
-#include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_mouse.h"
 #include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_signals.h"
@@ -34,21 +35,26 @@
 namespace oq::platform {
 
 using terminal::ColourMode;
-using terminal::KeyDecoder;
+using terminal::InputDecoder;
+using terminal::InputEvent;
+using terminal::KeyTable;
+using terminal::MergeModes;
 using terminal::ScreenPainter;
-using terminal::TermInput;
 
 namespace {
-
-// Key codes we give the fallback sequences; above curses' own and its
-// extended keys, below 65536.
-constexpr int kFirstPrivateKey = 0xE000;
 
 constexpr char kMouseAnyMotionOn[] = "\033[?1003h";
 constexpr char kMouseAnyMotionOff[] = "\033[?1003l";
 // The terminal's default cursor, for entries that set shapes but name no
 // reset of their own.
 constexpr char kCursorDefault[] = "\033[0 q";
+// How long the rest of a started sequence may take to come, from its last
+// byte: a terminal sends a key's sequence in one piece, so this only guards
+// against a slow line, and a lone Esc waits no longer than this.
+constexpr int kSequenceWaitMs = 25;
+// Reads that fail one after another without the terminal saying it hung up:
+// past this many it is taken for gone rather than asked again and again.
+constexpr int kMaxFailedReads = 8;
 
 int64_t MonotonicMs() {
   timespec ts;
@@ -56,8 +62,7 @@ int64_t MonotonicMs() {
   return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-// Everything of ours goes out in one write() where it can: curses writes its
-// own output (mode changes) straight away, so this keeps the order too.
+// Everything of ours goes out in one write() where it can.
 void SendRaw(const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -74,11 +79,26 @@ std::string CapOrEmpty(const char* name) {
   return s;
 }
 
+// Raw keys (Ctrl-C and Ctrl-S among them), no echo, Enter as 13, and no
+// output processing, so that a line feed moves the cursor down and nothing
+// else. A read never blocks: poll() does the waiting.
+termios ProgramModes(termios t) {
+  t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 0;
+  return t;
+}
+
 // The console whose terminal is in the program's mode, for exit().
 TerminalConsole* g_active = nullptr;
 void RestoreAtExit() {
   if (g_active) g_active->Restore();
 }
+
+volatile sig_atomic_t g_resized = 0;
+void OnResize(int) { g_resized = 1; }
 
 }  // namespace
 
@@ -86,40 +106,43 @@ struct TerminalConsole::Impl {
   TextScreen& screen;
   MouseDriver& mouse;
 
-  SCREEN* term = nullptr;
-  WINDOW* input = nullptr;  // a pad: reading from it never makes curses draw
   bool active = false;
   bool utf8 = false;
+  termios savedModes{}, programModes{};
   ColourMode colourMode = ColourMode::kNone;
   std::unique_ptr<ScreenPainter> painter;
   std::string pending;        // bytes for the terminal, sent by Flush
+  bool entered = false;       // the terminal has had bytes of ours
   bool mouseReports = false;  // the terminal reports the mouse
   std::string resetShape;     // what gives the user's cursor back after Ss
   bool linuxConsole = false;
   bool toneSet = false;
+  int rows = kScreenRows, cols = kScreenColumns;
   int requestCols = -1, requestLines = -1;  // size the enlarge request shows
   bool mouseSeen = false;
   bool interruptTyped = false;  // Ctrl-C read, to be heeded as SIGINT
   terminal::LastReport lastReport;
+  struct sigaction previousWinch {};
 
-  KeyDecoder decoder;
-  std::vector<KeyStroke> decoded;
+  KeyTable keyTable;
+  std::unique_ptr<InputDecoder> decoder;
+  std::vector<InputEvent> events;
   std::deque<KeyStroke> keys;
-  std::unordered_map<int, std::string> privateNames;
+  int64_t lastByteMs = 0;
+  int failedReads = 0;
 
   Impl(TextScreen& s, MouseDriver& m) : screen(s), mouse(m) {}
 
   bool Start(std::string* whyNot);
   void Restore();
-  void EnableMouse();
-  void DisableMouse();
-  void RegisterFallbacks();
+  std::string EnteringBytes(bool screenToo) const;
+  std::string LeavingBytes();
   std::string FatalResetBytes() const;
+  void QuerySize();
 
-  bool TooSmall() const { return LINES < kScreenRows || COLS < kScreenColumns; }
+  bool TooSmall() const { return rows < kScreenRows || cols < kScreenColumns; }
   void Present();
   void Flush();
-  std::string LeavingBytes();
   void ShowSizeRequest();
   void AfterResize();
   void WaitUntilLargeEnough();
@@ -129,11 +152,11 @@ struct TerminalConsole::Impl {
   void AfterContinue();
   void RepaintEverything();
 
-  bool Drain();
+  enum class Read { kBytes, kNothing, kFailed };
+  Read ReadWaiting();
   void Pump(int timeoutMs);
-  void Take(int result, wint_t ch);
+  void FinishSequence();
   void Deliver();
-  std::string NameOf(int code) const;
 };
 
 bool TerminalConsole::Impl::Start(std::string* whyNot) {
@@ -142,55 +165,52 @@ bool TerminalConsole::Impl::Start(std::string* whyNot) {
     if (whyNot) *whyNot = "This program needs a terminal.";
     return false;
   }
-  terminal::InstallSignalHandlers();
-  std::setlocale(LC_ALL, "");
-  utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  term = newterm(nullptr, stdout, stdin);
-  if (!term) {
+  auto refuse = [whyNot](const char* before, const char* after) {
     terminal::RemoveSignalHandlers();
     if (whyNot) {
       const char* t = std::getenv("TERM");
-      *whyNot = std::string("This program does not know the terminal type \"") + (t ? t : "") + "\".";
+      *whyNot = std::string(before) + (t ? t : "") + after;
     }
     return false;
-  }
-  set_term(term);
+  };
+  terminal::InstallSignalHandlers();
+  // Only the character set is the user's to choose (UTF-8 or not); the
+  // other categories would be read from disk for nothing.
+  std::setlocale(LC_CTYPE, "");
+  utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  int err = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &err) != OK) return refuse("This program does not know the terminal type \"", "\".");
   terminal::OutputCaps caps;
   terminal::LoadOutputCaps(nullptr, &caps);
   if (caps.format(terminal::OutputCaps::Param::kCup, 0, 0).empty()) {
-    endwin();
-    delscreen(term);
-    term = nullptr;
-    terminal::RemoveSignalHandlers();
-    if (whyNot) {
-      const char* t = std::getenv("TERM");
-      *whyNot = std::string("The terminal type \"") + (t ? t : "") + "\" cannot place the cursor.";
-    }
-    return false;
+    del_curterm(cur_term);
+    return refuse("The terminal type \"", "\" cannot place the cursor.");
   }
-  terminal::ChainWinchHandler();
-  raw();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  input = newpad(1, 1);
-  keypad(input, TRUE);
-  set_escdelay(25);
+  tcgetattr(STDIN_FILENO, &savedModes);
+  programModes = ProgramModes(savedModes);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes);
+  struct sigaction resize;
+  std::memset(&resize, 0, sizeof resize);
+  sigemptyset(&resize.sa_mask);
+  resize.sa_handler = OnResize;
+  sigaction(SIGWINCH, &resize, &previousWinch);
+  terminal::ChainWinchHandler();  // a resize also wakes the wait
+  g_resized = 0;
+  QuerySize();
 
   colourMode = terminal::ChooseColourMode(caps.setColours && caps.colours > 0, caps.colours, caps.pairs);
-  RegisterFallbacks();
   // The entry's own reset (Se) where it has one: xterm takes \e[0 q for a
   // blinking block, whatever the user's cursor was.
   resetShape = caps.setShape ? CapOrEmpty("Se") : "";
   if (caps.setShape && resetShape.empty()) resetShape = kCursorDefault;
   int kdMode = 0;
   linuxConsole = ioctl(STDOUT_FILENO, KDGETMODE, &kdMode) == 0;
+  mouseReports = !caps.mouseOn.empty();
   painter = std::make_unique<ScreenPainter>(std::move(caps), colourMode, utf8);
-  // curses still holds its start (alternate screen, margins, character
-  // sets); one update of its empty screen sends that, and it draws nothing
-  // after.
-  doupdate();
-  EnableMouse();
+  // Sent with the first screen, in the same write; a run that ends before
+  // it sends nothing at all.
+  pending = EnteringBytes(true);
+  entered = false;
 
   active = true;
   terminal::SetFatalResetBytes(FatalResetBytes());
@@ -200,51 +220,51 @@ bool TerminalConsole::Impl::Start(std::string* whyNot) {
   return true;
 }
 
-void TerminalConsole::Impl::EnableMouse() {
-  mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
-  mouseinterval(0);
-  mouseReports = has_mouse();
-  // curses asks only for what the entry names (press and release); motion
-  // without a held button needs any-motion tracking, asked for after curses'
-  // own request because a later 1000 would switch it off again.
-  if (mouseReports) SendRaw(kMouseAnyMotionOn);
-}
-
-void TerminalConsole::Impl::DisableMouse() {
-  if (!mouseReports) return;
-  SendRaw(kMouseAnyMotionOff);
-  mousemask(0, nullptr);
-}
-
-void TerminalConsole::Impl::RegisterFallbacks() {
-  int code = kFirstPrivateKey;
-  for (const auto& f : terminal::FallbackSequences()) {
-    int known = key_defined(f.sequence.c_str());
-    if (known < 0) continue;  // clashes with a known prefix
-    if (known > 0) {
-      if (!f.replaces) continue;
-      define_key(f.sequence.c_str(), 0);  // forgets curses' own name for it
-    }
-    if (define_key(f.sequence.c_str(), code) == OK) privateNames[code++] = f.name;
+void TerminalConsole::Impl::QuerySize() {
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows = ws.ws_row;
+    cols = ws.ws_col;
   }
+}
+
+// The keypad's and the mouse's modes, and the program's own screen: curses'
+// order is kept where it matters (any-motion tracking after the entry's own
+// request, which would switch it off again), and the screen comes last so
+// that its modes merge with the others into one sequence.
+std::string TerminalConsole::Impl::EnteringBytes(bool screenToo) const {
+  const terminal::OutputCaps& caps = painter->Caps();
+  std::string s = caps.smkx;
+  if (mouseReports) s += caps.mouseOn + kMouseAnyMotionOn;
+  if (screenToo) s += caps.smcup;
+  return MergeModes(s);
 }
 
 std::string TerminalConsole::Impl::FatalResetBytes() const {
   std::string s;
-  if (mouseReports) s += std::string(kMouseAnyMotionOff) + "\033[?1006l\033[?1000l";
+  if (mouseReports) s += painter->Caps().mouseOff + kMouseAnyMotionOff;
   s += resetShape;
   // A crash cannot know the pen: the normal character set is asked for too.
   s += terminal::PlainPenBytes(painter->Caps()) + CapOrEmpty("cnorm") + CapOrEmpty("rmkx") + CapOrEmpty("rmcup") + "\r\n";
   return s;
 }
 
-// Plain attributes, the user's cursor shape and a visible cursor: what the
-// shell must find when the program gives the terminal back.
+// Plain attributes, the user's cursor and the modes the program set undone:
+// what the shell must find when the program gives the terminal back, and no
+// more.
 std::string TerminalConsole::Impl::LeavingBytes() {
+  const terminal::OutputCaps& caps = painter->Caps();
   std::string s;
-  painter->Leave(s);
-  if (painter->ShapeSent()) s += resetShape;
-  return s + painter->Caps().cnorm;
+  // Where the last screen stays, the shell goes on below it.
+  if (!caps.altScreen) s += caps.format(terminal::OutputCaps::Param::kCup, rows - 1, 0);
+  // The pen and the cursor first: the normal character set is asked for
+  // before the alternate screen is left, and the cursor shown again is a
+  // setting of its own kind, so that the resets after it merge into one
+  // sequence.
+  s += painter->PenBackBytes() + painter->CursorBackBytes(resetShape);
+  if (mouseReports) s += caps.mouseOff + kMouseAnyMotionOff;
+  s += caps.rmkx + caps.rmcup;
+  return MergeModes(s);
 }
 
 void TerminalConsole::Impl::Restore() {
@@ -259,20 +279,21 @@ void TerminalConsole::Impl::Restore() {
   }
   active = false;
   terminal::SetFatalResetBytes("");
-  DisableMouse();
-  if (toneSet) pending += "\033[10]\033[11]";
-  pending += LeavingBytes();
-  Flush();
-  endwin();
-  std::fflush(stdout);
-  delwin(input);
-  input = nullptr;
-  delscreen(term);
-  term = nullptr;
-  painter.reset();
+  if (entered) {
+    if (toneSet) pending += "\033[10]\033[11]";
+    pending += LeavingBytes();
+    Flush();
+  }
+  pending.clear();
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
   terminal::RemoveSignalHandlers();
+  sigaction(SIGWINCH, &previousWinch, nullptr);
+  painter.reset();
+  decoder.reset();
+  keyTable = KeyTable{};
+  del_curterm(cur_term);
   keys.clear();
-  decoder.Reset();
+  events.clear();
 }
 
 // --- presenting -------------------------------------------------------------
@@ -292,23 +313,26 @@ void TerminalConsole::Impl::Flush() {
   if (pending.empty()) return;
   SendRaw(pending);
   pending.clear();
+  entered = true;
 }
 
 void TerminalConsole::Impl::ShowSizeRequest() {
-  if (requestCols == COLS && requestLines == LINES) return;
-  requestCols = COLS;
-  requestLines = LINES;
+  if (requestCols == cols && requestLines == rows) return;
+  requestCols = cols;
+  requestLines = rows;
   char text[128];
   std::snprintf(text, sizeof text,
                 "Please enlarge the terminal to at least %d x %d (now %dx%d), or press Ctrl-C to quit.",
-                kScreenColumns, kScreenRows, COLS, LINES);
+                kScreenColumns, kScreenRows, cols, rows);
   // Word by word over as many lines as it takes: a narrow terminal must still
   // show the way out.
-  std::istringstream words(text);
-  std::string word, line;
+  size_t width = static_cast<size_t>(std::max(cols, 0));
   std::vector<std::string> request;
-  size_t width = static_cast<size_t>(std::max(COLS, 0));
-  while (words >> word) {
+  std::string line;
+  for (const char* p = text; *p;) {
+    const char* end = std::strchr(p, ' ');
+    std::string word(p, end ? end : p + std::strlen(p));
+    p = end ? end + 1 : p + word.size();
     if (!line.empty() && line.size() + 1 + word.size() > width) {
       request.push_back(line.substr(0, width));
       line.clear();
@@ -316,7 +340,7 @@ void TerminalConsole::Impl::ShowSizeRequest() {
     line += (line.empty() ? "" : " ") + word;
   }
   if (width > 0) request.push_back(line.substr(0, width));
-  if (static_cast<int>(request.size()) > LINES) request.resize(static_cast<size_t>(std::max(LINES, 0)));
+  if (static_cast<int>(request.size()) > rows) request.resize(static_cast<size_t>(std::max(rows, 0)));
   painter->PaintLines(request, pending);
   Flush();
 }
@@ -348,29 +372,34 @@ void TerminalConsole::Impl::CheckSignals() {
   }
   if (terminal::TakeStopRequest()) SuspendForStop();
   if (terminal::TakeContinued()) AfterContinue();
+  if (g_resized) {
+    g_resized = 0;
+    QuerySize();
+    AfterResize();
+  }
 }
 
 void TerminalConsole::Impl::SuspendForStop() {
-  DisableMouse();
   pending += LeavingBytes();
   Flush();
-  endwin();
-  std::fflush(stdout);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
   terminal::StopProcess();
-  // Continued: back into the program's mode (curses sends it in an update
-  // of its empty screen) and a full repaint.
+  // Continued: back into the program's mode and a full repaint, at the size
+  // the terminal has now.
   terminal::TakeContinued();
-  doupdate();
-  keypad(input, TRUE);
-  EnableMouse();
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes);
+  pending += EnteringBytes(true);
+  QuerySize();
   RepaintEverything();
 }
 
 void TerminalConsole::Impl::AfterContinue() {
-  // Stopped by someone else's SIGSTOP: the shell may have changed the
-  // terminal meanwhile.
-  reset_prog_mode();
-  if (mouseReports) SendRaw(kMouseAnyMotionOn);
+  // Stopped by someone else's SIGSTOP: the shell may have changed the line
+  // modes and the terminal's modes meanwhile. The program's screen is still
+  // the one shown; entering it again would lose where the shell's cursor was.
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes);
+  pending += EnteringBytes(false);
+  QuerySize();
   RepaintEverything();
 }
 
@@ -386,93 +415,97 @@ void TerminalConsole::Impl::RepaintEverything() {
 
 // --- input ------------------------------------------------------------------
 
-std::string TerminalConsole::Impl::NameOf(int code) const {
-  auto it = privateNames.find(code);
-  if (it != privateNames.end()) return it->second;
-  const char* name = keyname(code);
-  return name ? name : "";
-}
-
 void TerminalConsole::Impl::Deliver() {
-  // In raw mode Ctrl-C raises no SIGINT: it ends the program as SIGINT does,
-  // at the next look for signals, whatever screen is up. No screen gives its
-  // code a meaning, and none reads keys while it saves or builds a file.
-  auto interrupts = std::remove(decoded.begin(), decoded.end(), CharKey(3));
-  if (interrupts != decoded.end()) interruptTyped = true;
-  decoded.erase(interrupts, decoded.end());
-  // While the enlarge request stands, nothing of the program can be seen:
-  // the other keys typed at it are dropped.
-  if (!TooSmall()) keys.insert(keys.end(), decoded.begin(), decoded.end());
-  decoded.clear();
-}
-
-void TerminalConsole::Impl::Take(int result, wint_t ch) {
-  if (result == KEY_CODE_YES) {
-    if (ch == KEY_RESIZE || ch == KEY_MOUSE) {
-      decoder.Idle(decoded);
-      Deliver();
-    }
-    if (ch == KEY_RESIZE) {
-      AfterResize();
-      return;
-    }
-    if (ch == KEY_MOUSE) {
-      // getmouse() hands out the newest queued event first. Applied in that
-      // order, a press and release read together would leave the button
-      // down for good, and a held button's code beats every key.
-      std::vector<MEVENT> events;
-      MEVENT ev;
-      while (getmouse(&ev) == OK) events.push_back(ev);
-      if (TooSmall()) {
-        lastReport = {};
-        return;
+  for (const InputEvent& e : events) {
+    if (e.kind == InputEvent::kKey) {
+      // In raw mode Ctrl-C raises no SIGINT: it ends the program as SIGINT
+      // does, at the next look for signals, whatever screen is up. No screen
+      // gives its code a meaning, and none reads keys while it saves or
+      // builds a file.
+      if (e.key == CharKey(3)) {
+        interruptTyped = true;
+      } else if (!TooSmall()) {
+        // While the enlarge request stands, nothing of the program can be
+        // seen: the other keys typed at it are dropped.
+        keys.push_back(e.key);
       }
-      for (auto it = events.rbegin(); it != events.rend(); ++it) {
-        int64_t now = MonotonicMs();
-        if (terminal::PointerCameBack(lastReport, it->x, it->y, now)) mouse.ForgetPointer();
-        terminal::ApplyMouseEvent(it->x, it->y, static_cast<uint64_t>(it->bstate), mouse);
-        lastReport = {true, it->x, it->y, now};
-        mouseSeen = true;
-      }
-      return;
-    }
-    decoder.Feed(TermInput::Key(NameOf(static_cast<int>(ch))), decoded);
-  } else {
-    decoder.Feed(TermInput::Char(static_cast<char32_t>(ch)), decoded);
-  }
-  Deliver();
-}
-
-bool TerminalConsole::Impl::Drain() {
-  bool any = false;
-  for (;;) {
-    wtimeout(input, decoder.Pending() ? decoder.MoreWaitMs() : 0);
-    wint_t ch = 0;
-    int r = wget_wch(input, &ch);
-    if (r == ERR) {
-      if (!decoder.Pending()) break;
-      decoder.Idle(decoded);
-      Deliver();
       continue;
     }
-    any = true;
-    Take(r, ch);
+    // So are mouse reports then, and the pointer is found anew after.
+    if (TooSmall()) {
+      lastReport = {};
+      continue;
+    }
+    int64_t now = MonotonicMs();
+    if (terminal::PointerCameBack(lastReport, e.mouse.column, e.mouse.row, now)) mouse.ForgetPointer();
+    terminal::ApplyMouseEvent(e.mouse, mouse);
+    lastReport = {true, e.mouse.column, e.mouse.row, now};
+    mouseSeen = true;
   }
-  return any;
+  events.clear();
 }
 
+// One read of whatever is waiting, decoded.
+TerminalConsole::Impl::Read TerminalConsole::Impl::ReadWaiting() {
+  char buf[4096];
+  ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+  if (n > 0) {
+    lastByteMs = MonotonicMs();
+    failedReads = 0;
+    decoder->Feed(buf, static_cast<size_t>(n), events);
+    Deliver();
+    return Read::kBytes;
+  }
+  if (n == 0 || errno == EINTR || errno == EAGAIN) return Read::kNothing;
+  ++failedReads;
+  return Read::kFailed;
+}
+
+// Waits up to timeoutMs (-1: for ever) for input, a signal or a wake-up,
+// and takes in what came; a sequence begun is finished before it returns.
 void TerminalConsole::Impl::Pump(int timeoutMs) {
-  // curses may already hold input in its own buffer, which poll() cannot see.
-  if (Drain()) return;
+  // Nothing needs the key table before the program first waits: built here,
+  // after the first screen went out, it is not part of the wait for it.
+  if (!decoder) {
+    keyTable = KeyTable::Build(terminal::LoadKeySequences());
+    decoder = std::make_unique<InputDecoder>(&keyTable, utf8);
+  }
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal::WakeFd(), POLLIN, 0}};
-  int n = poll(fds, 2, timeoutMs);
+  int n = poll(fds, fds[1].fd >= 0 ? 2 : 1, timeoutMs);
   if (n <= 0) return;  // time-out, or a signal: the caller looks at both
   if (fds[1].revents) terminal::DrainWake();
-  if (fds[0].revents) {
-    bool any = Drain();
-    // The terminal is gone and nothing can arrive any more; carrying on
-    // would only spin.
-    if (!any && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) throw TerminalQuit{SIGHUP};
+  if (!fds[0].revents) return;
+  Read r = ReadWaiting();
+  // The terminal is gone and nothing can arrive any more; carrying on
+  // would only spin.
+  bool hungUp = (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+  if ((r != Read::kBytes && hungUp) || failedReads > kMaxFailedReads) throw TerminalQuit{SIGHUP};
+  FinishSequence();
+}
+
+// A sequence is never cut in two: the wait for its rest goes on through
+// signals and failed reads for the whole of its time, and what came while
+// the program was stopped is looked for before the wait is given up.
+void TerminalConsole::Impl::FinishSequence() {
+  bool interrupted = false;
+  while (decoder && decoder->Pending()) {
+    int64_t left = std::max<int64_t>(0, lastByteMs + kSequenceWaitMs - MonotonicMs());
+    if (left == 0 && !interrupted) break;
+    interrupted = false;
+    pollfd fd = {STDIN_FILENO, POLLIN, 0};
+    int n = poll(&fd, 1, static_cast<int>(left));
+    if (n < 0) {
+      interrupted = true;
+      continue;
+    }
+    if (n == 0) break;
+    Read r = ReadWaiting();
+    bool hungUp = (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    if ((r != Read::kBytes && hungUp) || failedReads > kMaxFailedReads) break;
+  }
+  if (decoder && decoder->Pending()) {
+    decoder->Idle(events);
+    Deliver();
   }
 }
 
@@ -502,7 +535,8 @@ bool TerminalConsole::KeyWaiting() {
   if (!m.active) return false;
   m.CheckSignals();
   m.Present();
-  m.Drain();
+  // Keys already taken in answer without asking the terminal again.
+  if (m.keys.empty()) m.Pump(0);
   m.CheckSignals();
   return !m.keys.empty();
 }
@@ -523,10 +557,21 @@ KeyStroke TerminalConsole::ReadKey() {
 void TerminalConsole::FlushKeys() {
   Impl& m = *impl_;
   if (!m.active) return;
-  m.Drain();  // a Ctrl-C among the discarded keys still counts
-  flushinp();
+  // A Ctrl-C among the discarded keys still counts. Before the program
+  // first waits nothing but keys can be there (the mouse reports only once
+  // the first screen is out), and a Ctrl-C byte is never part of a
+  // sequence: the raw bytes say it without the key table being built on the
+  // way to the first screen. Reads do not block in the program's modes.
+  if (m.decoder) {
+    m.Pump(0);
+  } else {
+    char buf[256];
+    for (ssize_t n; (n = read(STDIN_FILENO, buf, sizeof buf)) > 0;)
+      if (std::memchr(buf, 3, static_cast<size_t>(n))) m.interruptTyped = true;
+  }
+  tcflush(STDIN_FILENO, TCIFLUSH);
   m.keys.clear();
-  m.decoder.Reset();
+  if (m.decoder) m.decoder->Reset();
 }
 
 bool TerminalConsole::MouseDetect() { return impl_->active && impl_->mouseReports; }

@@ -1,7 +1,7 @@
-// The key tables of the terminal console: curses names and Esc-prefixed
-// characters to PC keystrokes, and the small state machine that recognises
-// Alt and swallows escape sequences nobody knows. Which of these keystrokes a
-// screen sees is decided later, by the key-code table of tui/keyboard.
+// The key tables of the terminal console: key names and Esc-prefixed
+// characters to PC keystrokes. terminal_input.cpp finds them in the bytes;
+// which of these keystrokes a screen sees is decided later, by the key-code
+// table of tui/keyboard.
 #include "platform/terminal/terminal_keys.h"
 
 #include <array>
@@ -13,8 +13,6 @@
 namespace oq::platform::terminal {
 
 namespace {
-
-constexpr char32_t kEscChar = 27;
 
 // The grey keys in their four PC forms. Shift gives the plain scan code, as
 // on the PC keyboard; Ctrl and Alt give the enhanced keyboard's own codes,
@@ -158,6 +156,7 @@ std::optional<uint8_t> Cp437FromUnicode(char32_t ch) {
 
 std::vector<KeySequence> BuildFallbacks() {
   std::vector<KeySequence> seqs;
+  seqs.reserve(240);  // no copies left behind in the heap as it grows
   auto add = [&](std::string s, std::string n) { seqs.push_back({std::move(s), std::move(n)}); };
   auto fname = [](int n) { return "KEY_F(" + std::to_string(n) + ")"; };
 
@@ -241,7 +240,7 @@ std::optional<KeyStroke> KeyForName(const std::string& name) {
 std::optional<KeyStroke> KeyForChar(char32_t ch) {
   // Terminals send DEL for Backspace; where they do, ^H is what Ctrl-Backspace
   // (and Ctrl-H) sends, and the PC gives 127 for Ctrl-Backspace. Where the
-  // terminal's Backspace is ^H, curses reports it as KEY_BACKSPACE instead and
+  // terminal's Backspace is ^H, its entry names it (kbs, KEY_BACKSPACE) and
   // a bare ^H never reaches us.
   if (ch == 127) return CharKey(8);
   if (ch == 8) return CharKey(127);
@@ -274,107 +273,6 @@ std::optional<KeyStroke> AltKeyForChar(char32_t ch) {
   return std::nullopt;
 }
 
-const std::vector<KeySequence>& FallbackSequences() {
-  static const std::vector<KeySequence> seqs = BuildFallbacks();
-  return seqs;
-}
-
-void KeyDecoder::Reset() {
-  state_ = kGround;
-  csiLength_ = 0;
-  x10Left_ = 0;
-}
-
-int KeyDecoder::MoreWaitMs() const {
-  // curses has already waited its Esc delay for whatever follows an Esc: what
-  // is not there now is not coming. The body of a longer sequence is sent in
-  // one piece; a short grace only guards against a slow line.
-  return state_ == kEsc ? 0 : 25;
-}
-
-void KeyDecoder::FeedGround(const TermInput& in, std::vector<KeyStroke>& out) {
-  if (in.kind == TermInput::kChar && in.ch == kEscChar) {
-    state_ = kEsc;
-    return;
-  }
-  std::optional<KeyStroke> k = in.kind == TermInput::kKey ? KeyForName(in.name) : KeyForChar(in.ch);
-  if (k) out.push_back(*k);
-}
-
-void KeyDecoder::Feed(const TermInput& in, std::vector<KeyStroke>& out) {
-  bool isChar = in.kind == TermInput::kChar;
-  switch (state_) {
-    case kGround:
-      FeedGround(in, out);
-      return;
-    case kEsc:
-      if (isChar && in.ch == '[') {
-        state_ = kCsi;
-        csiLength_ = 0;
-        return;
-      }
-      if (isChar && in.ch == 'O') {
-        state_ = kEscO;
-        return;
-      }
-      if (isChar && in.ch == kEscChar) {  // Esc pressed twice: the first one stands alone
-        out.push_back(CharKey(27));
-        return;
-      }
-      state_ = kGround;
-      if (auto k = isChar ? AltKeyForChar(in.ch) : AltKeyForName(in.name)) out.push_back(*k);
-      return;
-    case kEscO:
-      state_ = kGround;
-      if (isChar && in.ch >= 0x40 && in.ch <= 0x7E) return;  // an SS3 key curses does not know
-      if (auto k = AltKeyForChar('O')) out.push_back(*k);
-      FeedGround(in, out);
-      return;
-    case kCsi:
-      if (isChar && in.ch >= 0x20 && in.ch <= 0x3F) {
-        ++csiLength_;
-        return;
-      }
-      if (isChar && in.ch >= 0x40 && in.ch <= 0x7E) {
-        // An X10 mouse report that curses did not take: its three raw bytes
-        // follow and must not be typed.
-        if (in.ch == 'M' && csiLength_ == 0) {
-          state_ = kX10Mouse;
-          x10Left_ = 3;
-        } else {
-          state_ = kGround;
-        }
-        return;
-      }
-      state_ = kGround;  // not a sequence after all; what broke it is input
-      FeedGround(in, out);
-      return;
-    case kX10Mouse:
-      if (isChar) {
-        if (--x10Left_ == 0) state_ = kGround;
-        return;
-      }
-      state_ = kGround;
-      FeedGround(in, out);
-      return;
-  }
-}
-
-void KeyDecoder::Idle(std::vector<KeyStroke>& out) {
-  switch (state_) {
-    case kEsc:
-      out.push_back(CharKey(27));
-      break;
-    case kEscO:
-      out.push_back(*AltKeyForChar('O'));
-      break;
-    case kCsi:
-      if (csiLength_ == 0) out.push_back(*AltKeyForChar('['));
-      break;
-    default:
-      break;
-  }
-  Reset();
-}
+std::vector<KeySequence> FallbackSequences() { return BuildFallbacks(); }
 
 }  // namespace oq::platform::terminal

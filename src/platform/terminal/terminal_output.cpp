@@ -55,6 +55,108 @@ std::string WithoutPadding(const std::string& s) {
   return out;
 }
 
+namespace {
+
+// One escape sequence or one other byte at s[i]: its length.
+size_t TokenLength(const std::string& s, size_t i) {
+  if (s[i] != '\033' || i + 1 >= s.size()) return 1;
+  size_t j = i + 1;
+  if (s[j] == '[') {
+    for (++j; j < s.size() && !(s[j] >= 0x40 && s[j] <= 0x7E); ++j) {
+    }
+    return std::min(j + 1, s.size()) - i;
+  }
+  while (j < s.size() && s[j] >= 0x20 && s[j] <= 0x2F) ++j;  // \e(B and the like
+  return std::min(j + 1, s.size()) - i;
+}
+
+// A DEC private mode setting, \e[?n;...h or l: its final and its numbers.
+bool DecMode(const std::string& token, char* final, std::vector<std::string>* numbers) {
+  if (token.size() < 5 || token.compare(0, 3, "\033[?") != 0) return false;
+  *final = token.back();
+  if (*final != 'h' && *final != 'l') return false;
+  numbers->clear();
+  std::string number;
+  for (size_t i = 3; i + 1 < token.size(); ++i) {
+    char c = token[i];
+    if (c == ';') {
+      if (number.empty()) return false;
+      numbers->push_back(number);
+      number.clear();
+    } else if (c >= '0' && c <= '9') {
+      number += c;
+    } else {
+      return false;
+    }
+  }
+  if (number.empty()) return false;
+  numbers->push_back(number);
+  return true;
+}
+
+// Another setting that no DEC private mode depends on: the keypad's modes,
+// or an ANSI mode (\e[4l, \e[34h).
+bool OtherMode(const std::string& token) {
+  if (token == "\033=" || token == "\033>") return true;
+  if (token.size() < 4 || token[1] != '[' || (token.back() != 'h' && token.back() != 'l')) return false;
+  return token.find_first_not_of("0123456789;", 2) == token.size() - 1;
+}
+
+}  // namespace
+
+std::string MergeModes(const std::string& bytes) {
+  std::string out, others, merged;
+  char mergedFinal = 0;
+  std::vector<std::string> numbers, seen;
+  auto flushMerged = [&] {
+    if (mergedFinal) out += "\033[?" + merged + mergedFinal;
+    mergedFinal = 0;
+    merged.clear();
+    seen.clear();
+  };
+  auto endStretch = [&] {
+    flushMerged();
+    out += others;
+    others.clear();
+  };
+  for (size_t i = 0; i < bytes.size();) {
+    size_t n = TokenLength(bytes, i);
+    std::string token = bytes.substr(i, n);
+    i += n;
+    char final = 0;
+    if (DecMode(token, &final, &numbers)) {
+      if (final != mergedFinal) flushMerged();
+      mergedFinal = final;
+      for (const std::string& number : numbers) {
+        if (std::find(seen.begin(), seen.end(), number) != seen.end()) continue;
+        seen.push_back(number);
+        merged += (merged.empty() ? "" : ";") + number;
+      }
+    } else if (OtherMode(token)) {
+      others += token;
+    } else {
+      endStretch();
+      out += token;
+    }
+  }
+  endStretch();
+  return out;
+}
+
+std::string WithoutTitleStack(const std::string& bytes) {
+  std::string out;
+  for (size_t i = 0; i < bytes.size();) {
+    size_t n = TokenLength(bytes, i);
+    std::string token = bytes.substr(i, n);
+    i += n;
+    bool title = token.size() >= 6 && token.back() == 't' &&
+                 (token.compare(0, 5, "\033[22;") == 0 || token.compare(0, 5, "\033[23;") == 0 ||
+                  token == "\033[22t" || token == "\033[23t");
+    if (!title) out += token;
+  }
+  return out;
+}
+
 std::string PlainPenBytes(const OutputCaps& caps) {
   if (caps.rmacs.empty() || caps.sgr0.find(caps.rmacs) != std::string::npos) return caps.sgr0;
   return caps.sgr0 + caps.rmacs;
@@ -68,6 +170,8 @@ ScreenPainter::ScreenPainter(OutputCaps caps, ColourMode mode, bool utf8)
       if (letter < acsMap_.size()) acsMap_[letter] = caps_.acsc[i + 1];
     }
   }
+  for (Param p : {Param::kCup, Param::kHpa, Param::kVpa, Param::kCuf, Param::kCub, Param::kCuu, Param::kCud})
+    moveForms_[static_cast<size_t>(p)] = FindNumberForm(p);
   // One SGR for every change is only sure to mean the same as the entry's
   // own strings when each of them is such an SGR.
   auto plain = [](const std::string& s) { return s.empty() || !SgrParams(s).empty(); };
@@ -99,6 +203,60 @@ Look ScreenPainter::LookOf(ScreenCell cell) const {
   return look;
 }
 
+ScreenPainter::NumberForm ScreenPainter::FindNumberForm(Param p) const {
+  NumberForm form;
+  if (!caps_.format) return form;
+  bool two = p == Param::kCup;
+  std::string sample = caps_.format(p, 37, two ? 58 : 0);
+  for (int offset : {0, 1}) {
+    std::string a = std::to_string(37 + offset), b = std::to_string(58 + offset);
+    size_t at = sample.find(a);
+    if (at == std::string::npos) continue;
+    size_t next = two ? sample.find(b, at + a.size()) : at + a.size();
+    if (next == std::string::npos) continue;
+    NumberForm f;
+    f.plain = true;
+    f.two = two;
+    f.offset = offset;
+    f.before = sample.substr(0, at);
+    if (two) {
+      f.between = sample.substr(at + a.size(), next - at - a.size());
+      f.after = sample.substr(next + b.size());
+    } else {
+      f.after = sample.substr(next);
+    }
+    bool same = true;
+    for (auto [x, y] : {std::pair{0, 0}, {1, 2}, {24, 79}, {9, 10}, {123, 456}})
+      same = same && f.Fill(x, two ? y : 0) == caps_.format(p, x, two ? y : 0);
+    if (same) return f;
+  }
+  return form;
+}
+
+std::string ScreenPainter::NumberForm::Fill(int a, int b) const {
+  std::string s = before + std::to_string(a + offset);
+  if (two) s += between + std::to_string(b + offset);
+  return s + after;
+}
+
+// Positions are many and change all the time: filled into the entry's form
+// where it is plain, so that nothing needs keeping.
+std::string ScreenPainter::Move(Param p, int a, int b) const {
+  const NumberForm& form = moveForms_[static_cast<size_t>(p)];
+  if (form.plain) {
+    // An ANSI control's last parameter may be left out where it is 1, its
+    // default: \e[5;1H is \e[5H, \e[1G is \e[G.
+    bool ansi = form.offset == 1 || p != Param::kCup;
+    ansi = ansi && form.before == "\033[" && form.after.size() == 1 && (!form.two || form.between == ";");
+    if (ansi && (form.two ? b : a) + form.offset == 1) {
+      if (!form.two) return form.before + form.after;
+      return form.before + std::to_string(a + form.offset) + form.after;
+    }
+    return form.Fill(a, b);
+  }
+  return caps_.format ? caps_.format(p, a, b) : std::string();
+}
+
 const std::string& ScreenPainter::Format(Param p, int a, int b) const {
   auto key = std::make_tuple(static_cast<int>(p), a, b);
   auto it = formatted_.find(key);
@@ -114,43 +272,76 @@ void ScreenPainter::Invalidate() {
 
 // --- cursor movement --------------------------------------------------------
 
-std::string ScreenPainter::MoveBytes(Position from, int row, int col) const {
-  std::string best = Format(Param::kCup, row, col);
+// Along the column, the column kept: a row set, or steps up or down (a line
+// feed is one: the console sends output unprocessed). At most `limit`
+// bytes; false where the entry offers no way under it.
+bool ScreenPainter::Vertical(int from, int to, size_t limit, std::string* out) const {
+  out->clear();
+  if (from == to) return true;
+  std::string best(limit, '\0'), rep;
+  Shortest(Move(Param::kVpa, to), &best);
+  int n = to - from;
+  if (n < 0) {
+    if (Repeated(caps_.cuu1, -n, best.size(), &rep)) best = rep;
+    Shortest(Move(Param::kCuu, -n), &best);
+  } else {
+    if (Repeated(caps_.cud1, n, best.size(), &rep)) best = rep;
+    Shortest(Move(Param::kCud, n), &best);
+  }
+  if (best.size() >= limit) return false;
+  *out = best;
+  return true;
+}
+
+// Along the row, the row kept: a carriage return, a column set, or steps.
+bool ScreenPainter::Horizontal(int from, int to, size_t limit, std::string* out) const {
+  out->clear();
+  if (from == to) return true;
+  std::string best(limit, '\0'), rep;
+  if (to == 0) Shortest(caps_.cr, &best);
+  Shortest(Move(Param::kHpa, to), &best);
+  int n = to - from;
+  if (n > 0) {
+    if (Repeated(caps_.cuf1, n, best.size(), &rep)) best = rep;
+    Shortest(Move(Param::kCuf, n), &best);
+  } else {
+    if (Repeated(caps_.cub1, -n, best.size(), &rep)) best = rep;
+    Shortest(Move(Param::kCub, -n), &best);
+  }
+  if (best.size() >= limit) return false;
+  *out = best;
+  return true;
+}
+
+// The cheapest of: the absolute position, a move along the row or the
+// column, and a step along the column followed by one along the row.
+// glyphNext: a glyph is written right after, so that from the margin the
+// wrap itself takes it to the start of the next row.
+std::string ScreenPainter::MoveBytes(Position from, int row, int col, bool glyphNext) const {
+  if (from.row == row && from.col == col && from.Known()) return {};
+  if (from.AtMargin() && glyphNext && row == from.row + 1 && col == 0) return {};
+  std::string best = Move(Param::kCup, row, col);
   if (row == 0 && col == 0) Shortest(caps_.home, &best);
   if (!from.Known()) return best;
-  if (from.row == row && from.col == col) return {};
-  std::string rep;
-  if (from.row == row) {
-    if (col == 0) Shortest(caps_.cr, &best);
-    Shortest(Format(Param::kHpa, col), &best);
-    int n = col - from.col;
-    if (n > 0) {
-      if (Repeated(caps_.cuf1, n, best.size(), &rep)) best = rep;
-      Shortest(Format(Param::kCuf, n), &best);
-    } else {
-      if (Repeated(caps_.cub1, -n, best.size(), &rep)) best = rep;
-      Shortest(Format(Param::kCub, -n), &best);
-    }
-  } else if (from.col == col) {
-    Shortest(Format(Param::kVpa, row), &best);
-    int n = row - from.row;
-    if (n < 0) {
-      if (Repeated(caps_.cuu1, -n, best.size(), &rep)) best = rep;
-      Shortest(Format(Param::kCuu, -n), &best);
-    } else {
-      // A bare newline may reach the terminal as CR LF.
-      if (caps_.cud1 != "\n" && Repeated(caps_.cud1, n, best.size(), &rep)) best = rep;
-      Shortest(Format(Param::kCud, n), &best);
-    }
-  } else if (col == 0 && !caps_.cr.empty()) {
-    std::string down = Format(Param::kVpa, row);
-    if (!down.empty()) Shortest(caps_.cr + down, &best);
+  std::string down, along;
+  if (from.AtMargin()) {
+    // Terminals differ in where a step from the margin goes; a carriage
+    // return or a column set leaves no doubt.
+    if (!caps_.cr.empty() && Vertical(from.row, row, best.size(), &down) &&
+        Horizontal(0, col, best.size() - down.size(), &along))
+      Shortest(caps_.cr + down + along, &best);
+    std::string column = Move(Param::kHpa, col);
+    if (!column.empty() && Vertical(from.row, row, best.size(), &down)) Shortest(column + down, &best);
+    return best;
   }
+  if (Vertical(from.row, row, best.size() + 1, &down) && Horizontal(from.col, col, best.size() + 1 - down.size(), &along))
+    Shortest(down + along, &best);
   return best;
 }
 
-std::string ScreenPainter::JumpBytes(PenState* pen, int row, int col) const {
-  if (at_.row == row && at_.col == col) return {};
+std::string ScreenPainter::JumpBytes(PenState* pen, int row, int col, bool glyphNext) const {
+  std::string move = MoveBytes(at_, row, col, glyphNext);
+  if (move.empty()) return {};
   std::string out;
   // Without msgr, moving with attributes on may smear them along the way.
   const Pen& p = pen->pen;
@@ -158,11 +349,11 @@ std::string ScreenPainter::JumpBytes(PenState* pen, int row, int col) const {
     out += sgrMerges_ ? std::string("\033[m") : caps_.sgr0;
     *pen = sgrMerges_ ? PenState{Pen{}, true, pen->acsOn} : PenState{};
   }
-  return out + MoveBytes(at_, row, col);
+  return out + move;
 }
 
-void ScreenPainter::MoveTo(int row, int col, std::string& out) {
-  out += JumpBytes(&pen_, row, col);
+void ScreenPainter::MoveTo(int row, int col, std::string& out, bool glyphNext) {
+  out += JumpBytes(&pen_, row, col, glyphNext);
   at_ = Position{row, col};
 }
 
@@ -247,7 +438,7 @@ void ScreenPainter::WriteCell(int index, const Look& look, std::string& out) {
   } else if (caps_.autoMargins && !caps_.newlineGlitch) {
     at_ = Position{row + 1, 0};
   } else if (caps_.autoMargins) {
-    at_ = Position{};  // waiting at the margin: where it is depends on the terminal
+    at_ = Position{row, kScreenColumns};  // waiting at the margin
   } else {
     at_ = Position{row, col};
   }
@@ -273,7 +464,7 @@ void ScreenPainter::ClearScreen(std::string& out) { ClearScreen(Look{}, out); }
 void ScreenPainter::ClearScreen(const Look& blank, std::string& out) {
   SetPen(blank.pen, out);
   std::string clear = caps_.clear;
-  if (clear.empty() && !caps_.ed.empty()) clear = (caps_.home.empty() ? Format(Param::kCup, 0, 0) : caps_.home) + caps_.ed;
+  if (clear.empty() && !caps_.ed.empty()) clear = (caps_.home.empty() ? Move(Param::kCup, 0, 0) : caps_.home) + caps_.ed;
   out += clear;
   Look cleared = blank;
   if (clear.empty()) cleared.glyph = 0xFFFFFFFF;  // unknown: every cell is sent
@@ -316,13 +507,15 @@ void ScreenPainter::Paint(const TextScreen& screen, std::string& out) {
       Look want = LookOf(screen.CellAt(index));
       if (want == shown_[index]) continue;
       int row = index / kScreenColumns, col = index % kScreenColumns;
-      if (at_.Known() && at_.row == row && at_.col < col) {
+      // Where the next glyph would land: from the margin, the next row's start.
+      Position lands = at_.AtMargin() ? Position{at_.row + 1, 0} : at_;
+      if (at_.Known() && lands.row == row && lands.col < col) {
         // Sending the few cells in between again may be cheaper than moving.
         PenState pen = pen_;
-        std::string jump = JumpBytes(&pen, row, col);
+        std::string jump = JumpBytes(&pen, row, col, true);
         jump += PenBytes(pen, want.pen);
-        if (BridgeIsCheaper(row, at_.col, col, want.pen, jump.size()))
-          for (int c = at_.col; c < col; ++c) WriteCell(row * kScreenColumns + c, shown_[row * kScreenColumns + c], out);
+        if (BridgeIsCheaper(row, lands.col, col, want.pen, jump.size()))
+          for (int c = lands.col; c < col; ++c) WriteCell(row * kScreenColumns + c, shown_[row * kScreenColumns + c], out);
       }
       WriteCell(index, want, out);
     }
@@ -330,13 +523,9 @@ void ScreenPainter::Paint(const TextScreen& screen, std::string& out) {
   if (!hidden) {
     if (shape != CursorShape::Hidden && shownShape_ != static_cast<int>(shape)) ShowCursor(shape, out);
     MoveTo(std::clamp(screen.CursorRow(), 1, kScreenRows) - 1, std::clamp(screen.CursorColumn(), 1, kScreenColumns) - 1,
-           out);
+           out, false);
   }
-}
-
-void ScreenPainter::Leave(std::string& out) {
-  out += pen_.acsOn == 0 ? caps_.sgr0 : PlainPenBytes(caps_);
-  pen_ = PenState{};
+  if (!out.empty()) painted_ = true;
 }
 
 void ScreenPainter::ShowCursor(CursorShape shape, std::string& out) {
@@ -353,10 +542,40 @@ void ScreenPainter::ShowCursor(CursorShape shape, std::string& out) {
     // not show a hidden one, so it is shown first.
     out += caps_.cnorm;
     out += caps_.cvvis;
+    veryVisibleSent_ = veryVisibleSent_ || !caps_.cvvis.empty();
   } else {
     out += caps_.cnorm;
   }
   shownShape_ = static_cast<int>(shape);
+}
+
+std::string ScreenPainter::CursorBackBytes(const std::string& resetShape) {
+  std::string out;
+  if (shownShape_ == static_cast<int>(CursorShape::Hidden) || veryVisibleSent_) {
+    // The exact undoing of a hide that is one DEC mode (\e[?25l) is that
+    // mode set again; cnorm may undo more than was ever done.
+    std::vector<std::string> numbers;
+    char final = 0;
+    bool oneMode = DecMode(caps_.civis, &final, &numbers) && final == 'l' && numbers.size() == 1;
+    out += oneMode && !veryVisibleSent_ ? "\033[?" + numbers[0] + "h" : caps_.cnorm;
+  }
+  if (shapeSent_) out += resetShape;
+  shownShape_ = -1;
+  shapeSent_ = veryVisibleSent_ = false;
+  return out;
+}
+
+std::string ScreenPainter::PenBackBytes() {
+  std::string out;
+  if (!painted_) return out;
+  if (!pen_.known || pen_.pen.fg != -1 || pen_.pen.bg != -1 || pen_.pen.bold || pen_.pen.blink || pen_.pen.reverse)
+    out += sgrMerges_ && pen_.known ? std::string("\033[m") : caps_.sgr0;
+  // The line-drawing set may be on, or not known to be off: sgr0 need not
+  // leave it (st's and xterm-mono's do not), and the shell would go on in
+  // line-drawing glyphs.
+  if (!caps_.rmacs.empty() && pen_.acsOn != 0 && out.find(caps_.rmacs) == std::string::npos) out += caps_.rmacs;
+  pen_ = PenState{Pen{}, true, 0};
+  return out;
 }
 
 void ScreenPainter::PaintLines(const std::vector<std::string>& text, std::string& out) {
@@ -367,6 +586,7 @@ void ScreenPainter::PaintLines(const std::vector<std::string>& text, std::string
     at_ = Position{};
   }
   Invalidate();
+  painted_ = true;
 }
 
 }  // namespace oq::platform::terminal

@@ -27,6 +27,8 @@ struct OutputCaps {
   std::string cr, cuf1, cub1, cuu1, cud1, home;
   std::string smam, rmam;
   std::string acsc;
+  std::string smcup, rmcup, smkx, rmkx;
+  std::string mouseOn, mouseOff;  // press and release reports; "" without a mouse
   bool autoMargins = false;     // am: writing the last column moves to the next row
   bool newlineGlitch = false;   // xenl: ... only when the next character comes
   bool moveInStandout = false;  // msgr: the cursor may move with attributes on
@@ -42,6 +44,18 @@ struct OutputCaps {
 
 // Takes the delay padding ($<5>, $<2*/>) out of a terminfo string.
 std::string WithoutPadding(const std::string& s);
+
+// The same bytes with each stretch of DEC private mode settings in a row
+// (\e[?1000l\e[?1003l) sent as one sequence (\e[?1000;1003l). Other mode
+// settings among them (the keypad's \e= and \e>, ANSI modes) go after the
+// stretch; anything else ends it, and the order of every setting of one
+// kind is kept.
+std::string MergeModes(const std::string& bytes);
+
+// The same bytes without xterm's saving and restoring of the window title
+// (\e[22;0;0t, \e[23;0;0t), which some entries put in smcup and rmcup: the
+// program never sets a title, so there is nothing to put back.
+std::string WithoutTitleStack(const std::string& bytes);
 
 // The output capabilities of the terminal curses is running on (term
 // nullptr), or of a named entry; false when there is no such entry.
@@ -77,20 +91,25 @@ class ScreenPainter {
   // colours; what it showed before is then forgotten.
   void PaintLines(const std::vector<std::string>& text, std::string& out);
 
-  // The attributes and character set the shell must find, for the bytes
-  // with which the program leaves the terminal; the pen is unknown after.
-  void Leave(std::string& out);
-
   // Whether a cursor shape was ever sent, which the entry's reset must undo.
   bool ShapeSent() const { return shapeSent_; }
   // The terminal's cursor was shown again by someone else (the shell).
   void ForgetCursor() { shownShape_ = -1; }
+  // What gives the user's cursor back (shown, in the shape `resetShape`
+  // restores) and plain attributes in the standard character set; only what
+  // the painter changed is undone. The painter then takes the terminal to be
+  // as the user had it.
+  std::string CursorBackBytes(const std::string& resetShape);
+  std::string PenBackBytes();
   const OutputCaps& Caps() const { return caps_; }
 
  private:
+  // col kScreenColumns: at the right margin after the row's last cell was
+  // written, where the next glyph goes to the start of the next row.
   struct Position {
     int row = -1, col = -1;  // -1: unknown
     bool Known() const { return row >= 0; }
+    bool AtMargin() const { return col == kScreenColumns; }
   };
   // The terminal's attributes as last set; unknown after a reset from
   // outside. acsOn: whether the alternate set is on, -1 unknown.
@@ -99,10 +118,23 @@ class ScreenPainter {
     bool known = false;
     int acsOn = -1;
   };
+  // A parameterised string that is plain text around its decimal numbers,
+  // each offset alike (cup "\e[%i%p1%d;%p2%dH" is "\e[", row + 1, ";",
+  // column + 1, "H").
+  struct NumberForm {
+    bool plain = false, two = false;
+    int offset = 0;
+    std::string before, between, after;
+    std::string Fill(int a, int b) const;
+  };
+  NumberForm FindNumberForm(OutputCaps::Param p) const;
+  std::string Move(OutputCaps::Param p, int a, int b = 0) const;
   const std::string& Format(OutputCaps::Param p, int a, int b = 0) const;
-  std::string MoveBytes(Position from, int row, int col) const;
-  std::string JumpBytes(PenState* pen, int row, int col) const;
-  void MoveTo(int row, int col, std::string& out);
+  bool Vertical(int from, int to, size_t limit, std::string* out) const;
+  bool Horizontal(int from, int to, size_t limit, std::string* out) const;
+  std::string MoveBytes(Position from, int row, int col, bool glyphNext) const;
+  std::string JumpBytes(PenState* pen, int row, int col, bool glyphNext) const;
+  void MoveTo(int row, int col, std::string& out, bool glyphNext = true);
   std::string PenBytes(const PenState& now, const Pen& to) const;
   PenState After(const Pen& to) const;
   void SetPen(const Pen& pen, std::string& out);
@@ -126,7 +158,10 @@ class ScreenPainter {
   PenState pen_;
   int shownShape_ = -1;
   bool shapeSent_ = false;
-  mutable std::map<std::tuple<int, int, int>, std::string> formatted_;
+  bool veryVisibleSent_ = false;  // cvvis, which only cnorm undoes
+  bool painted_ = false;          // anything was sent at all
+  std::array<NumberForm, 10> moveForms_{};
+  mutable std::map<std::tuple<int, int, int>, std::string> formatted_;  // colours and shapes
 };
 
 }  // namespace oq::platform::terminal

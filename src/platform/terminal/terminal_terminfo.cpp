@@ -1,12 +1,15 @@
-// Reads what a terminal entry offers for output out of terminfo, for the
-// screen painter (terminal_output.h). The one other place here that asks
-// terminfo anything is terminal_console.cpp, for keys and cursor resets.
+// Reads what a terminal entry offers out of terminfo: its output strings for
+// the screen painter (terminal_output.h) and the sequences of its keys for
+// the input decoder (terminal_input.h). The one other place here that asks
+// terminfo anything is terminal_console.cpp, for cursor resets.
+#include "platform/terminal/terminal_input.h"
+#include "platform/terminal/terminal_output.h"
+
+// After our own headers: term.h defines names such as "buttons" as macros.
 #include <curses.h>
 #include <fcntl.h>
 #include <term.h>
 #include <unistd.h>
-
-#include "platform/terminal/terminal_output.h"
 
 namespace oq::platform::terminal {
 
@@ -49,11 +52,26 @@ void ReadCaps(OutputCaps* caps) {
   caps->smam = Str("smam");
   caps->rmam = Str("rmam");
   caps->acsc = Str("acsc");
+  caps->smcup = WithoutTitleStack(Str("smcup"));
+  caps->rmcup = WithoutTitleStack(Str("rmcup"));
+  caps->smkx = Str("smkx");
+  caps->rmkx = Str("rmkx");
+  // Mouse reports only where the entry says the terminal sends them; XM
+  // (an ncurses extension) names the modes where they are not X10's alone.
+  if (!Str("kmous").empty()) {
+    std::string xm = Raw("XM");
+    auto mode = [&xm](int on) -> std::string {
+      const char* s = xm.empty() ? nullptr : tiparm(xm.c_str(), on);
+      return s ? WithoutPadding(s) : std::string(on ? "\033[?1000h" : "\033[?1000l");
+    };
+    caps->mouseOn = mode(1);
+    caps->mouseOff = mode(0);
+  }
   caps->autoMargins = tigetflag("am") > 0;
   caps->newlineGlitch = tigetflag("xenl") > 0;
   caps->moveInStandout = tigetflag("msgr") > 0;
   caps->eraseInColour = tigetflag("bce") > 0;
-  caps->altScreen = !Str("smcup").empty();
+  caps->altScreen = !caps->smcup.empty();
   caps->colours = tigetnum("colors");
   caps->pairs = tigetnum("pairs");
 
@@ -80,6 +98,44 @@ void ReadCaps(OutputCaps* caps) {
 }
 
 }  // namespace
+
+std::vector<KeySequence> LoadKeySequences() {
+  std::vector<KeySequence> keys;
+  keys.reserve(160);
+  auto add = [&keys](const char* cap, std::string name) {
+    std::string s = Str(cap);
+    if (!s.empty()) keys.push_back({std::move(s), std::move(name), false});
+  };
+  static const struct {
+    const char* cap;
+    const char* name;
+  } kNamed[] = {
+      {"kcuu1", "KEY_UP"},  {"kcud1", "KEY_DOWN"},      {"kcub1", "KEY_LEFT"},  {"kcuf1", "KEY_RIGHT"},
+      {"khome", "KEY_HOME"}, {"kend", "KEY_END"},       {"kpp", "KEY_PPAGE"},   {"knp", "KEY_NPAGE"},
+      {"kich1", "KEY_IC"},  {"kdch1", "KEY_DC"},        {"kri", "KEY_SR"},      {"kind", "KEY_SF"},
+      {"kLFT", "KEY_SLEFT"}, {"kRIT", "KEY_SRIGHT"},    {"kHOM", "KEY_SHOME"},  {"kEND", "KEY_SEND"},
+      {"kPRV", "KEY_SPREVIOUS"}, {"kNXT", "KEY_SNEXT"}, {"kIC", "KEY_SIC"},     {"kDC", "KEY_SDC"},
+      {"ka1", "KEY_A1"},    {"ka3", "KEY_A3"},          {"kb2", "KEY_B2"},      {"kc1", "KEY_C1"},
+      {"kc3", "KEY_C3"},    {"kfnd", "KEY_FIND"},       {"kslt", "KEY_SELECT"}, {"kcbt", "KEY_BTAB"},
+      {"kbs", "KEY_BACKSPACE"}, {"kent", "KEY_ENTER"},
+  };
+  for (const auto& k : kNamed) add(k.cap, k.name);
+  for (int n = 1; n <= 63; ++n) {
+    std::string cap = "kf" + std::to_string(n);
+    add(cap.c_str(), "KEY_F(" + std::to_string(n) + ")");
+  }
+  // The other modified grey keys exist only as extended names, which are
+  // their own names for KeyForName: kUP is Shift-Up, kLFT5 Ctrl-Left.
+  add("kUP", "kUP");
+  add("kDN", "kDN");
+  for (const char* stem : {"kUP", "kDN", "kLFT", "kRIT", "kHOM", "kEND", "kPRV", "kNXT", "kIC", "kDC"}) {
+    for (char m = '3'; m <= '8'; ++m) {
+      std::string name = std::string(stem) + m;
+      add(name.c_str(), name);
+    }
+  }
+  return keys;
+}
 
 bool LoadOutputCaps(const char* term, OutputCaps* caps) {
   if (!term) {
