@@ -1,6 +1,7 @@
-// The console on a real Linux terminal, through ncursesw. This header is
-// curses-free so that main() can include it; only the .cpp files of this
-// folder include <curses.h>. The key tables live in terminal_keys.h, colours
+// The console on a real Linux terminal: its own line modes, reading and
+// painting, with only the terminal's terminfo entry from ncurses. This header
+// is curses-free so that main() can include it; only the .cpp files of this
+// folder include <curses.h> and <term.h>. The key tables live in terminal_keys.h, colours
 // and glyphs in terminal_style.h, the bytes that draw the screen in
 // terminal_output.h, mouse events in terminal_mouse.h, signals in
 // terminal_signals.h.
@@ -22,11 +23,11 @@ class TerminalConsole : public Console {
 
   // Puts the terminal into the program's mode (raw keys, mouse reporting,
   // alternate screen). Returns false, with a one-line reason in `whyNot`,
-  // when standard input or output is not a terminal or curses does not know
-  // the terminal type.
+  // when standard input or output is not a terminal or terminfo does not
+  // know the terminal type.
   bool Start(std::string* whyNot = nullptr);
   // Gives the terminal back as it was: mouse mode off, cursor to the user's
-  // default, curses ended. What is still to be presented is shown first only
+  // default, the line modes as they were. What is still to be presented is shown first only
   // where the terminal has no alternate screen, the last screen being what
   // then stays on it. Safe to call more than once; also run at exit().
   void Restore();
