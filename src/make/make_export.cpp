@@ -11,13 +11,13 @@
 
 #include <cerrno>
 #include <ostream>
-#include <random>
 #include <string>
 
 #include "make/make_commands.h"
 #include "make/make_files.h"
 #include "make/make_puzzle_reader.h"
 #include "platform/file_ops.h"
+#include "platform/file_successor.h"
 #include "platform/runtime_error.h"
 #include "platform/text_screen.h"
 
@@ -159,20 +159,6 @@ namespace {
 constexpr uint16_t kSegment = 0x0006;
 constexpr const char kExportUsage[] = "--export jpz PUZZLE.OQL [N...] [-o DIR]";
 
-// A name beside `path` that no one else uses: hidden, so no list offers it,
-// with a random tag, so that two exports at once and a file of the user's
-// never meet.
-std::string TemporaryBeside(const std::string& path) {
-  static constexpr char kTagCharacters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device seed;
-  std::string tag;
-  for (int i = 0; i < 6; ++i) tag += kTagCharacters[seed() % (sizeof kTagCharacters - 1)];
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return folder + "." + name.substr(0, 64) + "." + tag + ".tmp";
-}
-
 // Writes `text` as the file `path`, which only ever holds its old contents or
 // the whole new ones: the text goes to a file of its own beside it, onto the
 // disk, and is renamed over the name. A failure raises IoError with that file
@@ -187,12 +173,7 @@ void WriteWholeFile(const std::string& path, const std::string& text) {
     if (made) ops.Delete(temp);
     platform::RaiseIoError(code, platform::MakeSite(kSegment, offset));
   };
-  int fd = -1;
-  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-    temp = TemporaryBeside(path);
-    fd = ops.Open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0 && errno != EEXIST) break;
-  }
+  const int fd = platform::CreateTemporaryBeside(ops, path, temp);
   if (fd < 0) fail(-1, 0x0010);
   made = true;
   for (std::size_t done = 0; done < text.size();) {

@@ -49,7 +49,13 @@ bool LockingUnsupported(int err) { return err == ENOLCK || err == EINVAL || err 
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-std::string TemporaryStart(const std::string& target) { return "." + target.substr(0, kTargetPartLength) + "."; }
+// In the target's own folder: a writer naming a file in another folder gets
+// its temporary there too, on the same file system, so the rename can work.
+std::string TemporaryStart(const std::string& target) {
+  const std::size_t slash = target.rfind('/');
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  return target.substr(0, base) + "." + target.substr(base, kTargetPartLength) + ".";
+}
 
 std::string RandomTag() {
   uint8_t bytes[kTagLength];

@@ -80,8 +80,9 @@ class NameLock {
   int fd_ = -1;
 };
 
-// Creates a new empty file for writing beside `target` under a name of its
-// own: "." (so the file lists never offer it), at most 64 bytes of target, a
+// Creates a new empty file for writing beside `target` (in its folder, when
+// it names one) under a name of its own: "." (so the file lists never offer
+// it), at most 64 bytes of target's own name, a
 // random tag and ".tmp", which stays within the length a name may have. Made
 // with O_EXCL, so nothing that was there is touched, and flocked. The
 // descriptor, or -1 with errno.
