@@ -65,8 +65,9 @@ void ForEachListWord(std::string_view text, ListEntries entries, Visit&& word) {
     if (entries == ListEntries::kAll) {
       ForEachWordOfToken(entry, word);
     } else if (IsPlainEntry(entry)) {
-      ForEachWordOfToken(entry, [&word](std::string_view w) {
-        if (!IsStrayLetter(w)) word(w);
+      const bool graded = entries == ListEntries::kGradedWords;
+      ForEachWordOfToken(entry, [&word, graded](std::string_view w) {
+        if (!IsStrayLetter(w) && !(graded && IsLetterPlural(w))) word(w);
       });
     }
   }
@@ -229,6 +230,26 @@ void WordTrie::Build(Words all) {
       node.endings |= (below << 1) | ((below >> (kLongest - 1)) ? 1u << kLongest : 0u);
     }
   }
+}
+
+void WordTrie::GradeListWords(std::string_view listText, ListEntries entries, int grade) {
+  if (grades_.empty()) grades_.assign(nodes_.size(), 0);
+  const auto g = static_cast<uint8_t>(std::clamp(grade, 1, 255));
+  ForEachListWord(listText, entries, [this, g](std::string_view w) {
+    int node = 0;
+    for (char c : w) {
+      node = Child(node, Upper(c));
+      if (node == kNoNode) return;
+    }
+    uint8_t& known = grades_[static_cast<std::size_t>(node)];
+    if (known == 0 && EndsListWord(node)) known = g;
+  });
+}
+
+std::size_t WordTrie::GradedWordCount(int grade) const {
+  std::size_t count = 0;
+  for (std::size_t n = 0; n < grades_.size(); ++n) count += grades_[n] != 0 && grades_[n] <= grade;
+  return count;
 }
 
 int WordTrie::Find(const std::string& word) const {

@@ -70,6 +70,20 @@ class WordTrie {
   // The node where `word` ends, or kNoNode when it is no path of the trie.
   int Find(const std::string& word) const;
 
+  // How common list words are: a graded list (one whose words come in
+  // files by commonness) names each file's grade, smaller for commoner
+  // words, and a word takes the grade of the first file that holds it. The
+  // words of the text that are list words of the trie get `grade` unless
+  // they have a grade already; give the files commonest first.
+  void GradeListWords(std::string_view listText, ListEntries entries, int grade);
+  // The grade of the list word that ends at the node; 0 for none.
+  int GradeOf(int node) const {
+    return grades_.empty() ? 0 : grades_[static_cast<std::size_t>(node)];
+  }
+
+  // The list words of a grade from 1 up to `grade`.
+  std::size_t GradedWordCount(int grade) const;
+
   std::size_t ListWordCount() const { return listWordCount_; }
   std::size_t NodeCount() const { return nodes_.size(); }
 
@@ -110,6 +124,7 @@ class WordTrie {
   void Build(Words words);
 
   std::vector<Node> nodes_;
+  std::vector<uint8_t> grades_;  // per node; empty until a list is graded
   std::size_t listWordCount_ = 0;
 };
 
