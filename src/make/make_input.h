@@ -34,6 +34,13 @@ struct MakeError {
 struct MakeEntry : compose::EntryFields {
   int line = 0;  // first line of the block
   int quotationLine = 0, descriptionLine = 0, phraseLine = 0, sentenceLine = 0;
+  // The allow: lines, each an other reading the author has read and judged
+  // no sensible reading, for --check alone: a build never looks at them.
+  struct Allow {
+    int line = 0;
+    std::string reading;  // as given, blanks around it gone
+  };
+  std::vector<Allow> allows;
 };
 
 struct MakeInput {
