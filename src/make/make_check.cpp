@@ -17,6 +17,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "compose/random_generator.h"
@@ -39,6 +40,12 @@ constexpr std::size_t kMaxWordListBytes = 32 * 1024 * 1024;
 constexpr int kMaxLimit = 1000;
 constexpr double kMaxTimeLimit = 24 * 60 * 60;
 
+// scowl's sizes: a file of size N holds the words first met at N, commoner
+// the smaller N is.
+constexpr int kScowlSizes[] = {10, 20, 35, 40, 50, 55, 60, 70, 80, 95};
+constexpr int kDefaultListSize = 60;
+constexpr int kDefaultCommonSize = 35;
+
 constexpr int kMaxWorkers = 256;
 constexpr int kDefaultLimit = 50;
 constexpr double kDefaultTimeLimit = 10;
@@ -52,7 +59,8 @@ struct CheckOptions {
   }
   std::string file;
   std::string words;  // empty: the default list
-  compose::ListEntries entries = compose::ListEntries::kPlainWords;
+  bool allWords = false;
+  int listSize = 0, commonSize = 0;  // 0: the defaults
   int workers = 0;  // 0: one per core
   ReportOptions report;
 };
@@ -63,6 +71,18 @@ bool ParseSeconds(const std::string& v, double& seconds) {
   const double s = std::strtod(v.c_str(), &end);
   if (v.empty() || *end != '\0' || errno != 0 || !std::isfinite(s) || s <= 0 || s > kMaxTimeLimit) return false;
   seconds = s;
+  return true;
+}
+
+bool ParseScowlSize(const std::string& v, int& size) {
+  int n = 0;
+  char* end = nullptr;
+  errno = 0;
+  const long x = std::strtol(v.c_str(), &end, 10);
+  if (v.empty() || *end != '\0' || errno != 0) return false;
+  n = static_cast<int>(x);
+  if (std::find(std::begin(kScowlSizes), std::end(kScowlSizes), n) == std::end(kScowlSizes)) return false;
+  size = n;
   return true;
 }
 
@@ -80,6 +100,7 @@ struct CheckItem {
   std::string label;
   std::optional<compose::ReadingGrid> grid;
   std::string problem;
+  std::vector<AllowedReading> allowed;
 };
 
 bool EndsWithNoCase(const std::string& s, const std::string& tail) {
@@ -100,11 +121,15 @@ int ParseOptions(const std::vector<std::string>& args, CheckOptions& options, st
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool takesValue =
-        a == "--words" || a == "--limit" || a == "--time-limit" || a == "--run-time-limit" || a == "-j";
+        a == "--words" || a == "--limit" || a == "--time-limit" || a == "--run-time-limit" || a == "-j" ||
+        a == "--list-size" || a == "--common-size";
     if (takesValue && i + 1 == args.size()) return refuse(a + " needs a value");
     if (a == "--words") {
       options.words = args[++i];
       if (options.words.empty()) return refuse("--words needs a file name");
+    } else if (a == "--list-size" || a == "--common-size") {
+      if (!ParseScowlSize(args[++i], a == "--list-size" ? options.listSize : options.commonSize))
+        return refuse(a + " takes one of scowl's sizes: 10, 20, 35, 40, 50, 55, 60, 70, 80, 95");
     } else if (a == "--limit") {
       if (!ParseWhole(args[++i], 1, kMaxLimit, options.report.limit))
         return refuse("--limit takes a whole number from 1 to " + std::to_string(kMaxLimit));
@@ -118,7 +143,7 @@ int ParseOptions(const std::vector<std::string>& args, CheckOptions& options, st
     } else if (a == "--hide-punctuation") {
       options.report.hidePunctuation = true;
     } else if (a == "--all-words") {
-      options.entries = compose::ListEntries::kAll;
+      options.allWords = true;
     } else if (a.size() > 1 && a[0] == '-') {
       return refuse("unknown option " + Printable(a));
     } else {
@@ -126,6 +151,11 @@ int ParseOptions(const std::vector<std::string>& args, CheckOptions& options, st
     }
   }
   if (files.size() != 1) return refuse("give one FILE to check, an input file or a puzzle file");
+  if (!options.words.empty() && (options.listSize || options.commonSize))
+    return refuse("--list-size and --common-size choose among scowl's lists, not with --words");
+  const int listSize = options.listSize ? options.listSize : kDefaultListSize;
+  if (options.commonSize > listSize || (!options.listSize && options.commonSize > kDefaultListSize))
+    return refuse("--common-size cannot be above --list-size (" + std::to_string(listSize) + ")");
   options.file = files[0];
   return 0;
 }
@@ -149,6 +179,7 @@ bool ItemsOfInput(const std::string& path, const std::string& text, std::vector<
     CheckItem item;
     item.label = "acrostic " + std::to_string(i + 1) + " (line " + std::to_string(entry.line) + ")";
     item.grid = compose::GridFromRecord(work.acrostic, item.problem);
+    for (const MakeEntry::Allow& allow : entry.allows) item.allowed.push_back({allow.line, allow.reading});
     items.push_back(std::move(item));
   }
   compose::ResetRandom();
@@ -193,24 +224,84 @@ bool ItemsOfPuzzleFile(const std::string& path, std::vector<CheckItem>& items, s
   return true;
 }
 
-bool LoadWordList(const CheckOptions& options, const CheckSurroundings& surroundings, std::string& text,
-                  std::string& shownPath, std::ostream& err) {
-  shownPath = options.words.empty() ? surroundings.defaultWordList : options.words;
-  if (options.words.empty()) {
-    struct stat st {};
-    if (::stat(shownPath.c_str(), &st) != 0) {
-      err << kMakeProgram << ": no word list: " << Printable(shownPath)
-          << " is not there; give one with --words FILE (on Debian, the package wamerican installs "
-          << kDefaultWordList << ")\n";
-      return false;
-    }
-  }
+// The words a check reads with: one text of the list's entries, read as
+// `entries` says, and where it is graded, the part of the text of each grade.
+struct WordSource {
+  std::string text;
+  compose::ListEntries entries = compose::ListEntries::kPlainWords;
+  struct Grade {
+    int grade;
+    std::size_t begin, end;
+  };
+  std::vector<Grade> grades;  // commonest first; empty: no grades
+  std::string shown;          // for the report's words: line
+  std::string note;           // why the default list is not scowl
+};
+
+bool ReadList(const std::string& path, std::string& text, std::ostream& err) {
   bool tooLarge = false;
-  if (!ReadRegularFile(shownPath, kMaxWordListBytes, text, tooLarge, err)) {
-    if (tooLarge) err << kMakeProgram << ": " << Printable(shownPath) << ": too large for a word list\n";
+  if (!ReadRegularFile(path, kMaxWordListBytes, text, tooLarge, err)) {
+    if (tooLarge) err << kMakeProgram << ": " << Printable(path) << ": too large for a word list\n";
     return false;
   }
   return true;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// scowl's English and American words, contractions and (for the pronoun I
+// and the letters A and O, which it keeps there) capitalised words of each
+// size up to the list's; with --all-words its abbreviations and names too.
+bool LoadScowl(const CheckOptions& options, const std::string& folder, WordSource& source, std::ostream& err) {
+  const int listSize = options.listSize ? options.listSize : kDefaultListSize;
+  std::vector<std::string> kinds = {"words", "contractions", "upper"};
+  if (options.allWords) kinds.insert(kinds.end(), {"abbreviations", "proper-names"});
+  source.entries = options.allWords ? compose::ListEntries::kAll : compose::ListEntries::kGradedWords;
+  for (int size : kScowlSizes) {
+    if (size > listSize) break;
+    const std::size_t begin = source.text.size();
+    for (const char* variant : {"english", "american"})
+      for (const std::string& kind : kinds) {
+        const std::string path = folder + "/" + variant + "-" + kind + "." + std::to_string(size);
+        if (!Exists(path)) continue;
+        std::string text;
+        if (!ReadList(path, text, err)) return false;
+        if (source.text.size() + text.size() > kMaxWordListBytes) {
+          err << kMakeProgram << ": " << Printable(folder) << ": too large for a word list\n";
+          return false;
+        }
+        source.text += text;
+        if (!source.text.empty() && source.text.back() != '\n') source.text += '\n';
+      }
+    source.grades.push_back({size, begin, source.text.size()});
+  }
+  source.shown = "scowl's English words of sizes up to " + std::to_string(listSize) + " in " + Printable(folder);
+  return true;
+}
+
+bool LoadWordList(const CheckOptions& options, const CheckSurroundings& surroundings, WordSource& source,
+                  std::ostream& err) {
+  if (!options.words.empty()) {
+    source.entries = options.allWords ? compose::ListEntries::kAll : compose::ListEntries::kPlainWords;
+    source.shown = Printable(options.words);
+    return ReadList(options.words, source.text, err);
+  }
+  if (Exists(surroundings.scowlFolder + "/english-words.10")) return LoadScowl(options, surroundings.scowlFolder, source, err);
+  const std::string& fallback = surroundings.defaultWordList;
+  if (!Exists(fallback)) {
+    err << kMakeProgram << ": no word list: neither " << Printable(surroundings.scowlFolder) << " nor "
+        << Printable(fallback) << " is there; give one with --words FILE (on Debian, the package scowl installs "
+        << kScowlFolder << ")\n";
+    return false;
+  }
+  source.entries = options.allWords ? compose::ListEntries::kAll : compose::ListEntries::kPlainWords;
+  source.shown = Printable(fallback);
+  source.note = "scowl is not installed (" + Printable(surroundings.scowlFolder) +
+                "), so every word counts as common and none is weak";
+  return ReadList(fallback, source.text, err);
 }
 
 std::string QuotationText(const std::vector<std::string>& rows) { return ReadingText(rows, rows); }
@@ -257,16 +348,25 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
                         : ReadInput(options.file, contents, err) && ItemsOfInput(options.file, contents, items, err);
   if (!read) return kCheckFailed;
 
-  std::string listText;
-  std::string listPath;
-  if (!LoadWordList(options, surroundings, listText, listPath, err)) return kCheckFailed;
+  WordSource source;
+  if (!LoadWordList(options, surroundings, source, err)) return kCheckFailed;
   std::vector<std::string> quotationWords;
   for (const CheckItem& item : items)
     if (item.grid)
       for (std::string& w : compose::QuotationWords(*item.grid)) quotationWords.push_back(std::move(w));
-  const compose::WordTrie trie(listText, options.entries, quotationWords);
-  out << "words: " << Printable(listPath) << " (" << trie.ListWordCount()
-      << (trie.ListWordCount() == 1 ? " word)\n" : " words)\n");
+  compose::WordTrie trie(source.text, source.entries, quotationWords);
+  for (const WordSource::Grade& g : source.grades)
+    trie.GradeListWords(std::string_view(source.text).substr(g.begin, g.end - g.begin), source.entries, g.grade);
+  options.report.trie = &trie;
+  out << "words: " << source.shown << " (" << trie.ListWordCount()
+      << (trie.ListWordCount() == 1 ? " word" : " words");
+  if (!source.grades.empty()) {
+    options.report.commonGrade = options.commonSize ? options.commonSize : kDefaultCommonSize;
+    out << "; common: sizes up to " << options.report.commonGrade << ", "
+        << trie.GradedWordCount(options.report.commonGrade) << " words";
+  }
+  out << ")\n";
+  if (!source.note.empty()) out << "words: " << source.note << "\n";
 
   std::vector<const compose::ReadingGrid*> grids;
   std::vector<std::size_t> itemOfGrid;
@@ -281,37 +381,41 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   limits.runSeconds = options.report.runTimeLimit;
   limits.seconds = surroundings.seconds;
 
-  int unique = 0, notUnique = 0, undecided = 0, failed = 0;
-  auto count = [&](int status) {
-    switch (status) {
-      case kCheckAllUnique: ++unique; break;
-      case kCheckNotUnique: ++notUnique; break;
-      case kCheckUndecided: ++undecided; break;
-      default: ++failed; break;
+  int unique = 0, givenPhrase = 0, weak = 0, ambiguous = 0, undecided = 0, failed = 0;
+  auto count = [&](GridVerdict verdict) {
+    switch (verdict) {
+      case GridVerdict::kUnique: ++unique; break;
+      case GridVerdict::kUniqueGivenPhrase: ++givenPhrase; break;
+      case GridVerdict::kWeak: ++weak; break;
+      case GridVerdict::kAmbiguous: ++ambiguous; break;
+      case GridVerdict::kUndecided: ++undecided; break;
+      case GridVerdict::kNotChecked: ++failed; break;
     }
   };
   std::size_t reported = 0;  // items told so far, in order
   auto reportUnchecked = [&](std::size_t upTo) {
     for (; reported < upTo; ++reported) {
       out << items[reported].label << ": not checked: " << items[reported].problem << "\n";
-      count(kCheckFailed);
+      count(GridVerdict::kNotChecked);
     }
   };
   compose::CheckGrids(grids, trie, limits, [&](std::size_t g, const compose::GridCheck& check) {
     reportUnchecked(itemOfGrid[g]);
     out << items[reported].label << ": " << QuotationText(grids[g]->quotation) << "\n";
-    count(ReportGrid(*grids[g], check, options.report, out));
+    count(ReportGrid(*grids[g], check, options.report, out, items[reported].allowed));
     out.flush();
     ++reported;
   });
   reportUnchecked(items.size());
-  out << items.size() << (items.size() == 1 ? " acrostic: " : " acrostics: ") << unique << " unique, " << notUnique
-      << " not unique, " << undecided << " undecided";
+  out << items.size() << (items.size() == 1 ? " acrostic: " : " acrostics: ") << unique << " unique, " << givenPhrase
+      << " unique given the hidden phrase, " << weak << " weak, " << ambiguous << " ambiguous, " << undecided
+      << " undecided";
   if (failed) out << ", " << failed << " not checked";
   out << "\n";
   if (failed) return kCheckFailed;
-  if (notUnique) return kCheckNotUnique;
+  if (ambiguous) return kCheckAmbiguous;
   if (undecided) return kCheckUndecided;
+  if (weak) return kCheckWeak;
   return kCheckAllUnique;
 }
 

@@ -12,16 +12,21 @@
 namespace oq::make {
 
 // Exit statuses of --check.
-constexpr int kCheckAllUnique = 0;
+constexpr int kCheckAllUnique = 0;  // unique, or unique given the hidden phrase
 constexpr int kCheckFailed = 1;     // unreadable or refused file, damaged record
 constexpr int kCheckUsage = 2;      // wrong arguments
-constexpr int kCheckNotUnique = 3;  // some acrostic has another reading
-constexpr int kCheckUndecided = 4;  // none found ambiguous, some not decided in time
+constexpr int kCheckAmbiguous = 3;  // some acrostic is ambiguous
+constexpr int kCheckUndecided = 4;  // none ambiguous, some not decided in time
+constexpr int kCheckWeak = 5;       // none ambiguous or undecided, some weak
 
+// Debian's scowl: English words in files by commonness, the default list.
+constexpr const char kScowlFolder[] = "/usr/share/dict/scowl";
+// Where scowl is missing: Debian's wamerican, every word taken as common.
 constexpr const char kDefaultWordList[] = "/usr/share/dict/words";
 
-// What the command takes from its surroundings, so that tests can set both.
+// What the command takes from its surroundings, so that tests can set them.
 struct CheckSurroundings {
+  std::string scowlFolder = kScowlFolder;
   std::string defaultWordList = kDefaultWordList;
   // Seconds on a clock that never goes back; the time limits are measured
   // on it, by every worker at once.
