@@ -48,8 +48,15 @@ class WordTrie {
   // The words as WordsOfToken gives them; duplicates and order do not matter.
   WordTrie(std::vector<std::string> listWords, const std::vector<std::string>& extraWords);
   // The list words straight from a list's text, as ParseWordList would give
-  // them but without a string for each.
-  WordTrie(std::string_view listText, ListEntries entries, const std::vector<std::string>& extraWords);
+  // them but without a string for each. A graded list's text comes in parts
+  // of one grade each, commonest first (see GradeListWords): part k ends at
+  // byte parts[k].end of the text.
+  struct GradedPart {
+    std::size_t end;
+    int grade;
+  };
+  WordTrie(std::string_view listText, ListEntries entries, const std::vector<std::string>& extraWords,
+           const std::vector<GradedPart>& parts = {});
 
   int Child(int node, char c) const {
     const int symbol = SymbolOf(c);
@@ -121,7 +128,7 @@ class WordTrie {
   }
 
   struct Words;
-  void Build(Words words);
+  void Build(Words words, bool graded);
 
   std::vector<Node> nodes_;
   std::vector<uint8_t> grades_;  // per node; empty until a list is graded

@@ -144,5 +144,34 @@ TEST(WordTrie, LongWordsAndTheEmptyTrie) {
   EXPECT_FALSE(empty.HasWordEndingIn(0, 1));
 }
 
+TEST(WordTrie, GradesOfAListInPartsByCommonness) {
+  // Parts of grade 10, 35 and 60; "tie" in two of them takes the commoner.
+  const std::string text = "tie\ncs\n" "as\nti\ntie\n" "tho\n";
+  const std::vector<WordTrie::GradedPart> parts = {{7, 10}, {17, 35}, {21, 60}};
+  const WordTrie built(text, ListEntries::kGradedWords, {"TIDE"}, parts);
+  WordTrie graded(text, ListEntries::kGradedWords, {"TIDE"});
+  graded.GradeListWords(text.substr(0, 7), ListEntries::kGradedWords, 10);
+  graded.GradeListWords(text.substr(7, 10), ListEntries::kGradedWords, 35);
+  graded.GradeListWords(text.substr(17), ListEntries::kGradedWords, 60);
+  const struct {
+    const char* word;
+    int grade;
+  } cases[] = {{"TIE", 10}, {"AS", 35}, {"TI", 35}, {"THO", 60}, {"TIDE", 0}, {"T", 0}};
+  for (const WordTrie* trie : {&built, static_cast<const WordTrie*>(&graded)}) {
+    for (const auto& c : cases) {
+      const int node = trie->Find(c.word);
+      ASSERT_NE(node, WordTrie::kNoNode) << c.word;
+      EXPECT_EQ(trie->GradeOf(node), c.grade) << c.word;
+    }
+    EXPECT_EQ(trie->Find("CS"), WordTrie::kNoNode) << "a letter's plural";
+    EXPECT_EQ(trie->ListWordCount(), 4u);
+    EXPECT_EQ(trie->GradedWordCount(35), 3u);
+  }
+  // An ungraded list has no grades; the plain filter keeps the plural.
+  const WordTrie plain(text, ListEntries::kPlainWords, {});
+  EXPECT_EQ(plain.GradeOf(plain.Find("TIE")), 0);
+  EXPECT_NE(plain.Find("CS"), WordTrie::kNoNode);
+}
+
 }  // namespace
 }  // namespace oq::compose
