@@ -354,9 +354,9 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   for (const CheckItem& item : items)
     if (item.grid)
       for (std::string& w : compose::QuotationWords(*item.grid)) quotationWords.push_back(std::move(w));
-  compose::WordTrie trie(source.text, source.entries, quotationWords);
-  for (const WordSource::Grade& g : source.grades)
-    trie.GradeListWords(std::string_view(source.text).substr(g.begin, g.end - g.begin), source.entries, g.grade);
+  std::vector<compose::WordTrie::GradedPart> parts;
+  for (const WordSource::Grade& g : source.grades) parts.push_back({g.end, g.grade});
+  const compose::WordTrie trie(source.text, source.entries, quotationWords, parts);
   options.report.trie = &trie;
   out << "words: " << source.shown << " (" << trie.ListWordCount()
       << (trie.ListWordCount() == 1 ? " word" : " words");
@@ -426,14 +426,16 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
 namespace {
 constexpr const char kCheckUsageLine[] =
     "--check [--words FILE] [--all-words] [--limit N]\n"
+    "                             [--list-size N] [--common-size N]\n"
     "                             [--hide-punctuation] [-j N] [--time-limit S]\n"
     "                             [--run-time-limit S] FILE";
 std::string CheckHelp() {
   return "--check tells, for each acrostic of an input file or a puzzle file, whether\n"
          "its quotation is the only way to fill its grid from the pools with words of\n"
-         "the word list, and what else reads; --check --help tells more. Exit status\n"
-         "0: every acrostic has one reading, 3: some have others, 4: some could not\n"
-         "be decided in time.\n";
+         "the word list, how bad the other readings are and why they can be;\n"
+         "--check --help tells more. Exit status 0: every acrostic unique, or unique\n"
+         "given its hidden phrase, 3: some ambiguous, 4: some undecided in time, 5:\n"
+         "some weak.\n";
 }
 int RunCheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   return RunCheck(args, out, err);
@@ -456,15 +458,27 @@ std::string CheckHelpText() {
     << "list gives two words. Each quotation's own words always count as words for\n"
     << "it. Nothing is written.\n"
     << "\n"
-    << "  --words FILE        the word list: one word a line, any case, # lines\n"
-    << "                      ignored (default " << kDefaultWordList << ")\n"
-    << "  --all-words         take the list as it is; without it these entries are\n"
-    << "                      left out: those with a capital letter (names; A, I, O\n"
-    << "                      and I'd, I'll, I'm, I've are kept), possessives (a\n"
-    << "                      final 's; it's, let's, who's and the like are kept),\n"
-    << "                      those with a dot or a digit, and the single letters\n"
-    << "                      but A, I and O\n"
-    << "  --limit N           changes to show per acrostic (default " << kDefaultLimit << ")\n"
+    << "The word list is Debian's scowl (" << kScowlFolder << "), which files\n"
+    << "English words by commonness in sizes 10 (the commonest) to 95: the words,\n"
+    << "contractions and the pronoun I of the English and American files up to\n"
+    << "--list-size, without abbreviations, names, capitalised words and the\n"
+    << "plurals of letters (cs, ts). Words up to --common-size are common, the\n"
+    << "others rare. Where scowl is missing, " << kDefaultWordList << " is read as\n"
+    << "--words reads a list, and the report says so.\n"
+    << "\n"
+    << "  --words FILE        another word list: one word a line, any case, # lines\n"
+    << "                      ignored; all its words count as common. Left out:\n"
+    << "                      entries with a capital letter (names; A, I, O and\n"
+    << "                      I'd, I'll, I'm, I've are kept), possessives (a final\n"
+    << "                      's; it's, let's, who's and the like are kept), those\n"
+    << "                      with a dot or a digit, and single letters but A, I, O\n"
+    << "  --all-words         take every entry of the list (with scowl, its\n"
+    << "                      abbreviations and names too)\n"
+    << "  --list-size N       scowl's sizes read (default " << kDefaultListSize << "): 10, 20, 35, 40, 50,\n"
+    << "                      55, 60, 70, 80 or 95\n"
+    << "  --common-size N     scowl's sizes that are common words (default " << kDefaultCommonSize << ")\n"
+    << "  --limit N           changes to show per acrostic, the worst first\n"
+    << "                      (default " << kDefaultLimit << ")\n"
     << "  --hide-punctuation  do not show the changes that only move punctuation\n"
     << "  -j N                acrostics searched at once (default: one per core)\n"
     << "  --time-limit S      seconds to search one acrostic before giving up\n"
@@ -473,21 +487,43 @@ std::string CheckHelpText() {
     << "                      acrostics not yet decided are reported undecided\n"
     << "                      (default " << kDefaultRunTimeLimit << ")\n"
     << "\n"
-    << "The other readings of an acrostic are told as the changes they are made\n"
-    << "of, in groups that combine freely: each group keeps the quotation's\n"
-    << "squares or takes one of its ways, so the readings number the product of\n"
-    << "the groups' ways, less the quotation. A change shows the words it changes\n"
-    << "(rows apart by /), its squares by row and column, counted from 1, and\n"
-    << "what it leaves over of each column's pool instead of what the quotation\n"
-    << "leaves: the letters of the hidden phrase that let it in. A group of\n"
-    << "several changes says whether they exclude one another or partly combine.\n"
-    << "Changes that only move punctuation (. ! ? ') are marked. A search given\n"
-    << "up after finding readings shows those, with the words that differ in [ ].\n"
+    << "The letters left in the pools spell the hidden phrase, column by column.\n"
+    << "An other reading is of one of three kinds:\n"
+    << "  ambiguous   it leaves over exactly the phrase's letters (each column only\n"
+    << "              moves its own letters between rows) and every word in it is\n"
+    << "              common or the quotation's own: nothing tells it apart\n"
+    << "  weak        it leaves over the phrase's letters but needs a rare word\n"
+    << "  exposed by the phrase\n"
+    << "              it leaves over other letters, which the phrase shows wrong\n"
+    << "Each acrostic's verdict is its worst kind: \"ambiguous\" or \"weak\" with\n"
+    << "the count of each kind, \"unique given the hidden phrase\" when every other\n"
+    << "reading is exposed by it, or \"unique\". The readings are made of changes\n"
+    << "in groups that combine freely (the line under the verdict counts them);\n"
+    << "the changes are listed worst first, the most plausible first within a\n"
+    << "kind (the commonest words, the fewest squares), each with its words (rows\n"
+    << "apart by /), the first few as the whole grid reads with it, its squares\n"
+    << "by row and column from 1, and why it can be: for an ambiguous or weak one\n"
+    << "the letters its columns trade between rows, which only rewording the\n"
+    << "quotation removes; for an exposed one what it leaves over of each\n"
+    << "column's pool instead of the quotation's leftovers, the letters of the\n"
+    << "hidden phrase that let it in, which another phrase may keep out. --limit\n"
+    << "cuts the list's mildest end and says what it left out. A search given up\n"
+    << "after finding readings lists those, with the words that differ in [ ].\n"
     << "The report is the same whatever -j is, unless a time limit is reached.\n"
     << "\n"
-    << "The exit status is 0 when every acrostic is unique, 3 when some are not,\n"
-    << "4 when none was found ambiguous but some were undecided in time, 1 when\n"
-    << "the file is refused or a record is damaged, and 2 for wrong arguments.\n";
+    << "An input file may settle an other reading: a line such as\n"
+    << "  allow: DOG / YOU\n"
+    << "in an acrostic's block names a change the author has read and judged no\n"
+    << "sensible reading, by its words as the report gives them, the reading's\n"
+    << "side alone or the whole \"YOU / DOG -> DOG / YOU\", in any case. The report\n"
+    << "lists it as allowed and it no longer counts against the verdict; an\n"
+    << "allow: that matches nothing is reported, so that stale ones can go. A\n"
+    << "build ignores allow: lines.\n"
+    << "\n"
+    << "The exit status is 0 when every acrostic is unique or unique given the\n"
+    << "hidden phrase, 3 when some are ambiguous, 4 when none is ambiguous but\n"
+    << "some were undecided in time, 5 when the worst are weak, 1 when the file is\n"
+    << "refused or a record is damaged, and 2 for wrong arguments.\n";
   return s.str();
 }
 
