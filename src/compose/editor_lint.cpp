@@ -14,8 +14,8 @@ namespace oq::compose {
 
 namespace {
 
-constexpr std::array<std::string_view, 44> kLittleWords = {
-    "a",    "an",    "and",  "are",   "as",   "at",  "be",    "by",  "for",  "from",  "he",
+constexpr std::array<std::string_view, 46> kLittleWords = {
+    "a",    "after", "an",    "and",  "are",   "as",   "at",  "be",  "before", "by",  "for",  "from",  "he",
     "her",  "his",   "how",  "in",    "is",   "it",  "its",   "of",  "on",   "one",   "or",
     "she",  "so",    "that", "the",   "them", "there", "these", "they", "this", "those", "to",
     "was",  "were",  "what", "when",  "where", "which", "who",  "whom", "whose", "with", "why"};
@@ -128,31 +128,31 @@ std::vector<LintWarning> LintAcrostics(const std::vector<LintEntry>& entries) {
       warn(LintKind::kLongBlankRun,
            "a run of " + std::to_string(shape.longestBlankRun) + " blank squares in row " +
                std::to_string(shape.runRow + 1) + ", " + ColumnsText(shape.runColumn, shape.longestBlankRun),
-           "so long a run shows where the rows break; rephrase the quotation so its rows come out even");
+           "it shows where the rows break; reword so that the rows come out even");
     const int thin = static_cast<int>(shape.thinColumns.size());
     if (thin >= kManyThinColumns)
       warn(LintKind::kThinColumns,
            std::to_string(thin) + " columns with at most one letter: " + ListText(shape.thinColumns),
-           "their pools are mostly phrase letters and their squares all but given; even the rows out");
+           "their pools are mostly phrase letters; reword so that the rows fill evenly");
 
     const std::string key = SentenceKey(e.sentence);
     if (!key.empty()) {
       const auto [first, isNew] = firstWithSentence.emplace(key, e.number);
       if (!isNew)
         warn(LintKind::kRepeatedSentence,
-             "the completion sentence \"" + e.sentence + "\" is acrostic " + std::to_string(first->second) + "'s too",
-             "a sentence used again tells the player the phrase's kind before the grid is begun; vary it");
+             "acrostic " + std::to_string(first->second) + "'s sentence again: \"" + e.sentence + "\"",
+             "used again, it tells the phrase before the grid is begun; give each its own");
     }
 
     const std::vector<std::string> phraseWords = WordsOf(e.phrase);
     if (e.phraseSpaced && !phraseWords.empty() && phraseWords.front() == "by")
       warn(LintKind::kPhraseStartsWithBy, "the hidden phrase \"" + e.phrase + "\" begins with \"by\"",
-           "a phrase on \"by\" leans on the sentence for its sense; name the author or the work on its own");
+           "it leans on the sentence for its sense; name the author or work by itself");
     const auto [said, sentenceWord] = RepeatedWord(e);
     if (!said.empty())
       warn(LintKind::kPhraseRepeatsSentence,
-           "the hidden phrase says \"" + said + "\" after the sentence's \"" + sentenceWord + "\"",
-           "the sentence already says it; let the phrase give only what the player is to find");
+           "the phrase's \"" + said + "\" says again the sentence's \"" + sentenceWord + "\"",
+           "the sentence says it already; let the phrase give only what is to be found");
 
     // The phrase has a letter for each blank square.
     const int letters = shape.blankSquares;
@@ -161,8 +161,7 @@ std::vector<LintWarning> LintAcrostics(const std::vector<LintEntry>& entries) {
       warn(LintKind::kPhraseFillsPools,
            "the hidden phrase is " + std::to_string(letters) + " of the " + std::to_string(poolLetters) +
                " pool letters",
-           "once it is guessed the pools give the quotation away; a quotation that fills its rows needs a "
-           "shorter phrase");
+           "once it is guessed the pools give the quotation away; fill the rows more");
   }
   std::stable_sort(warnings.begin(), warnings.end(),
                    [](const LintWarning& a, const LintWarning& b) { return a.acrostic < b.acrostic; });

@@ -87,7 +87,7 @@ TEST(EditorLint, ASentenceUsedAgainIsToldAtEachLaterUse) {
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_EQ(warnings[0].acrostic, 3);
   EXPECT_EQ(warnings[1].acrostic, 4);
-  EXPECT_EQ(warnings[1].problem, "the completion sentence \"name the kind of saying this is.\" is acrostic 1's too");
+  EXPECT_EQ(warnings[1].problem, "acrostic 1's sentence again: \"name the kind of saying this is.\"");
 }
 
 TEST(EditorLint, APhraseWithoutSpacesIsSearchedForTheSentencesWords) {
