@@ -32,6 +32,8 @@ struct RuleCase {
   RuleRounds rounds;
 };
 
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+
 class DeductionRules : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(DeductionRules, ReachWhatTheGridWasMadeFor) {
