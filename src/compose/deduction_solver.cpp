@@ -163,6 +163,8 @@ class Solver {
     Budget budget{limits_.maxChoices, 0};
     Deduce(state, record, budget);
     record.guesses = budget.guesses;
+    record.gaveUp = OutOfWork();
+    record.work = work_;
     record.contradiction = state.broken;
     record.finished = !state.broken && state.open == 0;
     for (std::size_t q = 0; q < squares_.size(); ++q) {
@@ -186,7 +188,7 @@ class Solver {
   // before the first choice.
   void Deduce(State& state, Deduction& record, Budget& budget) const {
     Rounds(state, record);
-    if (state.broken || state.open == 0) return;
+    if (state.broken || state.open == 0 || OutOfWork()) return;
     std::vector<std::vector<Finding>> options = Options(state);
     if (options.empty() || budget.choicesLeft <= 0) return;
     --budget.choicesLeft;
@@ -203,12 +205,12 @@ class Solver {
         return;
       }
       ++budget.guesses;
-      if (budget.choicesLeft <= 0) return;
+      if (budget.choicesLeft <= 0 || OutOfWork()) return;
     }
   }
 
   void Rounds(State& state, Deduction& record) const {
-    while (!state.broken && state.open > 0) {
+    while (!state.broken && state.open > 0 && !OutOfWork()) {
       int used = -1;
       for (int rule = 0; rule < kDeductionRules && used < 0; ++rule)
         if (Apply(static_cast<DeductionRule>(rule), state)) used = rule;
@@ -348,6 +350,7 @@ class Solver {
         continue;
       }
       std::vector<uint16_t>& alive = state.alive[w];
+      work_ += alive.size() + 1;
       alive.erase(std::remove_if(alive.begin(), alive.end(),
                                  [&](uint16_t f) {
                                    const std::string& filling = word.fillings[f];
@@ -510,7 +513,7 @@ class Solver {
   // The rules short of trials until none finds anything, or the state breaks.
   void Settle(State& state) const {
     Refresh(state);
-    while (!state.broken && state.open > 0) {
+    while (!state.broken && state.open > 0 && !OutOfWork()) {
       bool found = false;
       for (int rule = 0; rule < static_cast<int>(DeductionRule::kTrial) && !found; ++rule)
         found = Apply(static_cast<DeductionRule>(rule), state);
@@ -540,9 +543,16 @@ class Solver {
     return !refuted.empty();
   }
 
+  // A grid made to make the rules slow (long words that thousands of list
+  // words fit, rules that run after every choice) is given up after so
+  // much work, counted in fillings looked at; the count is the same on
+  // every machine.
+  bool OutOfWork() const { return work_ > limits_.maxWork; }
+
   const PuzzleView& view_;
   const WordTrie& trie_;
   const DeductionLimits& limits_;
+  mutable std::uint64_t work_ = 0;
   int rows_ = 0, columns_ = 0;
   std::vector<Square> squares_;
   std::vector<RowWord> words_;

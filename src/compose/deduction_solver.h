@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,9 @@ struct DeductionLimits {
   std::size_t maxFittingWords = 4096;
   // Choices made in all, those taken back included, before giving up.
   int maxChoices = 200;
+  // Fillings of words looked at, before giving up: a hundred times what the
+  // hardest acrostic of the collection takes.
+  std::uint64_t maxWork = std::uint64_t{8} << 20;
 };
 
 struct Deduction {
@@ -91,6 +95,9 @@ struct Deduction {
   // Choices on the way to the finished grid, and choices taken back.
   int choices = 0;
   int guesses = 0;
+  // The solver gave up for the work it took (DeductionLimits::maxWork).
+  bool gaveUp = false;
+  std::uint64_t work = 0;  // fillings looked at
 
   bool Used(DeductionRule rule) const { return rounds[static_cast<std::size_t>(rule)] > 0; }
 };

@@ -216,7 +216,7 @@ std::string GradeReason(const PuzzleGrade& grade) {
     if (d.guesses) text += ", " + std::to_string(d.guesses) + " back";
     return text;
   }
-  return std::string(d.contradiction ? "dead end" : "stuck") + " at " + std::to_string(d.filledSquares) + " of " +
+  return std::string(d.gaveUp ? "given up" : d.contradiction ? "dead end" : "stuck") + " at " + std::to_string(d.filledSquares) + " of " +
          std::to_string(d.letterSquares) + " squares";
 }
 

@@ -155,6 +155,15 @@ TEST(DeductionSolver, AWordOutsideTheListCanMisleadTheRules) {
   EXPECT_FALSE(d.finished);
 }
 
+TEST(DeductionSolver, GivesUpAfterItsWork) {
+  DeductionLimits limits;
+  limits.maxWork = 1;
+  const Deduction d = SolveByDeduction(ViewOf(GuessGrid()), WordTrie(kGuessList, {}), limits);
+  EXPECT_TRUE(d.gaveUp);
+  EXPECT_FALSE(d.finished);
+  EXPECT_FALSE(SolveByDeduction(ViewOf(GuessGrid()), WordTrie(kGuessList, {})).gaveUp);
+}
+
 TEST(DeductionSolver, GridsOfNoShapeGiveAnEmptyRecord) {
   const WordTrie trie({"A"}, {});
   EXPECT_FALSE(SolveByDeduction(PuzzleView{}, trie).finished);
