@@ -240,6 +240,11 @@ say "bash scripts/play.sh in an 80 x 25 tmux ..."
 screen_log=$logs/play.screen
 t0=$(now)
 tmux_in() { inside tmux -S /tmp/fresh-machine.tmux -f /dev/null "$@"; }
+# The pane's shell writes the play command's exit status here when it ends.
+# tmux's own #{pane_dead_status} cannot be trusted for it: now and then the
+# pane dies and tmux never records a status.
+status_file=$root/tmp/fresh-machine.play-status
+played() { [ -s "$status_file" ]; }
 play_failed() {
   echo "--- bash scripts/play.sh: $* after $(($(now) - t0)) s; the screen:"
   tmux_in capture-pane -p -t play 2>/dev/null | tee "$screen_log" | trim
@@ -247,7 +252,9 @@ play_failed() {
 }
 if ! tmux_in start-server \; set-option -g remain-on-exit on \; \
   set-option -g default-terminal tmux-256color \; \
-  new-session -d -s play -x 80 -y 25 "cd /root/oquilane && exec bash scripts/play.sh"; then
+  new-session -d -s play -x 80 -y 25 'cd /root/oquilane && bash scripts/play.sh
+    echo $? >/tmp/fresh-machine.play-status.new
+    mv /tmp/fresh-machine.play-status.new /tmp/fresh-machine.play-status'; then
   echo "--- bash scripts/play.sh: tmux cannot start inside the root"
   failed=1
 else
@@ -258,6 +265,7 @@ else
   deadline=$(($(now) + 900))
   while (($(now) < deadline)); do
     screen=$(tmux_in capture-pane -p -t play 2>/dev/null) || break
+    played && break
     [ "$(tmux_in display-message -p -t play '#{pane_dead}' 2>/dev/null)" = 1 ] && break
     if grep -q "O Q U I L A N E" <<<"$screen" && grep -q "F4 Quit" <<<"$screen"; then
       menu_at=$(now)
@@ -278,17 +286,18 @@ else
     play_failed "no main menu"
   else
     tmux_in send-keys -t play F4
-    dead=
     for ((i = 0; i < 100; i++)); do
-      dead=$(tmux_in display-message -p -t play '#{pane_dead} #{pane_dead_status}' 2>/dev/null) || break
-      [[ "$dead" == 1* ]] && break
+      played && break
       sleep 0.1
     done
-    if [ "$dead" = "1 0" ]; then
+    exit_status=$(cat "$status_file" 2>/dev/null || true)
+    if [ "$exit_status" = 0 ]; then
       echo "--- bash scripts/play.sh: main menu after $((menu_at - t0)) s; Quit: exit status 0; the screen:"
       tmux_in capture-pane -p -t play | tee "$screen_log" | trim | tail -n 6
+    elif [ -n "$exit_status" ]; then
+      play_failed "Quit ended it with exit status $exit_status"
     else
-      play_failed "Quit did not end it with exit status 0 (pane dead, status: ${dead:-unknown})"
+      play_failed "Quit did not end it within 10 s"
     fi
   fi
   tmux_in kill-server 2>/dev/null || true
