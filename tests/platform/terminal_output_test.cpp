@@ -4,8 +4,12 @@
 // sends for small changes stays small.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/terminal/terminal_output.h"
@@ -14,8 +18,13 @@
 namespace oq::platform::terminal {
 namespace {
 
-// The part of an ANSI terminal the painter's entries use. Anything else it
-// is sent lands in `unknown`, so that stray bytes show up.
+// The part of an ANSI terminal the painter's entries use, of any size at
+// least the screen's. Anything else it is sent lands in `unknown`, so that
+// stray bytes show up. At the right margin it does what xterm does: with
+// automatic margins the glyph after the last column goes to the next row's
+// start (at once, or with the newline glitch only when that glyph comes),
+// cursor movements stop at the margin, and a line feed on the last row
+// scrolls.
 class Terminal {
  public:
   struct Cell {
@@ -24,8 +33,28 @@ class Terminal {
     bool bold = false, blink = false, reverse = false, acs = false;
   };
 
-  Terminal(bool autoMargins, bool newlineGlitch, bool eraseInColour)
-      : am_(autoMargins), xenl_(newlineGlitch), bce_(eraseInColour), cells_(kScreenCells) {}
+  Terminal(bool autoMargins, bool newlineGlitch, bool eraseInColour, int columns = kScreenColumns,
+           int rows = kScreenRows)
+      : am_(autoMargins),
+        xenl_(newlineGlitch),
+        bce_(eraseInColour),
+        width_(columns),
+        height_(rows),
+        cells_(static_cast<size_t>(columns * rows)) {}
+
+  // The window made larger or smaller: what fits stays where it was, the
+  // rest is new blank cells, and the cursor stays inside.
+  void Resize(int columns, int rows) {
+    std::vector<Cell> cells(static_cast<size_t>(columns * rows));
+    for (int r = 0; r < std::min(rows, height_); ++r)
+      for (int c = 0; c < std::min(columns, width_); ++c) cells[r * columns + c] = cells_[r * width_ + c];
+    cells_ = std::move(cells);
+    width_ = columns;
+    height_ = rows;
+    row_ = std::min(row_, rows - 1);
+    col_ = std::min(col_, columns - 1);
+    pendingWrap_ = false;
+  }
 
   void Feed(const std::string& bytes) {
     for (size_t i = 0; i < bytes.size();) {
@@ -43,7 +72,11 @@ class Terminal {
     }
   }
 
-  const Cell& At(int index) const { return cells_[index]; }
+  // A cell of the picture, by its index on the screen.
+  const Cell& At(int index) const { return CellAt(index / kScreenColumns, index % kScreenColumns); }
+  const Cell& CellAt(int row, int col) const { return cells_[row * width_ + col]; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
   int Scrolled() const { return scrolled_; }
   int Row() const { return row_; }
   int Col() const { return col_; }
@@ -113,12 +146,12 @@ class Terminal {
       case 'H': row_ = arg(0, 1) - 1; col_ = arg(1, 1) - 1; break;
       case 'G': col_ = arg(0, 1) - 1; break;
       case 'd': row_ = arg(0, 1) - 1; break;
-      case 'C': col_ = std::min(kScreenColumns - 1, col_ + arg(0, 1)); break;
+      case 'C': col_ = std::min(width_ - 1, col_ + arg(0, 1)); break;
       case 'D': col_ = std::max(0, col_ - arg(0, 1)); break;
       case 'A': row_ = std::max(0, row_ - arg(0, 1)); break;
-      case 'B': row_ = std::min(kScreenRows - 1, row_ + arg(0, 1)); break;
+      case 'B': row_ = std::min(height_ - 1, row_ + arg(0, 1)); break;
       case 'J':
-        for (int k = p[0] == 0 ? row_ * kScreenColumns + col_ : 0; k < kScreenCells; ++k) cells_[k] = Blank();
+        for (int k = p[0] == 0 ? row_ * width_ + col_ : 0; k < width_ * height_; ++k) cells_[k] = Blank();
         break;
       case 'm': Sgr(p); break;
       case 'q':  // cursor shape
@@ -163,7 +196,7 @@ class Terminal {
 
   void Down() {
     pendingWrap_ = false;
-    if (row_ == kScreenRows - 1) {
+    if (row_ == height_ - 1) {
       ++scrolled_;
     } else {
       ++row_;
@@ -178,8 +211,8 @@ class Terminal {
     Cell c = pen_;
     c.glyph = glyph;
     c.acs = charset_[shifted_];
-    cells_[row_ * kScreenColumns + col_] = c;
-    if (col_ < kScreenColumns - 1) {
+    cells_[row_ * width_ + col_] = c;
+    if (col_ < width_ - 1) {
       ++col_;
     } else if (am_ && xenl_) {
       pendingWrap_ = true;
@@ -190,6 +223,7 @@ class Terminal {
   }
 
   bool am_, xenl_, bce_;
+  int width_, height_;
   std::vector<Cell> cells_;
   Cell pen_;
   int row_ = 0, col_ = 0;
@@ -267,34 +301,97 @@ void Scramble(TextScreen& s, std::mt19937& rng) {
   s.SetShape(shapes[pick(4)]);
 }
 
-TEST(ScreenPainter, EveryCellShowsItsLookAfterEveryChange) {
+// The picture on the terminal is the screen, cell for cell, at the top left,
+// and the rest of the terminal holds nothing but blanks; the cursor is where
+// the program put it.
+void ExpectPicture(const Terminal& terminal, const TextScreen& screen, const OutputCaps& caps, bool utf8,
+                   const std::string& what) {
+  ASSERT_EQ(terminal.Unknown(), "") << what;
+  ASSERT_EQ(terminal.Scrolled(), 0) << what;
+  for (int i = 0; i < kScreenCells; ++i)
+    ASSERT_EQ(Shown(terminal.At(i)), Expected(screen.CellAt(i), caps, utf8))
+        << what << " row " << i / kScreenColumns + 1 << " column " << i % kScreenColumns + 1;
+  for (int row = 0; row < terminal.Height(); ++row)
+    for (int col = row < kScreenRows ? kScreenColumns : 0; col < terminal.Width(); ++col)
+      ASSERT_EQ(terminal.CellAt(row, col).glyph, " ") << what << " outside, row " << row + 1 << " column " << col + 1;
+  if (screen.Shape() != CursorShape::Hidden) {
+    EXPECT_EQ(terminal.Row() + 1, screen.CursorRow()) << what;
+    EXPECT_EQ(terminal.Col() + 1, screen.CursorColumn()) << what;
+  }
+}
+
+struct Size {
+  int columns, rows;
+};
+std::string Named(const char* term, bool utf8, const OutputCaps& caps, Size size, int step) {
+  return std::string(term) + (utf8 ? "" : " without UTF-8") + (caps.autoMargins ? " am" : "") +
+         (caps.newlineGlitch ? " xenl" : "") + " at " + std::to_string(size.columns) + "x" +
+         std::to_string(size.rows) + " step " + std::to_string(step);
+}
+
+// Random screens one after the other, each painted over the last, at every
+// size a terminal may have: the wrap at the right margin and the scroll at
+// the bottom are where the terminal's edges are, not the picture's.
+TEST(ScreenPainter, EveryCellShowsItsLookAfterEveryChangeAtEverySize) {
   const Entry entries[] = {
       {"tmux-256color", true}, {"xterm-256color", true}, {"xterm", true},           {"linux", true},
       {"vt100", true},         {"tmux-256color", false}, {"xterm-256color", false},
   };
+  const Size sizes[] = {{80, 25}, {81, 25}, {80, 26}, {100, 30}, {132, 43}, {200, 60}};
+  // Each entry as it is; xterm's also without the newline glitch (the
+  // cursor leaves the margin at once) and without automatic margins.
+  enum Margins { kAsIs, kNoGlitch, kNone };
   for (const Entry& e : entries) {
-    OutputCaps caps = Load(e.term);
-    ScreenPainter painter(caps, ModeOf(caps), e.utf8);
+    for (Margins margins : {kAsIs, kNoGlitch, kNone}) {
+      if (margins != kAsIs && std::string(e.term) != "xterm-256color") continue;
+      OutputCaps caps = Load(e.term);
+      if (margins == kNoGlitch) caps.newlineGlitch = false;
+      if (margins == kNone) caps.autoMargins = caps.newlineGlitch = false;
+      for (Size size : sizes) {
+        ScreenPainter painter(caps, ModeOf(caps), e.utf8);
+        painter.SetTerminalSize(size.columns, size.rows);
+        Terminal terminal(caps.autoMargins, caps.newlineGlitch, caps.eraseInColour, size.columns, size.rows);
+        TextScreen screen;
+        std::mt19937 rng(12);
+        for (int step = 0; step < 40; ++step) {
+          std::string out;
+          painter.Paint(screen, out);
+          screen.ClearDirty();
+          terminal.Feed(out);
+          ExpectPicture(terminal, screen, caps, e.utf8, Named(e.term, e.utf8, caps, size, step));
+          if (HasFatalFailure()) return;
+          Scramble(screen, rng);
+        }
+      }
+    }
+  }
+}
+
+// A terminal made larger keeps what it showed where it was and has new
+// blanks beside it; one made smaller cuts it off. Either way the next paint
+// shows the picture whole, with nothing left of the old one outside it.
+TEST(ScreenPainter, AResizeShowsThePictureWholeAtTheNewSize) {
+  const Size steps[] = {{80, 25}, {132, 43}, {81, 25}, {200, 60}, {80, 25}, {100, 30}, {80, 30}, {80, 25}};
+  for (const char* term : {"tmux-256color", "xterm-256color", "linux"}) {
+    OutputCaps caps = Load(term);
+    ScreenPainter painter(caps, ModeOf(caps), true);
     Terminal terminal(caps.autoMargins, caps.newlineGlitch, caps.eraseInColour);
     TextScreen screen;
-    std::mt19937 rng(12);
-    painter.Invalidate();
-    for (int step = 0; step < 60; ++step) {
-      std::string out;
-      painter.Paint(screen, out);
-      screen.ClearDirty();
-      terminal.Feed(out);
-      ASSERT_EQ(terminal.Unknown(), "") << e.term << " step " << step;
-      ASSERT_EQ(terminal.Scrolled(), 0) << e.term << " step " << step;
-      for (int i = 0; i < kScreenCells; ++i)
-        ASSERT_EQ(Shown(terminal.At(i)), Expected(screen.CellAt(i), caps, e.utf8))
-            << e.term << (e.utf8 ? "" : " without UTF-8") << " step " << step << " row " << i / kScreenColumns + 1
-            << " column " << i % kScreenColumns + 1;
-      if (screen.Shape() != CursorShape::Hidden) {
-        EXPECT_EQ(terminal.Row() + 1, screen.CursorRow()) << e.term << " step " << step;
-        EXPECT_EQ(terminal.Col() + 1, screen.CursorColumn()) << e.term << " step " << step;
+    std::mt19937 rng(7);
+    int step = 0;
+    for (Size size : steps) {
+      terminal.Resize(size.columns, size.rows);
+      painter.SetTerminalSize(size.columns, size.rows);
+      screen.MarkAllDirty();
+      for (int change = 0; change < 4; ++change, ++step) {
+        std::string out;
+        painter.Paint(screen, out);
+        screen.ClearDirty();
+        terminal.Feed(out);
+        ExpectPicture(terminal, screen, caps, true, Named(term, true, caps, size, step));
+        if (HasFatalFailure()) return;
+        Scramble(screen, rng);
       }
-      Scramble(screen, rng);
     }
   }
 }

@@ -303,6 +303,7 @@ void TerminalConsole::Impl::Present() {
   if (TooSmall()) {
     ShowSizeRequest();
   } else if (screen.AnyDirty() || screen.CursorDirty() || !pending.empty()) {
+    painter->SetTerminalSize(cols, rows);
     painter->Paint(screen, pending);
     screen.ClearDirty();
   }

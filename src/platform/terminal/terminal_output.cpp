@@ -270,6 +270,15 @@ void ScreenPainter::Invalidate() {
   pen_ = PenState{};
 }
 
+void ScreenPainter::SetTerminalSize(int width, int height) {
+  width = std::max(width, kScreenColumns);
+  height = std::max(height, kScreenRows);
+  if (width == termColumns_ && height == termRows_) return;
+  termColumns_ = width;
+  termRows_ = height;
+  Invalidate();
+}
+
 // --- cursor movement --------------------------------------------------------
 
 // Along the column, the column kept: a row set, or steps up or down (a line
@@ -415,7 +424,11 @@ std::string ScreenPainter::GlyphBytes(const Look& look) const {
 
 void ScreenPainter::WriteCell(int index, const Look& look, std::string& out) {
   int row = index / kScreenColumns, col = index % kScreenColumns;
-  bool lastCell = index == kScreenCells - 1;
+  // The picture's last column is the terminal's right margin only where the
+  // terminal is exactly as wide; elsewhere the cursor just moves on along
+  // the row, whatever the entry says of its margins.
+  bool atRightMargin = col == kScreenColumns - 1 && termColumns_ == kScreenColumns;
+  bool lastCell = atRightMargin && row == termRows_ - 1;
   if (lastCell && caps_.autoMargins && !caps_.newlineGlitch) {
     // Writing the last cell would scroll the screen: only with the margins
     // switched off for it, or not at all.
@@ -433,12 +446,12 @@ void ScreenPainter::WriteCell(int index, const Look& look, std::string& out) {
   SetPen(look.pen, out);
   out += GlyphBytes(look);
   shown_[index] = look;
-  if (col + 1 < kScreenColumns) {
+  if (!atRightMargin) {
     at_ = Position{row, col + 1};
   } else if (caps_.autoMargins && !caps_.newlineGlitch) {
     at_ = Position{row + 1, 0};
   } else if (caps_.autoMargins) {
-    at_ = Position{row, kScreenColumns};  // waiting at the margin
+    at_ = Position{row, kScreenColumns, true};  // waiting at the margin
   } else {
     at_ = Position{row, col};
   }

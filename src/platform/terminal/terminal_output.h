@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -84,6 +85,11 @@ class ScreenPainter {
   // The terminal's contents can no longer be trusted (someone else had it,
   // it was resized): the next Paint clears it and sends every cell.
   void Invalidate();
+  // The terminal's size in cells, at least the screen's. The picture stays
+  // at its top left whatever the size, but where the right margin and the
+  // last row are decides what writing a row's last cell does to the cursor.
+  // A new size invalidates what the terminal shows.
+  void SetTerminalSize(int width, int height);
 
   // Appends what turns the terminal into `screen`, its cursor included.
   void Paint(const TextScreen& screen, std::string& out);
@@ -104,12 +110,16 @@ class ScreenPainter {
   const OutputCaps& Caps() const { return caps_; }
 
  private:
-  // col kScreenColumns: at the right margin after the row's last cell was
-  // written, where the next glyph goes to the start of the next row.
+  // atMargin: the row's last cell was just written at the terminal's right
+  // margin (col is then kScreenColumns) and the terminal holds the wrap back
+  // until the next glyph, which goes to the start of the next row. Only a
+  // terminal exactly as wide as the screen has its margin there; on a wider
+  // one col kScreenColumns is an ordinary cell right of the picture.
   struct Position {
     int row = -1, col = -1;  // -1: unknown
+    bool atMargin = false;
     bool Known() const { return row >= 0; }
-    bool AtMargin() const { return col == kScreenColumns; }
+    bool AtMargin() const { return atMargin; }
   };
   // The terminal's attributes as last set; unknown after a reset from
   // outside. acsOn: whether the alternate set is on, -1 unknown.
@@ -152,6 +162,7 @@ class ScreenPainter {
   bool sgrMerges_ = false;  // every attribute and colour is a plain ECMA-48 SGR
   std::array<char, 128> acsMap_{};  // vt100 letter -> the terminal's character, 0 if none
 
+  int termColumns_ = kScreenColumns, termRows_ = kScreenRows;
   std::array<Look, kScreenCells> shown_{};
   bool valid_ = false;
   Position at_;
