@@ -3,6 +3,8 @@
 #include "compose/puzzle_build.h"
 
 #include <cctype>
+#include <cstddef>
+#include <cstdint>
 
 #include "puzzle/globals.h"
 #include "puzzle/puzzle_file.h"

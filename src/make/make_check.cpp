@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +21,7 @@
 #include <sstream>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "compose/random_generator.h"
 #include "compose/reading_batch.h"
@@ -27,6 +30,7 @@
 #include "make/check_report.h"
 #include "make/make_commands.h"
 #include "make/make_files.h"
+#include "make/make_grade.h"
 #include "make/make_tool.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/record_format.h"
@@ -402,6 +406,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   compose::CheckGrids(grids, trie, limits, [&](std::size_t g, const compose::GridCheck& check) {
     reportUnchecked(itemOfGrid[g]);
     out << items[reported].label << ": " << QuotationText(grids[g]->quotation) << "\n";
+    WriteGradeLine(*grids[g], trie, out);
     count(ReportGrid(*grids[g], check, options.report, out, items[reported].allowed));
     out.flush();
     ++reported;
@@ -510,6 +515,7 @@ std::string CheckHelpText() {
     << "cuts the list's mildest end and says what it left out. A search given up\n"
     << "after finding readings lists those, with the words that differ in [ ].\n"
     << "The report is the same whatever -j is, unless a time limit is reached.\n"
+    << "Under each acrostic's heading a line gives its grade, as --grade makes it.\n"
     << "\n"
     << "An input file may settle an other reading: a line such as\n"
     << "  allow: DOG / YOU\n"
