@@ -42,18 +42,19 @@ int Bits(Mask m) { return __builtin_popcount(m); }
 int OnlySymbol(Mask m) { return __builtin_ctz(m); }
 
 // Every filling of a row word's squares, each square from its mask, that
-// reads as words of the list. The grammar of a word: parts apart by hyphens;
-// a part is punctuation, then a list word or none, then punctuation, where
-// the list word may be followed by 'S.
+// reads as words of the list or the acrostic's own words. The grammar of a
+// word: parts apart by hyphens; a part is punctuation, then a known word or
+// none, then punctuation, where the word may be followed by 'S. The two
+// tries are walked side by side, so a word of both is found once.
 class Fillings {
  public:
-  Fillings(const WordTrie& trie, const std::vector<Mask>& masks, std::size_t max)
-      : trie_(trie), masks_(masks), max_(max), current_(masks.size(), ' ') {}
+  Fillings(const WordTrie& trie, const WordTrie& own, const std::vector<Mask>& masks, std::size_t max)
+      : trie_(trie), own_(own), masks_(masks), max_(max), current_(masks.size(), ' ') {}
 
   // False when there are more than `max`, or so many ways to try that there
   // might be.
   bool Find(std::vector<std::string>& out) {
-    Walk(0, kLead, 0);
+    Walk(0, kLead, kRoots);
     if (over_) return false;
     std::sort(found_.begin(), found_.end());
     found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
@@ -69,13 +70,30 @@ class Fillings {
     kTrail,       // after the part's word: only punctuation
   };
 
-  void Walk(std::size_t i, Phase phase, int node) {
+  // Where a part's letters so far lead in each trie; kNoNode where they
+  // lead nowhere.
+  struct Nodes {
+    int list, own;
+  };
+  static constexpr Nodes kRoots{0, 0};
+
+  Nodes Next(Nodes at, char c) const {
+    return {at.list == WordTrie::kNoNode ? WordTrie::kNoNode : trie_.Child(at.list, c),
+            at.own == WordTrie::kNoNode ? WordTrie::kNoNode : own_.Child(at.own, c)};
+  }
+  static bool Leads(Nodes at) { return at.list != WordTrie::kNoNode || at.own != WordTrie::kNoNode; }
+  bool EndsWord(Nodes at) const {
+    return (at.list != WordTrie::kNoNode && trie_.EndsListWord(at.list)) ||
+           (at.own != WordTrie::kNoNode && own_.EndsListWord(at.own));
+  }
+
+  void Walk(std::size_t i, Phase phase, Nodes node) {
     if (over_ || ++steps_ > kMaxSteps) {
       over_ = true;
       return;
     }
     if (i == masks_.size()) {
-      if (phase != kWord || trie_.EndsListWord(node)) {
+      if (phase != kWord || EndsWord(node)) {
         found_.push_back(current_);
         if (found_.size() > 2 * max_) over_ = true;  // duplicates are dropped later
       }
@@ -85,28 +103,28 @@ class Fillings {
       const char c = CharOf(OnlySymbol(rest));
       current_[i] = c;
       const bool letter = c >= 'A' && c <= 'Z';
-      const bool ends = phase == kWord && trie_.EndsListWord(node);
+      const bool ends = phase == kWord && EndsWord(node);
       if (c == '-') {
-        if (phase != kWord || ends) Walk(i + 1, kLead, 0);
+        if (phase != kWord || ends) Walk(i + 1, kLead, kRoots);
         continue;
       }
       switch (phase) {
         case kLead:
           if (!letter) {
-            Walk(i + 1, kLead, 0);
-          } else if (const int next = trie_.Child(0, c); next != WordTrie::kNoNode) {
+            Walk(i + 1, kLead, kRoots);
+          } else if (const Nodes next = Next(kRoots, c); Leads(next)) {
             Walk(i + 1, kWord, next);
           }
           break;
         case kWord:
-          if (const int next = trie_.Child(node, c); next != WordTrie::kNoNode) Walk(i + 1, kWord, next);
-          if (!letter && ends) Walk(i + 1, c == '\'' ? kApostrophe : kTrail, 0);
+          if (const Nodes next = Next(node, c); Leads(next)) Walk(i + 1, kWord, next);
+          if (!letter && ends) Walk(i + 1, c == '\'' ? kApostrophe : kTrail, kRoots);
           break;
         case kApostrophe:
-          if (c == 'S' || !letter) Walk(i + 1, kTrail, 0);
+          if (c == 'S' || !letter) Walk(i + 1, kTrail, kRoots);
           break;
         case kTrail:
-          if (!letter) Walk(i + 1, kTrail, 0);
+          if (!letter) Walk(i + 1, kTrail, kRoots);
           break;
       }
     }
@@ -117,6 +135,7 @@ class Fillings {
   static constexpr std::size_t kMaxSteps = std::size_t{1} << 18;
 
   const WordTrie& trie_;
+  const WordTrie& own_;
   const std::vector<Mask>& masks_;
   const std::size_t max_;
   std::size_t steps_ = 0;
@@ -152,8 +171,9 @@ using Finding = std::pair<int, char>;  // a square and its character
 
 class Solver {
  public:
-  Solver(const PuzzleView& view, const WordTrie& trie, const DeductionLimits& limits)
-      : view_(view), trie_(trie), limits_(limits) {}
+  Solver(const PuzzleView& view, const WordTrie& trie, const std::vector<std::string>& ownWords,
+         const DeductionLimits& limits)
+      : view_(view), trie_(trie), own_(ownWords, {}), limits_(limits) {}
 
   Deduction Run() {
     Deduction record;
@@ -300,7 +320,7 @@ class Solver {
       std::vector<Mask> masks;
       for (int q : word.squares) masks.push_back(start_.allowed[static_cast<std::size_t>(q)]);
       std::vector<std::string> fillings;
-      const bool few = Fillings(trie_, masks, limits_.maxFittingWords).Find(fillings);
+      const bool few = Fillings(trie_, own_, masks, limits_.maxFittingWords).Find(fillings);
       if (!few || fillings.empty() || fillings.size() > limits_.maxFittingWords) continue;
       word.known = true;
       word.fillings = std::move(fillings);
@@ -551,6 +571,7 @@ class Solver {
 
   const PuzzleView& view_;
   const WordTrie& trie_;
+  const WordTrie own_;  // the acrostic's own words, as list words
   const DeductionLimits& limits_;
   mutable std::uint64_t work_ = 0;
   int rows_ = 0, columns_ = 0;
@@ -586,7 +607,12 @@ const char* DeductionRuleName(DeductionRule rule) {
 }
 
 Deduction SolveByDeduction(const PuzzleView& view, const WordTrie& words, const DeductionLimits& limits) {
-  return Solver(view, words, limits).Run();
+  return Solver(view, words, {}, limits).Run();
+}
+
+Deduction SolveByDeduction(const PuzzleView& view, const WordTrie& words, const std::vector<std::string>& ownWords,
+                           const DeductionLimits& limits) {
+  return Solver(view, words, ownWords, limits).Run();
 }
 
 }  // namespace oq::compose

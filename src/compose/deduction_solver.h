@@ -70,8 +70,8 @@ struct DeductionLimits {
   std::size_t maxFittingWords = 4096;
   // Choices made in all, those taken back included, before giving up.
   int maxChoices = 200;
-  // Fillings of words looked at, before giving up: a hundred times what the
-  // hardest acrostic of the collection takes.
+  // Fillings of words looked at, before giving up: over a hundred times what
+  // the hardest acrostic of the collection takes.
   std::uint64_t maxWork = std::uint64_t{8} << 20;
 };
 
@@ -103,12 +103,16 @@ struct Deduction {
 };
 
 // Solves `view` with the list words of `words` (a trie's extra words never
-// count). The same view and list give the same record on every machine.
+// count) and the acrostic's `ownWords` (as WordsOfToken gives them), which
+// a reader of its quotation knows whether the list has them or not. The
+// same view and words give the same record on every machine.
 //
-// A row's word reads as the reading search reads it: words of the list
-// apart by hyphens, punctuation around each; and, as a reader takes them,
-// a list word followed by 'S. A word the list does not know at the start (no
-// list word fits it, or too many do) is left to the pools alone.
+// A row's word reads as the reading search reads it: known words apart by
+// hyphens, punctuation around each; and, as a reader takes them, a known
+// word followed by 'S. A word that no known word fits at the start, or too
+// many do, is left to the pools alone.
 Deduction SolveByDeduction(const PuzzleView& view, const WordTrie& words, const DeductionLimits& limits = {});
+Deduction SolveByDeduction(const PuzzleView& view, const WordTrie& words, const std::vector<std::string>& ownWords,
+                           const DeductionLimits& limits = {});
 
 }  // namespace oq::compose

@@ -1,6 +1,7 @@
 // The grade is a function of the record alone, so that it is the same
 // wherever the record is the same: on every machine, for any number of
-// workers, whatever the answer stored beside the grid.
+// workers. Of the answer stored beside the grid, GradeGrid lets the solver
+// know the quotation's words, never where they stand.
 #include "compose/puzzle_grade.h"
 
 #include <algorithm>
@@ -73,12 +74,16 @@ GridShape ShapeOf(const PuzzleView& view) {
   return shape;
 }
 
-PuzzleGrade GradePuzzle(const PuzzleView& view, const WordTrie& words) {
+PuzzleGrade GradePuzzle(const PuzzleView& view, const WordTrie& words, const std::vector<std::string>& ownWords) {
   PuzzleGrade grade;
-  grade.deduction = SolveByDeduction(view, words);
+  grade.deduction = SolveByDeduction(view, words, ownWords);
   grade.grade = GradeOf(grade.deduction);
   grade.shape = ShapeOf(view);
   return grade;
+}
+
+PuzzleGrade GradeGrid(const ReadingGrid& grid, const WordTrie& words) {
+  return GradePuzzle(ViewOf(grid), words, QuotationWords(grid));
 }
 
 }  // namespace oq::compose

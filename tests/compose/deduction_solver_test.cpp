@@ -1,7 +1,8 @@
 // The deduction solver: each rule on a grid made for it (the rules alone, no
 // choices, so the grid shows what they reached), how a row's word reads
-// (punctuation, hyphens, 'S), choices and a guess taken back, grids of no
-// usable shape, and the solver's blindness to the answer.
+// (punctuation, hyphens, 'S), choices and a guess taken back, the
+// acrostic's own words, grids of no usable shape, and the solver's blindness
+// to the answer.
 #include "compose/deduction_solver.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,21 @@ TEST(DeductionSolver, AWordOutsideTheListCanMisleadTheRules) {
   const Deduction d = Solve(GridOf({"ZAP", " I "}, "QQ"), {"ZIP", "I"});
   EXPECT_TRUE(d.contradiction);
   EXPECT_FALSE(d.finished);
+}
+
+TEST(DeductionSolver, KnowsTheAcrosticsOwnWordsBesideTheList) {
+  // As above, with ZAP among the quotation's own words: the bottom word can
+  // only be I, so the middle pool's A goes to the top word, which reads ZAP.
+  const ReadingGrid grid = GridOf({"ZAP", " I "}, "QQ");
+  const Deduction d = SolveByDeduction(ViewOf(grid), WordTrie({"ZIP", "I"}, {}), {"ZAP", "I"});
+  EXPECT_TRUE(d.finished);
+  EXPECT_EQ(d.grid, grid.quotation);
+  // An own word the list has too is one word, not two alike to choose from.
+  const Deduction same = SolveByDeduction(ViewOf(grid), WordTrie({"ZAP", "I"}, {}), {"ZAP", "I"});
+  EXPECT_TRUE(same.finished);
+  EXPECT_EQ(same.choices, 0);
+  // A trie's extra words are no list words, own or not.
+  EXPECT_TRUE(SolveByDeduction(ViewOf(grid), WordTrie({"ZIP", "I"}, {"ZAP"})).contradiction);
 }
 
 TEST(DeductionSolver, GivesUpAfterItsWork) {

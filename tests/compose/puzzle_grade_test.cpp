@@ -1,6 +1,7 @@
 // The grade: its definition as a table of solver records, the measures of a
-// grid's shape, hand-checked acrostics as the creator makes them, and the
-// same grade for a grid whose stored answer is garbled.
+// grid's shape, hand-checked acrostics as the creator makes them (with the
+// quotation's own words too), and the same grade for a grid whose stored
+// answer is garbled.
 #include "compose/puzzle_grade.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,14 @@ TEST(PuzzleGrade, HandCheckedAcrostics) {
         GradePuzzle(ViewOf(stitch), WordTrie({"A", "SNITCH", "IN", "TIME", "SAVES", "NINE", "MEN"}, {}));
     EXPECT_TRUE(g.deduction.contradiction);
     EXPECT_EQ(g.grade, 5);
+    // With the quotation's own words, STITCH fits beside SNITCH; the fourth
+    // column's T then fits only the top row, as the words below take its M
+    // and N (only square), and the rest goes as in the first: grade 2.
+    const PuzzleGrade own = GradeGrid(stitch, WordTrie({"A", "SNITCH", "IN", "TIME", "SAVES", "NINE", "MEN"}, {}));
+    EXPECT_TRUE(own.deduction.finished);
+    EXPECT_TRUE(own.deduction.Used(DeductionRule::kOnlySquare));
+    EXPECT_EQ(own.deduction.choices, 1);
+    EXPECT_EQ(own.grade, 2);
   }
 }
 
