@@ -4,8 +4,6 @@
 // every quotation's words added, one search per acrostic and the report.
 #include "make/make_check.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -39,16 +37,8 @@ namespace oq::make {
 
 namespace {
 
-// The Debian lists are 1 to 5 MB; anything far larger is not a word list.
-constexpr std::size_t kMaxWordListBytes = 32 * 1024 * 1024;
 constexpr int kMaxLimit = 1000;
 constexpr double kMaxTimeLimit = 24 * 60 * 60;
-
-// scowl's sizes: a file of size N holds the words first met at N, commoner
-// the smaller N is.
-constexpr int kScowlSizes[] = {10, 20, 35, 40, 50, 55, 60, 70, 80, 95};
-constexpr int kDefaultListSize = 60;
-constexpr int kDefaultCommonSize = 35;
 
 constexpr int kMaxWorkers = 256;
 constexpr int kDefaultLimit = 50;
@@ -62,9 +52,7 @@ struct CheckOptions {
     report.runTimeLimit = kDefaultRunTimeLimit;
   }
   std::string file;
-  std::string words;  // empty: the default list
-  bool allWords = false;
-  int listSize = 0, commonSize = 0;  // 0: the defaults
+  WordOptions words;
   int workers = 0;  // 0: one per core
   ReportOptions report;
 };
@@ -75,18 +63,6 @@ bool ParseSeconds(const std::string& v, double& seconds) {
   const double s = std::strtod(v.c_str(), &end);
   if (v.empty() || *end != '\0' || errno != 0 || !std::isfinite(s) || s <= 0 || s > kMaxTimeLimit) return false;
   seconds = s;
-  return true;
-}
-
-bool ParseScowlSize(const std::string& v, int& size) {
-  int n = 0;
-  char* end = nullptr;
-  errno = 0;
-  const long x = std::strtol(v.c_str(), &end, 10);
-  if (v.empty() || *end != '\0' || errno != 0) return false;
-  n = static_cast<int>(x);
-  if (std::find(std::begin(kScowlSizes), std::end(kScowlSizes), n) == std::end(kScowlSizes)) return false;
-  size = n;
   return true;
 }
 
@@ -124,17 +100,14 @@ int ParseOptions(const std::vector<std::string>& args, CheckOptions& options, st
   std::vector<std::string> files;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    const bool takesValue =
-        a == "--words" || a == "--limit" || a == "--time-limit" || a == "--run-time-limit" || a == "-j" ||
-        a == "--list-size" || a == "--common-size";
+    std::string problem;
+    if (const int word = ParseWordOption(args, i, options.words, problem)) {
+      if (word < 0) return refuse(problem);
+      continue;
+    }
+    const bool takesValue = a == "--limit" || a == "--time-limit" || a == "--run-time-limit" || a == "-j";
     if (takesValue && i + 1 == args.size()) return refuse(a + " needs a value");
-    if (a == "--words") {
-      options.words = args[++i];
-      if (options.words.empty()) return refuse("--words needs a file name");
-    } else if (a == "--list-size" || a == "--common-size") {
-      if (!ParseScowlSize(args[++i], a == "--list-size" ? options.listSize : options.commonSize))
-        return refuse(a + " takes one of scowl's sizes: 10, 20, 35, 40, 50, 55, 60, 70, 80, 95");
-    } else if (a == "--limit") {
+    if (a == "--limit") {
       if (!ParseWhole(args[++i], 1, kMaxLimit, options.report.limit))
         return refuse("--limit takes a whole number from 1 to " + std::to_string(kMaxLimit));
     } else if (a == "-j") {
@@ -146,8 +119,6 @@ int ParseOptions(const std::vector<std::string>& args, CheckOptions& options, st
         return refuse(a + " takes a number of seconds above 0 and at most 86400");
     } else if (a == "--hide-punctuation") {
       options.report.hidePunctuation = true;
-    } else if (a == "--all-words") {
-      options.allWords = true;
     } else if (a.size() > 1 && a[0] == '-') {
       return refuse("unknown option " + Printable(a));
     } else {
@@ -155,11 +126,7 @@ int ParseOptions(const std::vector<std::string>& args, CheckOptions& options, st
     }
   }
   if (files.size() != 1) return refuse("give one FILE to check, an input file or a puzzle file");
-  if (!options.words.empty() && (options.listSize || options.commonSize))
-    return refuse("--list-size and --common-size choose among scowl's lists, not with --words");
-  const int listSize = options.listSize ? options.listSize : kDefaultListSize;
-  if (options.commonSize > listSize || (!options.listSize && options.commonSize > kDefaultListSize))
-    return refuse("--common-size cannot be above --list-size (" + std::to_string(listSize) + ")");
+  if (std::string problem; !WordOptionsAgree(options.words, problem)) return refuse(problem);
   options.file = files[0];
   return 0;
 }
@@ -228,86 +195,6 @@ bool ItemsOfPuzzleFile(const std::string& path, std::vector<CheckItem>& items, s
   return true;
 }
 
-// The words a check reads with: one text of the list's entries, read as
-// `entries` says, and where it is graded, the part of the text of each grade.
-struct WordSource {
-  std::string text;
-  compose::ListEntries entries = compose::ListEntries::kPlainWords;
-  struct Grade {
-    int grade;
-    std::size_t begin, end;
-  };
-  std::vector<Grade> grades;  // commonest first; empty: no grades
-  std::string shown;          // for the report's words: line
-  std::string note;           // why the default list is not scowl
-};
-
-bool ReadList(const std::string& path, std::string& text, std::ostream& err) {
-  bool tooLarge = false;
-  if (!ReadRegularFile(path, kMaxWordListBytes, text, tooLarge, err)) {
-    if (tooLarge) err << kMakeProgram << ": " << Printable(path) << ": too large for a word list\n";
-    return false;
-  }
-  return true;
-}
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
-}
-
-// scowl's English and American words, contractions and (for the pronoun I
-// and the letters A and O, which it keeps there) capitalised words of each
-// size up to the list's; with --all-words its abbreviations and names too.
-bool LoadScowl(const CheckOptions& options, const std::string& folder, WordSource& source, std::ostream& err) {
-  const int listSize = options.listSize ? options.listSize : kDefaultListSize;
-  std::vector<std::string> kinds = {"words", "contractions", "upper"};
-  if (options.allWords) kinds.insert(kinds.end(), {"abbreviations", "proper-names"});
-  source.entries = options.allWords ? compose::ListEntries::kAll : compose::ListEntries::kGradedWords;
-  for (int size : kScowlSizes) {
-    if (size > listSize) break;
-    const std::size_t begin = source.text.size();
-    for (const char* variant : {"english", "american"})
-      for (const std::string& kind : kinds) {
-        const std::string path = folder + "/" + variant + "-" + kind + "." + std::to_string(size);
-        if (!Exists(path)) continue;
-        std::string text;
-        if (!ReadList(path, text, err)) return false;
-        if (source.text.size() + text.size() > kMaxWordListBytes) {
-          err << kMakeProgram << ": " << Printable(folder) << ": too large for a word list\n";
-          return false;
-        }
-        source.text += text;
-        if (!source.text.empty() && source.text.back() != '\n') source.text += '\n';
-      }
-    source.grades.push_back({size, begin, source.text.size()});
-  }
-  source.shown = "scowl's English words of sizes up to " + std::to_string(listSize) + " in " + Printable(folder);
-  return true;
-}
-
-bool LoadWordList(const CheckOptions& options, const CheckSurroundings& surroundings, WordSource& source,
-                  std::ostream& err) {
-  if (!options.words.empty()) {
-    source.entries = options.allWords ? compose::ListEntries::kAll : compose::ListEntries::kPlainWords;
-    source.shown = Printable(options.words);
-    return ReadList(options.words, source.text, err);
-  }
-  if (Exists(surroundings.scowlFolder + "/english-words.10")) return LoadScowl(options, surroundings.scowlFolder, source, err);
-  const std::string& fallback = surroundings.defaultWordList;
-  if (!Exists(fallback)) {
-    err << kMakeProgram << ": no word list: neither " << Printable(surroundings.scowlFolder) << " nor "
-        << Printable(fallback) << " is there; give one with --words FILE (on Debian, the package scowl installs "
-        << kScowlFolder << ")\n";
-    return false;
-  }
-  source.entries = options.allWords ? compose::ListEntries::kAll : compose::ListEntries::kPlainWords;
-  source.shown = Printable(fallback);
-  source.note = "scowl is not installed (" + Printable(surroundings.scowlFolder) +
-                "), so every word counts as common and none is weak";
-  return ReadList(fallback, source.text, err);
-}
-
 std::string QuotationText(const std::vector<std::string>& rows) { return ReadingText(rows, rows); }
 
 }  // namespace
@@ -352,25 +239,24 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
                         : ReadInput(options.file, contents, err) && ItemsOfInput(options.file, contents, items, err);
   if (!read) return kCheckFailed;
 
-  WordSource source;
-  if (!LoadWordList(options, surroundings, source, err)) return kCheckFailed;
+  WordList list;
+  if (!LoadWordList(options.words, surroundings, list, err)) return kCheckFailed;
   std::vector<std::string> quotationWords;
   for (const CheckItem& item : items)
     if (item.grid)
       for (std::string& w : compose::QuotationWords(*item.grid)) quotationWords.push_back(std::move(w));
-  std::vector<compose::WordTrie::GradedPart> parts;
-  for (const WordSource::Grade& g : source.grades) parts.push_back({g.end, g.grade});
-  const compose::WordTrie trie(source.text, source.entries, quotationWords, parts);
+  const compose::WordTrie trie(list.text, list.entries, quotationWords, list.parts);
+  // The grade line's words: a reader's, the common ones alone.
+  const compose::WordTrie common = CommonWords(list);
   options.report.trie = &trie;
-  out << "words: " << source.shown << " (" << trie.ListWordCount()
-      << (trie.ListWordCount() == 1 ? " word" : " words");
-  if (!source.grades.empty()) {
-    options.report.commonGrade = options.commonSize ? options.commonSize : kDefaultCommonSize;
-    out << "; common: sizes up to " << options.report.commonGrade << ", "
-        << trie.GradedWordCount(options.report.commonGrade) << " words";
-  }
+  options.report.commonGrade = list.commonGrade;
+  out << "words: " << list.shown << " (" << trie.ListWordCount() << (trie.ListWordCount() == 1 ? " word" : " words");
+  if (!list.parts.empty())
+    out << "; common: sizes up to " << list.commonGrade << ", " << trie.GradedWordCount(list.commonGrade) << " words";
   out << ")\n";
-  if (!source.note.empty()) out << "words: " << source.note << "\n";
+  if (list.scowlMissing)
+    out << "words: scowl is not installed (" << Printable(list.scowlFolder)
+        << "), so every word counts as common and none is weak\n";
 
   std::vector<const compose::ReadingGrid*> grids;
   std::vector<std::size_t> itemOfGrid;
@@ -406,7 +292,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   compose::CheckGrids(grids, trie, limits, [&](std::size_t g, const compose::GridCheck& check) {
     reportUnchecked(itemOfGrid[g]);
     out << items[reported].label << ": " << QuotationText(grids[g]->quotation) << "\n";
-    WriteGradeLine(*grids[g], trie, out);
+    WriteGradeLine(*grids[g], common, out);
     count(ReportGrid(*grids[g], check, options.report, out, items[reported].allowed));
     out.flush();
     ++reported;
@@ -515,7 +401,8 @@ std::string CheckHelpText() {
     << "cuts the list's mildest end and says what it left out. A search given up\n"
     << "after finding readings lists those, with the words that differ in [ ].\n"
     << "The report is the same whatever -j is, unless a time limit is reached.\n"
-    << "Under each acrostic's heading a line gives its grade, as --grade makes it.\n"
+    << "Under each acrostic's heading a line gives its grade, as --grade makes it\n"
+    << "with the same word options: from the common words and the quotation's own.\n"
     << "\n"
     << "An input file may settle an other reading: a line such as\n"
     << "  allow: DOG / YOU\n"

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "make/make_words.h"
+
 namespace oq::make {
 
 // Exit statuses of --check.
@@ -19,15 +21,9 @@ constexpr int kCheckAmbiguous = 3;  // some acrostic is ambiguous
 constexpr int kCheckUndecided = 4;  // none ambiguous, some not decided in time
 constexpr int kCheckWeak = 5;       // none ambiguous or undecided, some weak
 
-// Debian's scowl: English words in files by commonness, the default list.
-constexpr const char kScowlFolder[] = "/usr/share/dict/scowl";
-// Where scowl is missing: Debian's wamerican, every word taken as common.
-constexpr const char kDefaultWordList[] = "/usr/share/dict/words";
-
-// What the command takes from its surroundings, so that tests can set them.
-struct CheckSurroundings {
-  std::string scowlFolder = kScowlFolder;
-  std::string defaultWordList = kDefaultWordList;
+// What the command takes from its surroundings, so that tests can set them:
+// where the word lists are (make_words.h), and the clock and the cores.
+struct CheckSurroundings : WordPlaces {
   // Seconds on a clock that never goes back; the time limits are measured
   // on it, by every worker at once.
   std::function<double()> seconds;

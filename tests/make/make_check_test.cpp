@@ -300,6 +300,38 @@ TEST_F(MakeCheck, EachAcrosticsGradeStandsUnderItsHeading) {
                 Out().substr(Out().find("  ambiguous")));
 }
 
+TEST_F(MakeCheck, TheGradeKnowsTheCommonWordsAndTheQuotationsOwn) {
+  WriteText("in.txt", InputOf({kToErr, kStitch}));
+  // Of the quotations' words only A and IN are in the list, and each
+  // acrostic knows its own: IS, the first's, no longer fits where the
+  // second's IN stands (as it does above), and only TIME above NINE or below
+  // it is a choice. SNITCH is rare until the common size takes it in, and
+  // then fits the top row beside STITCH until the fourth column's T is seen
+  // to fit only there.
+  std::filesystem::create_directory("scowl");
+  WriteText("scowl/english-words.10", "a\nin\n");
+  WriteText("scowl/english-words.50", "snitch\n");
+  surroundings_.scowlFolder = "scowl";
+  auto grades = [this] {
+    std::istringstream in(WithGrades());
+    std::string kept;
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("  grade ", 0) == 0) kept += line + "\n";
+    return kept;
+  };
+  const std::string rare =
+      "  grade 1: only word, 2 rounds\n"
+      "  grade 2: only word, 4 rounds, 1 choice\n";
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"in.txt"}, {"--list-size", "70", "in.txt"}}) {
+    Check(args);
+    EXPECT_EQ(grades(), rare) << WithGrades();
+  }
+  Check({"--common-size", "50", "in.txt"});
+  EXPECT_EQ(grades(),
+            "  grade 1: only word, 2 rounds\n"
+            "  grade 2: only square, 6 rounds, 1 choice\n");
+}
+
 TEST_F(MakeCheck, NamesAndTheLikeAreLeftOutOfTheListUnlessAllWordsAreWanted) {
   WriteText("in.txt", InputOf({kToErr}));
   WriteText("names.txt", "Ere\nere's\ne.r.e\n");
