@@ -42,14 +42,16 @@ int Bits(Mask m) { return __builtin_popcount(m); }
 int OnlySymbol(Mask m) { return __builtin_ctz(m); }
 
 // Every filling of a row word's squares, each square from its mask, that
-// reads as words of the list or the acrostic's own words. The grammar of a
-// word: parts apart by hyphens; a part is punctuation, then a known word or
-// none, then punctuation, where the word may be followed by 'S. The two
-// tries are walked side by side, so a word of both is found once.
+// reads as known words: the list's up to a grade, or the acrostic's own. The
+// grammar of a word: parts apart by hyphens; a part is punctuation, then a
+// known word or none, then punctuation, where the word may be followed by
+// 'S. The two tries are walked side by side, so a word of both is found
+// once; of the list's trie only the paths to its known words are walked.
 class Fillings {
  public:
-  Fillings(const WordTrie& trie, const WordTrie& own, const std::vector<Mask>& masks, std::size_t max)
-      : trie_(trie), own_(own), masks_(masks), max_(max), current_(masks.size(), ' ') {}
+  Fillings(const WordTrie& trie, int upToGrade, const WordTrie& own, const std::vector<Mask>& masks,
+           std::size_t max)
+      : trie_(trie), upToGrade_(upToGrade), own_(own), masks_(masks), max_(max), current_(masks.size(), ' ') {}
 
   // False when there are more than `max`, or so many ways to try that there
   // might be.
@@ -78,12 +80,13 @@ class Fillings {
   static constexpr Nodes kRoots{0, 0};
 
   Nodes Next(Nodes at, char c) const {
-    return {at.list == WordTrie::kNoNode ? WordTrie::kNoNode : trie_.Child(at.list, c),
-            at.own == WordTrie::kNoNode ? WordTrie::kNoNode : own_.Child(at.own, c)};
+    int list = at.list == WordTrie::kNoNode ? WordTrie::kNoNode : trie_.Child(at.list, c);
+    if (list != WordTrie::kNoNode && !trie_.LeadsToListWordUpTo(list, upToGrade_)) list = WordTrie::kNoNode;
+    return {list, at.own == WordTrie::kNoNode ? WordTrie::kNoNode : own_.Child(at.own, c)};
   }
   static bool Leads(Nodes at) { return at.list != WordTrie::kNoNode || at.own != WordTrie::kNoNode; }
   bool EndsWord(Nodes at) const {
-    return (at.list != WordTrie::kNoNode && trie_.EndsListWord(at.list)) ||
+    return (at.list != WordTrie::kNoNode && trie_.EndsListWordUpTo(at.list, upToGrade_)) ||
            (at.own != WordTrie::kNoNode && own_.EndsListWord(at.own));
   }
 
@@ -135,6 +138,7 @@ class Fillings {
   static constexpr std::size_t kMaxSteps = std::size_t{1} << 18;
 
   const WordTrie& trie_;
+  const int upToGrade_;
   const WordTrie& own_;
   const std::vector<Mask>& masks_;
   const std::size_t max_;
@@ -171,9 +175,8 @@ using Finding = std::pair<int, char>;  // a square and its character
 
 class Solver {
  public:
-  Solver(const PuzzleView& view, const WordTrie& trie, const std::vector<std::string>& ownWords,
-         const DeductionLimits& limits)
-      : view_(view), trie_(trie), own_(ownWords, {}), limits_(limits) {}
+  Solver(const PuzzleView& view, const KnownWords& words, const DeductionLimits& limits)
+      : view_(view), trie_(words.list), upToGrade_(words.upToGrade), own_(words.own, {}), limits_(limits) {}
 
   Deduction Run() {
     Deduction record;
@@ -320,7 +323,7 @@ class Solver {
       std::vector<Mask> masks;
       for (int q : word.squares) masks.push_back(start_.allowed[static_cast<std::size_t>(q)]);
       std::vector<std::string> fillings;
-      const bool few = Fillings(trie_, own_, masks, limits_.maxFittingWords).Find(fillings);
+      const bool few = Fillings(trie_, upToGrade_, own_, masks, limits_.maxFittingWords).Find(fillings);
       if (!few || fillings.empty() || fillings.size() > limits_.maxFittingWords) continue;
       word.known = true;
       word.fillings = std::move(fillings);
@@ -571,6 +574,7 @@ class Solver {
 
   const PuzzleView& view_;
   const WordTrie& trie_;
+  const int upToGrade_;
   const WordTrie own_;  // the acrostic's own words, as list words
   const DeductionLimits& limits_;
   mutable std::uint64_t work_ = 0;
@@ -606,13 +610,12 @@ const char* DeductionRuleName(DeductionRule rule) {
   return "";
 }
 
-Deduction SolveByDeduction(const PuzzleView& view, const WordTrie& words, const DeductionLimits& limits) {
-  return Solver(view, words, {}, limits).Run();
+Deduction SolveByDeduction(const PuzzleView& view, const KnownWords& words, const DeductionLimits& limits) {
+  return Solver(view, words, limits).Run();
 }
 
-Deduction SolveByDeduction(const PuzzleView& view, const WordTrie& words, const std::vector<std::string>& ownWords,
-                           const DeductionLimits& limits) {
-  return Solver(view, words, ownWords, limits).Run();
+Deduction SolveByDeduction(const PuzzleView& view, const WordTrie& words, const DeductionLimits& limits) {
+  return SolveByDeduction(view, KnownWords{words, 0, {}}, limits);
 }
 
 }  // namespace oq::compose

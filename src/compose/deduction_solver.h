@@ -102,17 +102,27 @@ struct Deduction {
   bool Used(DeductionRule rule) const { return rounds[static_cast<std::size_t>(rule)] > 0; }
 };
 
-// Solves `view` with the list words of `words` (a trie's extra words never
-// count) and the acrostic's `ownWords` (as WordsOfToken gives them), which
-// a reader of its quotation knows whether the list has them or not. The
-// same view and words give the same record on every machine.
+// The words the solver knows.
+struct KnownWords {
+  // The list words of a trie, a trie's extra words never; of a graded list
+  // those of grades up to `upToGrade` alone, unless it is 0. The rest of
+  // the trie is as if it were not there.
+  const WordTrie& list;
+  int upToGrade = 0;
+  // The acrostic's own words, as WordsOfToken gives them, which a reader of
+  // its quotation knows whether the list has them or not.
+  std::vector<std::string> own;
+};
+
+// Solves `view` with the known words. The same view and words give the same
+// record on every machine; the words count, not the trie that holds them.
 //
 // A row's word reads as the reading search reads it: known words apart by
 // hyphens, punctuation around each; and, as a reader takes them, a known
 // word followed by 'S. A word that no known word fits at the start, or too
 // many do, is left to the pools alone.
+Deduction SolveByDeduction(const PuzzleView& view, const KnownWords& words, const DeductionLimits& limits = {});
+// With every list word of `words` and no own words.
 Deduction SolveByDeduction(const PuzzleView& view, const WordTrie& words, const DeductionLimits& limits = {});
-Deduction SolveByDeduction(const PuzzleView& view, const WordTrie& words, const std::vector<std::string>& ownWords,
-                           const DeductionLimits& limits = {});
 
 }  // namespace oq::compose

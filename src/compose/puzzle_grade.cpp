@@ -74,16 +74,18 @@ GridShape ShapeOf(const PuzzleView& view) {
   return shape;
 }
 
-PuzzleGrade GradePuzzle(const PuzzleView& view, const WordTrie& words, const std::vector<std::string>& ownWords) {
+PuzzleGrade GradePuzzle(const PuzzleView& view, const KnownWords& words) {
   PuzzleGrade grade;
-  grade.deduction = SolveByDeduction(view, words, ownWords);
+  grade.deduction = SolveByDeduction(view, words);
   grade.grade = GradeOf(grade.deduction);
   grade.shape = ShapeOf(view);
   return grade;
 }
 
-PuzzleGrade GradeGrid(const ReadingGrid& grid, const WordTrie& words) {
-  return GradePuzzle(ViewOf(grid), words, QuotationWords(grid));
+PuzzleGrade GradePuzzle(const PuzzleView& view, const WordTrie& words) { return GradePuzzle(view, KnownWords{words, 0, {}}); }
+
+PuzzleGrade GradeGrid(const ReadingGrid& grid, const WordTrie& words, int upToGrade) {
+  return GradePuzzle(ViewOf(grid), KnownWords{words, upToGrade, QuotationWords(grid)});
 }
 
 }  // namespace oq::compose

@@ -52,12 +52,14 @@ struct PuzzleGrade {
   Deduction deduction;
   GridShape shape;
 };
-PuzzleGrade GradePuzzle(const PuzzleView& view, const WordTrie& words, const std::vector<std::string>& ownWords = {});
+PuzzleGrade GradePuzzle(const PuzzleView& view, const KnownWords& words);
+PuzzleGrade GradePuzzle(const PuzzleView& view, const WordTrie& words);
 
 // An acrostic's grade as the commands give it: from its view, the list words
-// of `words` and its quotation's own words, which count for it as they do
-// for the reading search (reading_search.h), so that a name or an old word
-// the list lacks does not stop the solver. Where they go it finds itself.
-PuzzleGrade GradeGrid(const ReadingGrid& grid, const WordTrie& words);
+// of `words` up to `upToGrade` (KnownWords) and its quotation's own words,
+// which count for it as they do for the reading search (reading_search.h),
+// so that a name or an old word the list lacks does not stop the solver.
+// Where they go it finds itself.
+PuzzleGrade GradeGrid(const ReadingGrid& grid, const WordTrie& words, int upToGrade = 0);
 
 }  // namespace oq::compose

@@ -95,7 +95,7 @@ std::vector<std::string> ParseWordList(const std::string& text, ListEntries entr
   return words;
 }
 
-WordTrie::WordTrie() : nodes_(1) {}
+WordTrie::WordTrie() : nodes_(1), commonestBelow_(1, 0) {}
 
 // The usable words side by side in one buffer, upper case, each ended by a
 // 0 byte that sorts before every symbol and then its grade (0 for none); a
@@ -257,6 +257,22 @@ void WordTrie::Build(Words all, bool graded) {
       node.endings |= (below << 1) | ((below >> (kLongest - 1)) ? 1u << kLongest : 0u);
     }
   }
+  NoteCommonestBelow();
+}
+
+void WordTrie::NoteCommonestBelow() {
+  commonestBelow_.assign(nodes_.size(), 0);
+  // Children come after their parent, so each node's are done before it.
+  for (std::size_t n = nodes_.size(); n-- > 0;) {
+    const Node& node = nodes_[n];
+    int commonest = EndsListWord(static_cast<int>(n)) ? WordGrade(static_cast<int>(n)) : 256;
+    const int count = BitsIn(node.children & ~kListWordBit);
+    for (int k = 0; k < count; ++k) {
+      const uint8_t below = commonestBelow_[static_cast<std::size_t>(node.firstChild + k)];
+      if (below != 0) commonest = std::min<int>(commonest, below);
+    }
+    commonestBelow_[n] = commonest == 256 ? 0 : static_cast<uint8_t>(commonest);
+  }
 }
 
 void WordTrie::GradeListWords(std::string_view listText, ListEntries entries, int grade) {
@@ -271,6 +287,7 @@ void WordTrie::GradeListWords(std::string_view listText, ListEntries entries, in
     uint8_t& known = grades_[static_cast<std::size_t>(node)];
     if (known == 0 && EndsListWord(node)) known = g;
   });
+  NoteCommonestBelow();
 }
 
 std::size_t WordTrie::GradedWordCount(int grade) const {

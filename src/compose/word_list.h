@@ -91,6 +91,20 @@ class WordTrie {
   // The list words of a grade from 1 up to `grade`.
   std::size_t GradedWordCount(int grade) const;
 
+  // The list words up to a grade, as a trie of their own would hold them:
+  // whether one ends at the node, and whether one ends at or below it, so
+  // that a walk can leave the rest of the trie (extra words, rarer words)
+  // as if it were not there. `grade` 0 takes every list word; on a list
+  // that is not graded every list word is of grade 1, and on a graded one a
+  // word without a grade counts as rarer than all.
+  bool EndsListWordUpTo(int node, int grade) const {
+    return EndsListWord(node) && (grade == 0 || WordGrade(node) <= grade);
+  }
+  bool LeadsToListWordUpTo(int node, int grade) const {
+    const uint8_t commonest = commonestBelow_[static_cast<std::size_t>(node)];
+    return commonest != 0 && (grade == 0 || commonest <= grade);
+  }
+
   std::size_t ListWordCount() const { return listWordCount_; }
   std::size_t NodeCount() const { return nodes_.size(); }
 
@@ -129,9 +143,19 @@ class WordTrie {
 
   struct Words;
   void Build(Words words, bool graded);
+  // A list word's grade for EndsListWordUpTo, from 1 to 255.
+  int WordGrade(int node) const {
+    if (grades_.empty()) return 1;
+    const uint8_t g = grades_[static_cast<std::size_t>(node)];
+    return g ? g : 255;
+  }
+  void NoteCommonestBelow();
 
   std::vector<Node> nodes_;
   std::vector<uint8_t> grades_;  // per node; empty until a list is graded
+  // Per node: the smallest WordGrade of the list words at or below it; 0
+  // for none.
+  std::vector<uint8_t> commonestBelow_;
   std::size_t listWordCount_ = 0;
 };
 

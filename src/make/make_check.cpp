@@ -246,8 +246,6 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (item.grid)
       for (std::string& w : compose::QuotationWords(*item.grid)) quotationWords.push_back(std::move(w));
   const compose::WordTrie trie(list.text, list.entries, quotationWords, list.parts);
-  // The grade line's words: a reader's, the common ones alone.
-  const compose::WordTrie common = CommonWords(list);
   options.report.trie = &trie;
   options.report.commonGrade = list.commonGrade;
   out << "words: " << list.shown << " (" << trie.ListWordCount() << (trie.ListWordCount() == 1 ? " word" : " words");
@@ -292,7 +290,8 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   compose::CheckGrids(grids, trie, limits, [&](std::size_t g, const compose::GridCheck& check) {
     reportUnchecked(itemOfGrid[g]);
     out << items[reported].label << ": " << QuotationText(grids[g]->quotation) << "\n";
-    WriteGradeLine(*grids[g], common, out);
+    // The grade knows the common words alone, as a reader does.
+    WriteGradeLine(*grids[g], trie, list.commonGrade, out);
     count(ReportGrid(*grids[g], check, options.report, out, items[reported].allowed));
     out.flush();
     ++reported;

@@ -191,8 +191,9 @@ std::string GradeReason(const PuzzleGrade& grade) {
          std::to_string(d.letterSquares) + " squares";
 }
 
-void WriteGradeLine(const compose::ReadingGrid& grid, const compose::WordTrie& words, std::ostream& out) {
-  const PuzzleGrade g = compose::GradeGrid(grid, words);
+void WriteGradeLine(const compose::ReadingGrid& grid, const compose::WordTrie& words, int upToGrade,
+                    std::ostream& out) {
+  const PuzzleGrade g = compose::GradeGrid(grid, words, upToGrade);
   out << "  grade " << g.grade << ": " << GradeReason(g) << "\n";
 }
 

@@ -82,9 +82,9 @@ struct WordList {
 bool LoadWordList(const WordOptions& options, const WordPlaces& places, WordList& list, std::ostream& err,
                   bool quiet = false);
 
-// The common words of the list as list words, and no extra words, so that a
-// grade made with them depends on its acrostic alone and not on the others
-// of its file.
+// The common words of the list alone, for the grade of --grade and --print:
+// the trie a grade reads as --check's trie up to the common grade
+// (compose::KnownWords), without the rarer words the search needs.
 compose::WordTrie CommonWords(const WordList& list);
 
 }  // namespace oq::make

@@ -160,11 +160,13 @@ TEST(DeductionSolver, KnowsTheAcrosticsOwnWordsBesideTheList) {
   // As above, with ZAP among the quotation's own words: the bottom word can
   // only be I, so the middle pool's A goes to the top word, which reads ZAP.
   const ReadingGrid grid = GridOf({"ZAP", " I "}, "QQ");
-  const Deduction d = SolveByDeduction(ViewOf(grid), WordTrie({"ZIP", "I"}, {}), {"ZAP", "I"});
+  const WordTrie list({"ZIP", "I"}, {});
+  const Deduction d = SolveByDeduction(ViewOf(grid), KnownWords{list, 0, {"ZAP", "I"}});
   EXPECT_TRUE(d.finished);
   EXPECT_EQ(d.grid, grid.quotation);
   // An own word the list has too is one word, not two alike to choose from.
-  const Deduction same = SolveByDeduction(ViewOf(grid), WordTrie({"ZAP", "I"}, {}), {"ZAP", "I"});
+  const WordTrie both({"ZAP", "I"}, {});
+  const Deduction same = SolveByDeduction(ViewOf(grid), KnownWords{both, 0, {"ZAP", "I"}});
   EXPECT_TRUE(same.finished);
   EXPECT_EQ(same.choices, 0);
   // A trie's extra words are no list words, own or not.

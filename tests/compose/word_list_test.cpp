@@ -166,11 +166,32 @@ TEST(WordTrie, GradesOfAListInPartsByCommonness) {
     EXPECT_EQ(trie->Find("CS"), WordTrie::kNoNode) << "a letter's plural";
     EXPECT_EQ(trie->ListWordCount(), 4u);
     EXPECT_EQ(trie->GradedWordCount(35), 3u);
+    // The words up to a grade, and the paths to them: TIDE, an extra word,
+    // is on none; THO is of grade 60.
+    const struct {
+      const char* path;
+      int grade;
+      bool ends, leads;
+    } upTo[] = {
+        {"TIE", 10, true, true},   {"AS", 10, false, false}, {"AS", 35, true, true}, {"T", 10, false, true},
+        {"TH", 35, false, false},  {"THO", 60, true, true},  {"THO", 0, true, true}, {"TID", 0, false, false},
+        {"TIDE", 0, false, false},
+    };
+    for (const auto& c : upTo) {
+      const int node = trie->Find(c.path);
+      ASSERT_NE(node, WordTrie::kNoNode) << c.path;
+      EXPECT_EQ(trie->EndsListWordUpTo(node, c.grade), c.ends) << c.path << c.grade;
+      EXPECT_EQ(trie->LeadsToListWordUpTo(node, c.grade), c.leads) << c.path << c.grade;
+    }
   }
-  // An ungraded list has no grades; the plain filter keeps the plural.
-  const WordTrie plain(text, ListEntries::kPlainWords, {});
+  // An ungraded list has no grades, and all its words are as common as any;
+  // the plain filter keeps the plural.
+  const WordTrie plain(text, ListEntries::kPlainWords, {"TIDE"});
   EXPECT_EQ(plain.GradeOf(plain.Find("TIE")), 0);
   EXPECT_NE(plain.Find("CS"), WordTrie::kNoNode);
+  EXPECT_TRUE(plain.EndsListWordUpTo(plain.Find("THO"), 10));
+  EXPECT_TRUE(plain.LeadsToListWordUpTo(plain.Find("TH"), 10));
+  EXPECT_FALSE(plain.LeadsToListWordUpTo(plain.Find("TID"), 0));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "make/make_commands.h"
+#include "make/make_grade.h"
 #include "make/make_tool.h"
 #include "puzzle/record_format.h"
 #include "support/scratch_dir.h"
@@ -312,22 +313,31 @@ TEST_F(MakeCheck, TheGradeKnowsTheCommonWordsAndTheQuotationsOwn) {
   WriteText("scowl/english-words.10", "a\nin\n");
   WriteText("scowl/english-words.50", "snitch\n");
   surroundings_.scowlFolder = "scowl";
-  auto grades = [this] {
+  // The check's grade lines, and --grade's with the same options as lines
+  // of the same form: the check reads its whole trie up to the common size,
+  // --grade a trie of the common words alone.
+  auto grades = [this](const std::vector<std::string>& args) {
+    Check(args);
     std::istringstream in(WithGrades());
     std::string kept;
     for (std::string line; std::getline(in, line);)
       if (line.rfind("  grade ", 0) == 0) kept += line + "\n";
+    std::ostringstream out, err;
+    EXPECT_EQ(RunGrade(args, out, err, surroundings_), 0) << err.str();
+    std::istringstream table(out.str());
+    std::string graded;
+    for (std::string line; std::getline(table, line);)
+      if (line.size() > 40 && line[9] >= '1' && line[9] <= '5')
+        graded += "  grade " + line.substr(9, 1) + ": " + line.substr(37) + "\n";
+    EXPECT_EQ(graded, kept) << out.str();
     return kept;
   };
   const std::string rare =
       "  grade 1: only word, 2 rounds\n"
       "  grade 2: only word, 4 rounds, 1 choice\n";
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"in.txt"}, {"--list-size", "70", "in.txt"}}) {
-    Check(args);
-    EXPECT_EQ(grades(), rare) << WithGrades();
-  }
-  Check({"--common-size", "50", "in.txt"});
-  EXPECT_EQ(grades(),
+  EXPECT_EQ(grades({"in.txt"}), rare) << WithGrades();
+  EXPECT_EQ(grades({"--list-size", "70", "in.txt"}), rare) << WithGrades();
+  EXPECT_EQ(grades({"--common-size", "50", "in.txt"}),
             "  grade 1: only word, 2 rounds\n"
             "  grade 2: only square, 6 rounds, 1 choice\n");
 }
