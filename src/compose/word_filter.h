@@ -1,7 +1,7 @@
 // Which entries of a word list a reader would take for words. A dictionary
 // file lists names, possessives and abbreviations beside its words, and a grid
 // filled with those ("DC", "MONA", "DIANNE.") reads only to a machine; the
-// check leaves them out unless told to keep the list whole (make_check.h).
+// check leaves them out unless told to keep the list whole (make_words.h).
 // The list parser applies the choice line by line (word_list.h).
 #pragma once
 

@@ -1,7 +1,7 @@
 // The words a reading of a grid may use: how a token of a grid row or a line
 // of a word list becomes the words to look up, and the trie the reading search
 // (reading_search.h) walks square by square to cut off prefixes that no word
-// starts with. Loading a list from disk is the command's (make_check.h).
+// starts with. Loading a list from disk is the commands' (make_words.h).
 #pragma once
 
 #include <array>
