@@ -15,7 +15,6 @@
 #include "compose/editor_lint.h"
 #include "compose/random_generator.h"
 #include "compose/reading_search.h"
-#include "make/make_check.h"
 #include "make/make_files.h"
 #include "make/make_print.h"
 #include "make/make_puzzle_reader.h"

@@ -42,9 +42,6 @@ struct WordOptions {
   int CommonSize() const { return commonSize ? commonSize : kDefaultCommonSize; }
 };
 
-// The usage text of the options, for a command's usage line.
-constexpr const char kWordOptionsUsage[] = "[--words FILE] [--all-words] [--list-size N] [--common-size N]";
-
 // Takes args[i] when it is one of the options (--words FILE, --all-words,
 // --list-size N, --common-size N), moving i onto its value: 1 when it was
 // one, 0 when args[i] is something else, -1 when it is refused, with the
