@@ -42,21 +42,20 @@ int Bits(Mask m) { return __builtin_popcount(m); }
 int OnlySymbol(Mask m) { return __builtin_ctz(m); }
 
 // Every filling of a row word's squares, each square from its mask, that
-// reads as known words: the list's up to a grade, or the acrostic's own. The
-// grammar of a word: parts apart by hyphens; a part is punctuation, then a
-// known word or none, then punctuation, where the word may be followed by
-// 'S. The two tries are walked side by side, so a word of both is found
-// once; of the list's trie only the paths to its known words are walked.
+// reads as known words. The grammar of a word: parts apart by hyphens; a
+// part is punctuation, then a known word or none, then punctuation, where
+// the word may be followed by 'S. Only the trie's paths to known words are
+// walked, so the rest of it (rarer words, a search's extra words) costs
+// nothing and counts for nothing.
 class Fillings {
  public:
-  Fillings(const WordTrie& trie, int upToGrade, const WordTrie& own, const std::vector<Mask>& masks,
-           std::size_t max)
-      : trie_(trie), upToGrade_(upToGrade), own_(own), masks_(masks), max_(max), current_(masks.size(), ' ') {}
+  Fillings(const WordTrie& trie, int upToGrade, const std::vector<Mask>& masks, std::size_t max)
+      : trie_(trie), upToGrade_(upToGrade), masks_(masks), max_(max), current_(masks.size(), ' ') {}
 
   // False when there are more than `max`, or so many ways to try that there
   // might be.
   bool Find(std::vector<std::string>& out) {
-    Walk(0, kLead, kRoots);
+    Walk(0, kLead, kRoot);
     if (over_) return false;
     std::sort(found_.begin(), found_.end());
     found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
@@ -72,25 +71,16 @@ class Fillings {
     kTrail,       // after the part's word: only punctuation
   };
 
-  // Where a part's letters so far lead in each trie; kNoNode where they
-  // lead nowhere.
-  struct Nodes {
-    int list, own;
-  };
-  static constexpr Nodes kRoots{0, 0};
+  static constexpr int kRoot = 0;
 
-  Nodes Next(Nodes at, char c) const {
-    int list = at.list == WordTrie::kNoNode ? WordTrie::kNoNode : trie_.Child(at.list, c);
-    if (list != WordTrie::kNoNode && !trie_.LeadsToListWordUpTo(list, upToGrade_)) list = WordTrie::kNoNode;
-    return {list, at.own == WordTrie::kNoNode ? WordTrie::kNoNode : own_.Child(at.own, c)};
+  // Where a part's letters lead, kNoNode where to no known word.
+  int Next(int at, char c) const {
+    const int next = trie_.Child(at, c);
+    return next != WordTrie::kNoNode && trie_.LeadsToListWordUpTo(next, upToGrade_) ? next : WordTrie::kNoNode;
   }
-  static bool Leads(Nodes at) { return at.list != WordTrie::kNoNode || at.own != WordTrie::kNoNode; }
-  bool EndsWord(Nodes at) const {
-    return (at.list != WordTrie::kNoNode && trie_.EndsListWordUpTo(at.list, upToGrade_)) ||
-           (at.own != WordTrie::kNoNode && own_.EndsListWord(at.own));
-  }
+  bool EndsWord(int at) const { return trie_.EndsListWordUpTo(at, upToGrade_); }
 
-  void Walk(std::size_t i, Phase phase, Nodes node) {
+  void Walk(std::size_t i, Phase phase, int node) {
     if (over_ || ++steps_ > kMaxSteps) {
       over_ = true;
       return;
@@ -108,26 +98,26 @@ class Fillings {
       const bool letter = c >= 'A' && c <= 'Z';
       const bool ends = phase == kWord && EndsWord(node);
       if (c == '-') {
-        if (phase != kWord || ends) Walk(i + 1, kLead, kRoots);
+        if (phase != kWord || ends) Walk(i + 1, kLead, kRoot);
         continue;
       }
       switch (phase) {
         case kLead:
           if (!letter) {
-            Walk(i + 1, kLead, kRoots);
-          } else if (const Nodes next = Next(kRoots, c); Leads(next)) {
+            Walk(i + 1, kLead, kRoot);
+          } else if (const int next = Next(kRoot, c); next != WordTrie::kNoNode) {
             Walk(i + 1, kWord, next);
           }
           break;
         case kWord:
-          if (const Nodes next = Next(node, c); Leads(next)) Walk(i + 1, kWord, next);
-          if (!letter && ends) Walk(i + 1, c == '\'' ? kApostrophe : kTrail, kRoots);
+          if (const int next = Next(node, c); next != WordTrie::kNoNode) Walk(i + 1, kWord, next);
+          if (!letter && ends) Walk(i + 1, c == '\'' ? kApostrophe : kTrail, kRoot);
           break;
         case kApostrophe:
-          if (c == 'S' || !letter) Walk(i + 1, kTrail, kRoots);
+          if (c == 'S' || !letter) Walk(i + 1, kTrail, kRoot);
           break;
         case kTrail:
-          if (!letter) Walk(i + 1, kTrail, kRoots);
+          if (!letter) Walk(i + 1, kTrail, kRoot);
           break;
       }
     }
@@ -139,7 +129,6 @@ class Fillings {
 
   const WordTrie& trie_;
   const int upToGrade_;
-  const WordTrie& own_;
   const std::vector<Mask>& masks_;
   const std::size_t max_;
   std::size_t steps_ = 0;
@@ -176,7 +165,7 @@ using Finding = std::pair<int, char>;  // a square and its character
 class Solver {
  public:
   Solver(const PuzzleView& view, const KnownWords& words, const DeductionLimits& limits)
-      : view_(view), trie_(words.list), upToGrade_(words.upToGrade), own_(words.own, {}), limits_(limits) {}
+      : view_(view), trie_(words.list), upToGrade_(words.upToGrade), limits_(limits) {}
 
   Deduction Run() {
     Deduction record;
@@ -323,7 +312,7 @@ class Solver {
       std::vector<Mask> masks;
       for (int q : word.squares) masks.push_back(start_.allowed[static_cast<std::size_t>(q)]);
       std::vector<std::string> fillings;
-      const bool few = Fillings(trie_, upToGrade_, own_, masks, limits_.maxFittingWords).Find(fillings);
+      const bool few = Fillings(trie_, upToGrade_, masks, limits_.maxFittingWords).Find(fillings);
       if (!few || fillings.empty() || fillings.size() > limits_.maxFittingWords) continue;
       word.known = true;
       word.fillings = std::move(fillings);
@@ -575,7 +564,6 @@ class Solver {
   const PuzzleView& view_;
   const WordTrie& trie_;
   const int upToGrade_;
-  const WordTrie own_;  // the acrostic's own words, as list words
   const DeductionLimits& limits_;
   mutable std::uint64_t work_ = 0;
   int rows_ = 0, columns_ = 0;
@@ -615,7 +603,7 @@ Deduction SolveByDeduction(const PuzzleView& view, const KnownWords& words, cons
 }
 
 Deduction SolveByDeduction(const PuzzleView& view, const WordTrie& words, const DeductionLimits& limits) {
-  return SolveByDeduction(view, KnownWords{words, 0, {}}, limits);
+  return SolveByDeduction(view, KnownWords{words, 0}, limits);
 }
 
 }  // namespace oq::compose

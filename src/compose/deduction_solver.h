@@ -102,16 +102,17 @@ struct Deduction {
   bool Used(DeductionRule rule) const { return rounds[static_cast<std::size_t>(rule)] > 0; }
 };
 
-// The words the solver knows.
+// The words the solver knows: a list's common words, the same for every
+// acrostic, as a reader brings them to it; never a quotation's own words,
+// which are the answer's.
 struct KnownWords {
   // The list words of a trie, a trie's extra words never; of a graded list
   // those of grades up to `upToGrade` alone, unless it is 0. The rest of
-  // the trie is as if it were not there.
+  // the trie is as if it were not there, so the check's trie, which holds
+  // rarer words and the quotations' for its search, grades as a trie of
+  // the known words alone would.
   const WordTrie& list;
   int upToGrade = 0;
-  // The acrostic's own words, as WordsOfToken gives them, which a reader of
-  // its quotation knows whether the list has them or not.
-  std::vector<std::string> own;
 };
 
 // Solves `view` with the known words. The same view and words give the same
@@ -122,7 +123,7 @@ struct KnownWords {
 // word followed by 'S. A word that no known word fits at the start, or too
 // many do, is left to the pools alone.
 Deduction SolveByDeduction(const PuzzleView& view, const KnownWords& words, const DeductionLimits& limits = {});
-// With every list word of `words` and no own words.
+// With every list word of `words`.
 Deduction SolveByDeduction(const PuzzleView& view, const WordTrie& words, const DeductionLimits& limits = {});
 
 }  // namespace oq::compose

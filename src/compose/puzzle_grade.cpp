@@ -1,7 +1,7 @@
 // The grade is a function of the record alone, so that it is the same
 // wherever the record is the same: on every machine, for any number of
-// workers. Of the answer stored beside the grid, GradeGrid lets the solver
-// know the quotation's words, never where they stand.
+// workers. Of a grid GradeGrid takes the view alone: the answer stored in
+// it is what the solver is to find.
 #include "compose/puzzle_grade.h"
 
 #include <algorithm>
@@ -82,10 +82,10 @@ PuzzleGrade GradePuzzle(const PuzzleView& view, const KnownWords& words) {
   return grade;
 }
 
-PuzzleGrade GradePuzzle(const PuzzleView& view, const WordTrie& words) { return GradePuzzle(view, KnownWords{words, 0, {}}); }
+PuzzleGrade GradePuzzle(const PuzzleView& view, const WordTrie& words) { return GradePuzzle(view, KnownWords{words, 0}); }
 
 PuzzleGrade GradeGrid(const ReadingGrid& grid, const WordTrie& words, int upToGrade) {
-  return GradePuzzle(ViewOf(grid), KnownWords{words, upToGrade, QuotationWords(grid)});
+  return GradePuzzle(ViewOf(grid), KnownWords{words, upToGrade});
 }
 
 }  // namespace oq::compose

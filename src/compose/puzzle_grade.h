@@ -55,11 +55,10 @@ struct PuzzleGrade {
 PuzzleGrade GradePuzzle(const PuzzleView& view, const KnownWords& words);
 PuzzleGrade GradePuzzle(const PuzzleView& view, const WordTrie& words);
 
-// An acrostic's grade as the commands give it: from its view, the list words
-// of `words` up to `upToGrade` (KnownWords) and its quotation's own words,
-// which count for it as they do for the reading search (reading_search.h),
-// so that a name or an old word the list lacks does not stop the solver.
-// Where they go it finds itself.
+// An acrostic's grade as the commands give it: from its view alone and the
+// list words of `words` up to `upToGrade` (KnownWords). The quotation stored
+// in the grid is never read, so a name or an old word the list lacks is one
+// the solver must get from the pools, as a reader must.
 PuzzleGrade GradeGrid(const ReadingGrid& grid, const WordTrie& words, int upToGrade = 0);
 
 }  // namespace oq::compose

@@ -27,7 +27,8 @@ void WriteGradeLine(const compose::ReadingGrid& grid, const compose::WordTrie& w
 
 // The arguments after "--grade"; returns the exit status. The grade knows
 // the common words of the list the word options choose (make_words.h),
-// looked for in `places`, and each acrostic's own words.
+// looked for in `places`, alone: never an acrostic's own words, which are
+// its answer's.
 int RunGrade(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const WordPlaces& places);
 int RunGrade(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

@@ -301,17 +301,14 @@ TEST_F(MakeCheck, EachAcrosticsGradeStandsUnderItsHeading) {
                 Out().substr(Out().find("  ambiguous")));
 }
 
-TEST_F(MakeCheck, TheGradeKnowsTheCommonWordsAndTheQuotationsOwn) {
+TEST_F(MakeCheck, TheGradeKnowsTheCommonWordsAloneNotTheQuotations) {
   WriteText("in.txt", InputOf({kToErr, kStitch}));
-  // Of the quotations' words only A and IN are in the list, and each
-  // acrostic knows its own: IS, the first's, no longer fits where the
-  // second's IN stands (as it does above), and only TIME above NINE or below
-  // it is a choice. SNITCH is rare until the common size takes it in, and
-  // then fits the top row beside STITCH until the fourth column's T is seen
-  // to fit only there.
+  // STITCH is rare, though the check's trie holds it twice over, as a list
+  // word of size 50 and as the second quotation's word: the grade knows it
+  // only when the common size takes it in.
   std::filesystem::create_directory("scowl");
-  WriteText("scowl/english-words.10", "a\nin\n");
-  WriteText("scowl/english-words.50", "snitch\n");
+  WriteText("scowl/english-words.10", "to\nerr\nis\nhuman\nforgive\ndivine\na\nin\ntime\nsaves\nnine\nmen\n");
+  WriteText("scowl/english-words.50", "stitch\n");
   surroundings_.scowlFolder = "scowl";
   // The check's grade lines, and --grade's with the same options as lines
   // of the same form: the check reads its whole trie up to the common size,
@@ -332,14 +329,16 @@ TEST_F(MakeCheck, TheGradeKnowsTheCommonWordsAndTheQuotationsOwn) {
     EXPECT_EQ(graded, kept) << out.str();
     return kept;
   };
+  // Without STITCH the top row is left to its pools; with it, the grade
+  // of the whole list (above).
   const std::string rare =
       "  grade 1: only word, 2 rounds\n"
-      "  grade 2: only word, 4 rounds, 1 choice\n";
+      "  grade 3: only square, 7 rounds, 3 choices\n";
   EXPECT_EQ(grades({"in.txt"}), rare) << WithGrades();
   EXPECT_EQ(grades({"--list-size", "70", "in.txt"}), rare) << WithGrades();
   EXPECT_EQ(grades({"--common-size", "50", "in.txt"}),
             "  grade 1: only word, 2 rounds\n"
-            "  grade 2: only square, 6 rounds, 1 choice\n");
+            "  grade 2: one letter fits, 5 rounds, 2 choices\n");
 }
 
 TEST_F(MakeCheck, NamesAndTheLikeAreLeftOutOfTheListUnlessAllWordsAreWanted) {

@@ -102,7 +102,7 @@ TEST_F(MakeGrade, FilesAndListsItCannotUse) {
   EXPECT_EQ(Out(), "");
 }
 
-TEST_F(MakeGrade, TheCommonWordsOfTheDefaultListAndTheQuotationsOwn) {
+TEST_F(MakeGrade, TheCommonWordsOfTheDefaultListAlone) {
   auto grade = [this](const std::vector<std::string>& args, const WordPlaces& places) {
     Clear();
     return RunGrade(args, out_, err_, places);
@@ -114,35 +114,34 @@ TEST_F(MakeGrade, TheCommonWordsOfTheDefaultListAndTheQuotationsOwn) {
   EXPECT_EQ(Err(),
             "oquilane-make: no word list: neither scowl nor no-such-list is there; give one with --words FILE (on "
             "Debian, the package scowl installs /usr/share/dict/scowl)\n");
-  // Without scowl the fallback, every word of it common; with only a few of
-  // the quotations' words the grades are those of the whole list, as the
-  // quotations' own words are known.
-  std::ofstream("dict.txt") << "to\nis\n";
+  // Without scowl the fallback, every word of it common: the grades of
+  // --words with the same list.
+  std::ofstream("dict.txt") << kWords;
   places.defaultWordList = "dict.txt";
   EXPECT_EQ(grade({"in.txt"}, places), 0) << Err();
   EXPECT_EQ(Out().substr(0, Out().find("   N")),
-            "words: dict.txt (2 words)\n"
+            "words: dict.txt (13 words)\n"
             "words: scowl is not installed (scowl), so every word counts as common\n"
             "in.txt: 3 acrostics\n");
   EXPECT_NE(Out().find(kTable), std::string::npos) << Out();
 
-  // scowl's sizes up to the common size alone: SNITCH, of size 50, is rare
-  // and known only when the common size takes it in.
+  // scowl's sizes up to the common size alone, and no quotation's words:
+  // STITCH is in no size, and SNITCH, of size 50, is rare.
   std::filesystem::create_directory("scowl");
-  std::ofstream("scowl/english-words.10") << "to\nis\na\nin\n";
-  std::ofstream("scowl/english-words.35") << "time\nnine\n";
+  std::ofstream("scowl/english-words.10") << "to\nerr\nis\nhuman\nforgive\ndivine\na\nin\n";
+  std::ofstream("scowl/english-words.35") << "time\nsaves\nnine\nmen\n";
   std::ofstream("scowl/english-words.50") << "snitch\n";
   EXPECT_EQ(grade({"in.txt"}, places), 0) << Err();
-  EXPECT_EQ(Out().substr(0, Out().find('\n')), "words: scowl's English words of sizes up to 35 in scowl (6 words)");
-  EXPECT_NE(Out().find(kTable), std::string::npos) << Out();
+  EXPECT_EQ(Out().substr(0, Out().find('\n')), "words: scowl's English words of sizes up to 35 in scowl (12 words)");
+  const std::string withoutStitch = "   2     3    3   11     8   2    2  only square, 7 rounds, 3 choices\n";
+  EXPECT_NE(Out().find(withoutStitch), std::string::npos) << Out();
   EXPECT_EQ(grade({"--list-size", "20", "in.txt"}, places), 0) << Err();
-  EXPECT_EQ(Out().substr(0, Out().find('\n')), "words: scowl's English words of sizes up to 20 in scowl (4 words)");
-  // SNITCH fits the top row beside STITCH, until the fourth column's T is
-  // seen to fit only there, the rows below taking its M and N.
+  EXPECT_EQ(Out().substr(0, Out().find('\n')), "words: scowl's English words of sizes up to 20 in scowl (8 words)");
+  // SNITCH is the one word that fits the top row, and takes the fourth
+  // column's N that NINE needs: a dead end.
   EXPECT_EQ(grade({"--common-size", "50", "in.txt"}, places), 0) << Err();
-  EXPECT_EQ(Out().substr(0, Out().find('\n')), "words: scowl's English words of sizes up to 50 in scowl (7 words)");
-  EXPECT_NE(Out().find("   2     2    3   11     8   2    2  only square, 6 rounds, 2 choices\n"), std::string::npos)
-      << Out();
+  EXPECT_EQ(Out().substr(0, Out().find('\n')), "words: scowl's English words of sizes up to 50 in scowl (13 words)");
+  EXPECT_NE(Out().find("   2     5    3   11     8   2    2  dead end at "), std::string::npos) << Out();
 }
 
 TEST_F(MakeGrade, ArgumentsItCannotTakeAreUsageErrors) {

@@ -219,7 +219,7 @@ TEST_F(MakePrint, TheHeadingGivesTheGradeWhenThereAreWords) {
   EXPECT_NE(Err().find("cannot read no-such-list"), std::string::npos) << Err();
 
   // Without a default list, the page without its grade; with scowl's common
-  // words, which lack most of the quotation's, the quotation's own fill in.
+  // words alone, which lack most of the quotation's, a harder grade.
   auto print = [this](const WordPlaces& places) {
     Clear();
     return RunPrint({"--print", "STITCH.OQL"}, out_, err_, places);
@@ -233,6 +233,7 @@ TEST_F(MakePrint, TheHeadingGivesTheGradeWhenThereAreWords) {
   std::ofstream("scowl/english-words.10") << "a\nin\n";
   places.scowlFolder = "scowl";
   EXPECT_EQ(print(places), 0) << Err();
+  expected.replace(expected.find(", grade 2"), 9, ", grade 4");
   EXPECT_EQ(Out(), expected);
 }
 
