@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "../puzzle/sample_records.h"
+#include "puzzle/sample_records.h"
 #include "platform/file_successor.h"
 #include "support/faulty_files.h"
 #include "support/scratch_dir.h"
