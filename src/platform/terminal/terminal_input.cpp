@@ -9,6 +9,8 @@
 #include <map>
 #include <string_view>
 
+#include "platform/utf8.h"
+
 namespace oq::platform::terminal {
 
 namespace {
@@ -56,42 +58,14 @@ void PushMouse(long code, long column, long row, bool release, std::vector<Input
 // The character at p: its length, or 0 when it is cut short. A byte that
 // starts no character is one of its own, kNotAChar.
 size_t DecodeChar(const unsigned char* p, size_t n, bool utf8, char32_t* ch) {
-  unsigned char c = p[0];
-  if (!utf8 || c < 0x80) {
-    *ch = c;
+  if (!utf8) {
+    *ch = p[0];
     return 1;
   }
-  size_t length;
-  char32_t value;
-  unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-  if (c >= 0xC2 && c <= 0xDF) {
-    length = 2;
-    value = c & 0x1F;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    length = 3;
-    value = c & 0x0F;
-    if (c == 0xE0) low = 0xA0;   // overlong
-    if (c == 0xED) high = 0x9F;  // surrogates
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    length = 4;
-    value = c & 0x07;
-    if (c == 0xF0) low = 0x90;
-    if (c == 0xF4) high = 0x8F;
-  } else {
-    *ch = kNotAChar;
-    return 1;
-  }
-  for (size_t i = 1; i < length; ++i) {
-    if (i >= n) return 0;
-    unsigned char b = p[i];
-    if (b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xBF)) {
-      *ch = kNotAChar;
-      return 1;  // the byte that broke it starts afresh
-    }
-    value = value << 6 | (b & 0x3F);
-  }
-  *ch = value;
-  return length;
+  const Utf8Char c = DecodeUtf8(p, n);
+  if (c.status == Utf8Char::kCutShort) return 0;
+  *ch = c.status == Utf8Char::kChar ? c.value : kNotAChar;
+  return c.status == Utf8Char::kChar ? c.length : 1;
 }
 
 enum class Sgr { kReport, kIncomplete, kNotAReport };
