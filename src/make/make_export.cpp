@@ -18,6 +18,7 @@
 #include "make/make_puzzle_reader.h"
 #include "platform/file_ops.h"
 #include "platform/file_successor.h"
+#include "platform/io.h"
 #include "platform/runtime_error.h"
 #include "platform/text_screen.h"
 
@@ -176,15 +177,10 @@ void WriteWholeFile(const std::string& path, const std::string& text) {
   const int fd = platform::CreateTemporaryBeside(ops, path, temp);
   if (fd < 0) fail(-1, 0x0010);
   made = true;
-  for (std::size_t done = 0; done < text.size();) {
-    const ssize_t n = ops.Write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      fail(fd, 0x0020);
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  if (!platform::TransferAll(text.size(), [&](std::size_t done, std::size_t left) {
+        return ops.Write(fd, text.data() + done, left);
+      }))
+    fail(fd, 0x0020);
   if (ops.Flush(fd) != 0) fail(fd, 0x0030);
   if (ops.Close(fd) != 0) fail(-1, 0x0040);
   if (ops.Rename(temp, path) != 0) fail(-1, 0x0050);

@@ -15,6 +15,7 @@
 
 #include "platform/file_ops.h"
 #include "platform/file_successor.h"
+#include "platform/io.h"
 
 namespace oq::platform {
 
@@ -144,21 +145,6 @@ long RecordFile::Size(IoSite site) {
 }
 
 namespace {
-
-// `size` bytes by as many calls as the system needs; `transfer(done, left)`
-// moves the next part.
-template <typename Transfer>
-bool TransferAll(std::size_t size, Transfer&& transfer) {
-  std::size_t done = 0;
-  while (done < size) {
-    ssize_t n = transfer(done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) errno = EIO;  // a device that takes nothing and says nothing
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // The record at `position` in full. Each call moves the file's offset, so
 // the record starts with a seek.

@@ -26,6 +26,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/io.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_mouse.h"
 #include "platform/terminal/terminal_output.h"
@@ -64,13 +65,8 @@ int64_t MonotonicMs() {
 
 // Everything of ours goes out in one write() where it can.
 void SendRaw(const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the terminal is gone; the next wait finds out
-    done += static_cast<size_t>(n);
-  }
+  // A terminal that is gone is found out by the next wait.
+  WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
 }
 
 std::string CapOrEmpty(const char* name) {
