@@ -6,12 +6,12 @@
 # no symbol for layer_symbols_test.sh to find. So:
 #  - no include in src/, tests/ or fuzz/ names a path with ".." or from "/";
 #  - each library of src/ (and each program built there) links exactly the
-#    folders that its files include, no more, and those are folders that the
-#    table below lets it use;
+#    libraries whose folders its files include, and each file includes only
+#    folders that the table below lets its own folder use;
 #  - each test program links, directly or through a library, every folder
 #    that its files include;
 #  - every source file of src/ belongs to a target, and every folder named by
-#    an include is a library's folder or a test fixture's.
+#    an include is a library's or a test fixture's.
 # The folders, the sources and the links are CMake's own, from the file the
 # configure step writes (link_table.txt).
 # Usage: layer_includes_test.sh SOURCE_DIR BUILD_DIR [LINK_TABLE]
@@ -23,15 +23,15 @@ TABLE=${3:-$BUILD/link_table.txt}
 TABLE=$(realpath "$TABLE")
 cd "$SRC" || exit 1
 
-# The parts of the platform that every layer above may use.
-PLATFORM="platform"
-# Which folder may use which, lowest first; what a folder may use, it may use
-# with all that those use in turn.
+# The parts of the platform that every layer above it may use, lowest first;
+# each part may use those before it.
+PLATFORM=(platform)
+# Which folder may use which; what a folder may use, it may use with all that
+# those use in turn.
 LAYERS=(
-  "platform:"
-  "platform/terminal: $PLATFORM"
-  "platform/headless: $PLATFORM"
-  "text: $PLATFORM"
+  "platform/terminal: ${PLATFORM[*]}"
+  "platform/headless: ${PLATFORM[*]}"
+  "text: ${PLATFORM[*]}"
   "puzzle: text"
   "tui: puzzle"
   "compose: puzzle"
@@ -40,6 +40,9 @@ LAYERS=(
   "make: compose"
   "shell: player creator platform/terminal"
 )
+for ((i = ${#PLATFORM[@]} - 1; i >= 0; --i)); do
+  LAYERS=("${PLATFORM[i]}: ${PLATFORM[*]:0:i}" "${LAYERS[@]}")
+done
 
 status=0
 fail() {
@@ -51,12 +54,11 @@ declare -A direct=() allowed=()
 for row in "${LAYERS[@]}"; do
   direct[${row%%:*}]=${row#*:}
 done
-# allowed[F]: " A B C " with every folder F may use, however far down.
+# allowed[F]=" A B C ": every folder that F may use, however far down.
 reach() {
   local folder=$1 used out=" "
   [[ -n "${allowed[$folder]+set}" ]] && return
   for used in ${direct[$folder]}; do
-    [[ "$used" == "$folder" ]] && continue
     reach "$used"
     out+="$used ${allowed[$used]# }"
   done
@@ -65,10 +67,10 @@ reach() {
 for folder in "${!direct[@]}"; do reach "$folder"; done
 
 # The link table: folder LIBRARY FOLDER, target T, source T FILE, link T LIB.
-declare -A folderOf=() libraryOf=() isTarget=() links=() ownerOf=()
+declare -A foldersOf=() libraryOf=() isTarget=() links=() ownerOf=()
 while read -r kind a b; do
   case $kind in
-    folder) folderOf[$a]=$b libraryOf[$b]=$a ;;
+    folder) foldersOf[$a]="${foldersOf[$a]:-} $b" libraryOf[$b]=$a ;;
     target) isTarget[$a]=1 ;;
     source) ownerOf[$b]="${ownerOf[$b]:-} $a" ;;
     link) links[$a]="${links[$a]:-} $b" ;;
@@ -79,14 +81,14 @@ for folder in "${!libraryOf[@]}"; do
   [[ -n "${direct[$folder]+set}" ]] || fail "the library folder $folder has no row in the layer table"
 done
 
-# includes FILE...: "FILE:LINE:PATH" of each #include "..." with a folder.
+# "FILE:LINE:PATH" of each #include "..." with a folder in FILE...
 includes() {
   grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*/[^"]*"' "$@" 2>/dev/null |
     sed -E 's/^([^:]*:[0-9]+):[^"]*"([^"]*)".*/\1:\2/'
 }
 
-# FOLDER=the library folder whose headers PATH names (the longest folder
-# that is PATH's directory), or empty.
+# FOLDER=the library folder whose headers PATH names (the longest one that
+# is PATH's directory or holds it), or empty.
 folderOfInclude() {
   local dir=${1%/*}
   FOLDER=
@@ -108,56 +110,67 @@ while IFS= read -r file; do
   [[ -n "${ownerOf[$file]+set}" ]] || fail "$file is in no target of the build"
 done < <(find src -name '*.cpp' | sort)
 
-# USED=the folders that FILE... include other than EXCLUDED, as " A B ";
-# an include that names no library's folder is reported. In tests/ and
-# fuzz/ a fixture header of tests/ comes first, as on their include path.
+# USED=the folders that FILE... include, as " A B "; with a layer check, each
+# is one that the including file's folder may use. An include that names no
+# library's folder is reported. In tests/ and fuzz/ a fixture header of
+# tests/ comes first, as on their include path.
 usedFolders() {
-  local excluded=$1 hit file path
+  local layerCheck=$1 hit file path own
   shift
   USED=" "
   while IFS= read -r hit; do
     file=${hit%%:*} path=${hit#*:*:}
     [[ "$path" == *..* || "$path" == /* ]] && continue  # reported above
-    if [[ "$file" != src/* && -f "tests/$path" ]]; then continue; fi
+    [[ "$file" != src/* && -f "tests/$path" ]] && continue
     folderOfInclude "$path"
     if [[ -z "$FOLDER" ]]; then
       fail "${hit%:*}: \"$path\" is in no library's folder"
-    elif [[ "$FOLDER" != "$excluded" && "$USED" != *" $FOLDER "* ]]; then
-      USED+="$FOLDER "
+      continue
     fi
+    [[ "$USED" == *" $FOLDER "* ]] || USED+="$FOLDER "
+    ((layerCheck)) || continue
+    own=${file#src/}
+    own=${own%/*}
+    [[ "$FOLDER" == "$own" || "${allowed[$own]:-}" == *" $FOLDER "* ]] ||
+      fail "${hit%:*}: includes $FOLDER/, which $own/ may not use"
   done < <(includes "$@")
 }
 
-# 3. Each target built from src/ links the folders it includes, and only
-# those. A library's headers count as its files; a program's folder is the
-# one its main() is in, and it may use that folder's library.
+# NAMES=LIBRARY's folders as a message names them: "a/, a/b/".
+namesOf() {
+  local folder
+  NAMES=
+  for folder in ${foldersOf[$1]}; do NAMES+="${NAMES:+, }$folder/"; done
+}
+
+# 3. Each target built from src/ links the libraries whose folders it
+# includes, and only those; a library's headers count as its files.
 for target in $(printf '%s\n' "${!isTarget[@]}" | sort); do
   files=()
   for file in "${!ownerOf[@]}"; do
     [[ " ${ownerOf[$file]} " == *" $target "* ]] && files+=("$file")
   done
   ((${#files[@]})) && [[ "${files[0]}" == src/* ]] || continue
-  own=${folderOf[$target]:-}
-  if [[ -n "$own" ]]; then
-    for header in src/"$own"/*.h; do [[ -f "$header" ]] && files+=("$header"); done
-    usedFolders "$own" "${files[@]}"
-  else
-    own=${files[0]#src/}
-    own=${own%/*}
-    usedFolders "" "${files[@]}"
-  fi
+  for folder in ${foldersOf[$target]:-}; do
+    for header in src/"$folder"/*.h; do [[ -f "$header" ]] && files+=("$header"); done
+  done
+  usedFolders 1 "${files[@]}"
+  used=" "
+  for folder in $USED; do
+    lib=${libraryOf[$folder]}
+    [[ "$lib" == "$target" || "$used" == *" $lib "* ]] || used+="$lib "
+  done
   linked=" "
   for lib in ${links[$target]:-}; do
-    [[ -n "${folderOf[$lib]+set}" ]] && linked+="${folderOf[$lib]} "
+    [[ -n "${foldersOf[$lib]+set}" ]] && linked+="$lib "
   done
-  for folder in $USED; do
-    [[ "$linked" == *" $folder "* ]] ||
-      fail "$target includes $folder/ but does not link ${libraryOf[$folder]}"
-    [[ "$folder" == "$own" || "${allowed[$own]:-}" == *" $folder "* ]] ||
-      fail "$target includes $folder/, which $own/ may not use"
+  for lib in $used; do
+    namesOf "$lib"
+    [[ "$linked" == *" $lib "* ]] || fail "$target includes $NAMES but does not link $lib"
   done
-  for folder in $linked; do
-    [[ "$USED" == *" $folder "* ]] || fail "$target links ${libraryOf[$folder]} but includes nothing of $folder/"
+  for lib in $linked; do
+    namesOf "$lib"
+    [[ "$used" == *" $lib "* ]] || fail "$target links $lib but includes nothing of $NAMES"
   done
 done
 
@@ -170,7 +183,7 @@ closure() {
     todo=("${todo[@]:1}")
     [[ "$seen" == *" $lib "* ]] && continue
     seen+="$lib "
-    [[ -n "${folderOf[$lib]+set}" ]] && REACHED+="${folderOf[$lib]} "
+    REACHED+="${foldersOf[$lib]:-} "
     todo+=(${links[$lib]:-})
   done
 }
@@ -184,7 +197,7 @@ for dir in tests/*/; do
   files=()
   for file in "$dir"*.cpp "$dir"*.h; do [[ -f "$file" ]] && files+=("$file"); done
   ((${#files[@]})) || continue
-  usedFolders "" "${files[@]}"
+  usedFolders 0 "${files[@]}"
   [[ -n "${isTarget[$target]+set}" ]] || continue
   closure "$target"
   for folder in $USED; do
@@ -195,6 +208,6 @@ done
 # must still name a folder.
 files=()
 for file in fuzz/*.cpp fuzz/*.h; do [[ -f "$file" ]] && files+=("$file"); done
-((${#files[@]})) && usedFolders "" "${files[@]}"
+((${#files[@]})) && usedFolders 0 "${files[@]}"
 
 exit "$status"
