@@ -22,6 +22,7 @@ CASES=(
   'src/make/make_tool.cpp|#include "platform/terminal/terminal_console.h"|link oq_make oq_terminal|src/make/make_tool.cpp:1: includes platform/terminal/, which make/ may not use'
   '-|-|link oq_puzzle oq_text|oq_puzzle links oq_text but includes nothing of text/'
   'src/shell/main_play.cpp|#include "creator/creator_flow.h"|-|oquilane-play includes creator/ but does not link oq_creator'
+  'src/puzzle/globals.cpp|#include <tui/keyboard.h>|-|oq_puzzle includes tui/ but does not link oq_tui'
   'tests/text/text_helpers_test.cpp|#include "tui/keyboard.h"|-|oq_text_tests includes tui/ but links nothing that holds it'
   'src/text/text_helpers.cpp|#include "support/scratch_dir.h"|-|src/text/text_helpers.cpp:1: "support/scratch_dir.h" is in no library'
   'src/text/stray.cpp|#include "text/text_helpers.h"|-|src/text/stray.cpp is in no target'

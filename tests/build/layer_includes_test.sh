@@ -81,10 +81,11 @@ for folder in "${!libraryOf[@]}"; do
   [[ -n "${direct[$folder]+set}" ]] || fail "the library folder $folder has no row in the layer table"
 done
 
-# "FILE:LINE:PATH" of each #include "..." with a folder in FILE...
+# "FILE:LINE:PATH" of each include with a folder in FILE..., PATH starting
+# with < for an include of the system's kind.
 includes() {
-  grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*/[^"]*"' "$@" 2>/dev/null |
-    sed -E 's/^([^:]*:[0-9]+):[^"]*"([^"]*)".*/\1:\2/'
+  grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*("[^"]*/[^"]*"|<[^>]*/[^>]*>)' "$@" 2>/dev/null |
+    sed -E 's/^([^:]*:[0-9]+):[^"<]*"([^"]*)".*/\1:\2/; s/^([^:]*:[0-9]+):[^"<]*<([^>]*)>.*/\1:<\2/'
 }
 
 # FOLDER=the library folder whose headers PATH names (the longest one that
@@ -115,16 +116,18 @@ done < <(find src -name '*.cpp' | sort)
 # library's folder is reported. In tests/ and fuzz/ a fixture header of
 # tests/ comes first, as on their include path.
 usedFolders() {
-  local layerCheck=$1 hit file path own
+  local layerCheck=$1 hit file path own system
   shift
   USED=" "
   while IFS= read -r hit; do
     file=${hit%%:*} path=${hit#*:*:}
-    [[ "$path" == *..* || "$path" == /* ]] && continue  # reported above
+    [[ "$path" == *..* || "$path" == /* || "$path" == \</* ]] && continue  # reported above
+    system=0
+    [[ "$path" == \<* ]] && system=1 path=${path#<}
     [[ "$file" != src/* && -f "tests/$path" ]] && continue
     folderOfInclude "$path"
     if [[ -z "$FOLDER" ]]; then
-      fail "${hit%:*}: \"$path\" is in no library's folder"
+      ((system)) || fail "${hit%:*}: \"$path\" is in no library's folder"
       continue
     fi
     [[ "$USED" == *" $FOLDER "* ]] || USED+="$FOLDER "
