@@ -16,8 +16,8 @@
 #include "make/make_commands.h"
 #include "make/make_files.h"
 #include "make/make_puzzle_reader.h"
-#include "platform/file_ops.h"
-#include "platform/file_successor.h"
+#include "platform/files/file_ops.h"
+#include "platform/files/temporary_files.h"
 #include "platform/runtime_error.h"
 #include "platform/text_screen.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/files/record_file.h"
 #include "puzzle/acrostic_record.h"
 
 namespace oq::puzzle {

@@ -1,7 +1,7 @@
 // Files that take another's place: two processes of ours saving one file at
 // the same moment, a save racing a rebuild, the longest name a file may have,
 // the user's own files beside ours, and what a killed writer leaves behind.
-#include "platform/file_successor.h"
+#include "platform/files/temporary_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/files/record_file.h"
 #include "support/faulty_files.h"
 #include "support/scratch_dir.h"
 

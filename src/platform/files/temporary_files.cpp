@@ -1,51 +1,26 @@
-// The writers' lock, the unique temporaries and the directory flush.
-#include "platform/file_successor.h"
+// The unique temporaries, their clearing away and the folder's flush.
+#include "platform/files/temporary_files.h"
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
-#include <time.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/files/file_names.h"
 
 namespace oq::platform {
 
 namespace {
 
-// A save takes milliseconds and a build of 200 acrostics well under a
-// second; a writer that holds a file for longer than this is stuck, and the
-// one waiting says so rather than waiting with it.
-constexpr int kLockWaitMs = 5000;
-constexpr int kLockPollMs = 20;
-
 constexpr std::size_t kTargetPartLength = 64;
 constexpr std::size_t kTagLength = 6;
 constexpr char kTemporaryEnd[] = ".tmp";
 constexpr char kTagCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-
-// The console's clock where there is a console, so that a test's wait costs
-// no real time and a terminal keeps taking keys in while it waits.
-int64_t NowMs() {
-  if (ConsoleInstalled()) return TheConsole().NowMs();
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-void Pause(int ms) {
-  if (ConsoleInstalled()) {
-    TheConsole().Delay(ms);
-    return;
-  }
-  timespec left{0, static_cast<long>(ms) * 1000000L};
-  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
-  }
-}
-
-bool LockingUnsupported(int err) { return err == ENOLCK || err == EINVAL || err == EOPNOTSUPP || err == EBADF; }
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -62,8 +37,9 @@ std::string RandomTag() {
   if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
     // No entropy yet (early boot): any tag will do, O_EXCL keeps it unique.
     static uint64_t counter = 0;
-    uint64_t mix = static_cast<uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ull ^
-                   static_cast<uint64_t>(NowMs()) ^ (++counter << 32);
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    uint64_t mix = static_cast<uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(now) ^
+                   (++counter << 32);
     for (uint8_t& b : bytes) {
       b = static_cast<uint8_t>(mix);
       mix = mix * 6364136223846793005ull + 1442695040888963407ull;
@@ -75,71 +51,6 @@ std::string RandomTag() {
 }
 
 }  // namespace
-
-int LockForWriting(FileOps& ops, int fd) {
-  const int64_t start = NowMs();
-  for (;;) {
-    if (Uninterrupted([&] { return ops.Lock(fd, LOCK_EX | LOCK_NB); }) == 0) return 0;
-    if (LockingUnsupported(errno)) return 0;
-    if (errno != EWOULDBLOCK) return -1;
-    if (NowMs() - start >= kLockWaitMs) {
-      errno = EWOULDBLOCK;
-      return -1;
-    }
-    Pause(kLockPollMs);
-  }
-}
-
-int NameLock::Take(FileOps& ops, const std::string& name) {
-  Release();
-  // Each round that finds the name moved on saw another writer finish; a
-  // few rounds are plenty unless something replaces the file in a loop.
-  for (int round = 0; round < 20; ++round) {
-    int fd = Uninterrupted([&] { return ops.Open(name, O_RDONLY | kNoFollowOpenFlags, 0); });
-    if (fd < 0) {
-      // Nothing there, or a link, a FIFO, a directory: no file of ours to
-      // keep other writers away from.
-      if (errno == ENOENT || errno == ELOOP || errno == ENXIO || errno == EISDIR) return 0;
-      return -1;
-    }
-    struct stat held, named;
-    if (Uninterrupted([&] { return ops.Stat(fd, &held); }) != 0 || LockForWriting(ops, fd) != 0) {
-      const int err = errno;
-      ops.Close(fd);
-      errno = err;
-      return -1;
-    }
-    if (!S_ISREG(held.st_mode)) {
-      ops.Close(fd);
-      return 0;
-    }
-    if (Uninterrupted([&] { return ops.StatName(name, &named); }) != 0) {
-      const int err = errno;
-      ops.Close(fd);
-      if (err == ENOENT) return 0;
-      errno = err;
-      return -1;
-    }
-    if (SameFile(held, named)) {
-      fd_ = fd;
-      return 0;
-    }
-    ops.Close(fd);
-  }
-  errno = EWOULDBLOCK;
-  return -1;
-}
-
-int NameLock::Detach() {
-  int fd = fd_;
-  fd_ = -1;
-  return fd;
-}
-
-void NameLock::Release() {
-  if (fd_ >= 0) TheFileOps().Close(fd_);
-  fd_ = -1;
-}
 
 int CreateTemporaryBeside(FileOps& ops, const std::string& target, std::string& name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -173,7 +84,7 @@ bool IsTemporaryName(const std::string& entry, const std::string& target) {
 
 void RemoveLeftTemporaries(FileOps& ops, const std::string& target) {
   std::vector<std::string> found;
-  ForEachDirectoryEntry([&](const std::string& entry) {
+  ForEachDirectoryEntry(".", [&](const std::string& entry) {
     if (IsTemporaryName(entry, target)) found.push_back(entry);
     return true;
   });
@@ -198,6 +109,26 @@ int FlushCurrentDirectory(FileOps& ops) {
   if (Uninterrupted([&] { return ops.Flush(fd); }) != 0 && errno != EINVAL) err = errno;
   ops.Close(fd);
   return err;
+}
+
+ScratchFile::ScratchFile(const std::string& target, IoSite site) {
+  RefuseOtherFolders(target, site);
+  fd_ = CreateTemporaryBeside(TheFileOps(), ResolveExistingName(target), name_);
+  if (fd_ < 0) {
+    const int err = errno;
+    RaiseIoError(IoCodeFromErrno(err, kDiskWriteError), site, err);
+  }
+}
+
+ScratchFile::~ScratchFile() {
+  FileOps& ops = TheFileOps();
+  // Only the file made here: whatever else may stand under the name now.
+  struct stat held, named;
+  if (Uninterrupted([&] { return ops.Stat(fd_, &held); }) == 0 &&
+      Uninterrupted([&] { return ops.StatName(name_, &named); }) == 0 && held.st_dev == named.st_dev &&
+      held.st_ino == named.st_ino)
+    Uninterrupted([&] { return ops.Delete(name_); });
+  ops.Close(fd_);
 }
 
 }  // namespace oq::platform

@@ -1,5 +1,5 @@
 // The real file calls and the one installed set.
-#include "platform/file_ops.h"
+#include "platform/files/file_ops.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -57,5 +57,17 @@ FileOps& SystemFileOps() {
 FileOps& TheFileOps() { return installed ? *installed : SystemFileOps(); }
 
 void InstallFileOps(FileOps* ops) { installed = ops; }
+
+bool WriteAll(FileOps& ops, int fd, const void* bytes, std::size_t size) {
+  const auto* from = static_cast<const unsigned char*>(bytes);
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t n = ops.Write(fd, from + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
 
 }  // namespace oq::platform

@@ -1,6 +1,5 @@
-// The record files over the installed file calls (file_ops.h), and the
-// directory search.
-#include "platform/files.h"
+// The record files over the installed file calls (file_ops.h).
+#include "platform/files/record_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,20 +12,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/file_ops.h"
-#include "platform/file_successor.h"
+#include "platform/files/file_ops.h"
+#include "platform/files/temporary_files.h"
+#include "platform/files/writers_lock.h"
 
 namespace oq::platform {
 
 namespace {
 
 constexpr int kOpenFlags = kNoFollowOpenFlags;
-
-// The current directory is the only place the program reads or writes; DOS
-// gives "path not found" for a name in a directory that is not there.
-void RefuseOtherPlaces(const std::string& name, IoSite site) {
-  if (name.find('/') != std::string::npos) RaiseIoError(kPathNotFound, site);
-}
 
 // A new file under `name`, or -1 with errno. The entry goes first, so that the
 // create can insist on making the file: a link planted under the name is
@@ -75,7 +69,7 @@ bool RecordFile::SameVersion(const struct stat& st, const Version& v) {
 
 void RecordFile::Reset(IoSite site, Access access) {
   Close();
-  RefuseOtherPlaces(name_, site);
+  RefuseOtherFolders(name_, site);
   name_ = ResolveExistingName(name_);
   FileOps& ops = TheFileOps();
   int fd = Uninterrupted(
@@ -100,7 +94,7 @@ void RecordFile::Reset(IoSite site, Access access) {
 
 void RecordFile::Rewrite(IoSite site) {
   Close();
-  RefuseOtherPlaces(name_, site);
+  RefuseOtherFolders(name_, site);
   name_ = ResolveExistingName(name_);
   int fd = CreateNew(TheFileOps(), name_);
   if (fd < 0) RaiseForErrno(kDiskWriteError, site);
@@ -145,32 +139,24 @@ long RecordFile::Size(IoSite site) {
 
 namespace {
 
-// `size` bytes by as many calls as the system needs; `transfer(done, left)`
-// moves the next part.
-template <typename Transfer>
-bool TransferAll(std::size_t size, Transfer&& transfer) {
-  std::size_t done = 0;
-  while (done < size) {
-    ssize_t n = transfer(done, size - done);
+// Each read and write moves the file's offset, so a record starts with a
+// seek to it.
+bool SeekRecord(FileOps& ops, int fd, long position, std::size_t size) {
+  const off_t offset = static_cast<off_t>(position) * static_cast<off_t>(size);
+  return Uninterrupted([&] { return ops.Seek(fd, offset); }) == offset;
+}
+
+// `size` bytes in as many reads as the system needs; a record cut short is
+// EIO.
+bool ReadAll(FileOps& ops, int fd, uint8_t* bytes, std::size_t size) {
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t n = ops.Read(fd, bytes + done, size - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n == 0) errno = EIO;  // a device that takes nothing and says nothing
+    if (n == 0) errno = EIO;
     if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
   }
   return true;
-}
-
-// The record at `position` in full. Each call moves the file's offset, so
-// the record starts with a seek.
-template <typename Transfer>
-bool TransferRecord(int fd, long position, std::size_t size, Transfer&& transfer) {
-  off_t offset = static_cast<off_t>(position) * static_cast<off_t>(size);
-  if (Uninterrupted([&] { return TheFileOps().Seek(fd, offset); }) != offset) return false;
-  return TransferAll(size, transfer);
-}
-
-bool WriteAll(FileOps& ops, int fd, const uint8_t* bytes, std::size_t size) {
-  return TransferAll(size, [&](std::size_t done, std::size_t left) { return ops.Write(fd, bytes + done, left); });
 }
 
 // Every byte of `from` into the new file `to`, with `record` over the bytes
@@ -197,19 +183,15 @@ bool CopyWithRecord(FileOps& ops, int from, int to, off_t recordAt, const uint8_
 
 void RecordFile::Read(uint8_t* record, IoSite site) {
   if (fd_ < 0) RaiseIoError(kDiskReadError, site);
-  bool whole = TransferRecord(fd_, position_, recordSize_, [&](std::size_t done, std::size_t left) {
-    return TheFileOps().Read(fd_, record + done, left);
-  });
-  if (!whole) RaiseIoError(kDiskReadError, site, errno);
+  FileOps& ops = TheFileOps();
+  if (!SeekRecord(ops, fd_, position_, recordSize_) || !ReadAll(ops, fd_, record, recordSize_)) RaiseIoError(kDiskReadError, site, errno);
   ++position_;
 }
 
 void RecordFile::Write(const uint8_t* record, IoSite site) {
   if (fd_ < 0) RaiseIoError(kDiskWriteError, site);
-  bool whole = TransferRecord(fd_, position_, recordSize_, [&](std::size_t done, std::size_t left) {
-    return TheFileOps().Write(fd_, record + done, left);
-  });
-  if (!whole) RaiseIoError(kDiskWriteError, site, errno);
+  FileOps& ops = TheFileOps();
+  if (!SeekRecord(ops, fd_, position_, recordSize_) || !WriteAll(ops, fd_, record, recordSize_)) RaiseIoError(kDiskWriteError, site, errno);
   ++position_;
 }
 
@@ -325,7 +307,7 @@ ReplaceResult RecordFile::ReplaceRecord(long n, const uint8_t* record, IoSite si
 
 void RecordFile::RewriteBeside(const std::string& target, IoSite site) {
   Close();
-  RefuseOtherPlaces(target, site);
+  RefuseOtherFolders(target, site);
   FileOps& ops = TheFileOps();
   const std::string existing = ResolveExistingName(target);
   NameLock lock;
@@ -359,113 +341,21 @@ int RecordFile::PutInPlace(IoSite site) {
   return FlushCurrentDirectory(ops);
 }
 
-ScratchFile::ScratchFile(const std::string& target, IoSite site) {
-  RefuseOtherPlaces(target, site);
-  fd_ = CreateTemporaryBeside(TheFileOps(), ResolveExistingName(target), name_);
-  if (fd_ < 0) RaiseForErrno(kDiskWriteError, site);
-}
-
-ScratchFile::~ScratchFile() {
-  FileOps& ops = TheFileOps();
-  // Only the file made here: whatever else may stand under the name now.
-  struct stat held, named;
-  if (Uninterrupted([&] { return ops.Stat(fd_, &held); }) == 0 &&
-      Uninterrupted([&] { return ops.StatName(name_, &named); }) == 0 && held.st_dev == named.st_dev &&
-      held.st_ino == named.st_ino)
-    Uninterrupted([&] { return ops.Delete(name_); });
-  ops.Close(fd_);
-}
-
 void EraseFile(const std::string& name, IoSite site) {
-  RefuseOtherPlaces(name, site);
+  RefuseOtherFolders(name, site);
   std::string existing = ResolveExistingName(name);
   if (Uninterrupted([&] { return TheFileOps().Delete(existing); }) != 0)
     RaiseForErrno(kDiskWriteError, site);
 }
 
 int RenameFile(const std::string& from, const std::string& to, IoSite site) {
-  RefuseOtherPlaces(from, site);
-  RefuseOtherPlaces(to, site);
+  RefuseOtherFolders(from, site);
+  RefuseOtherFolders(to, site);
   std::string existing = ResolveExistingName(from);
   const std::string target = ResolveExistingName(to);
   if (Uninterrupted([&] { return TheFileOps().Rename(existing, target); }) != 0)
     RaiseForErrno(kDiskWriteError, site);
   return FlushCurrentDirectory(TheFileOps());
 }
-
-namespace {
-
-bool MatchFrom(const char* p, const char* n) {
-  for (; *p; ++p, ++n) {
-    if (*p == '*') {
-      for (const char* rest = n;; ++rest) {
-        if (MatchFrom(p + 1, rest)) return true;
-        if (!*rest) return false;
-      }
-    }
-    if (!*n) return false;
-    if (*p != '?' && std::toupper(static_cast<unsigned char>(*p)) !=
-                         std::toupper(static_cast<unsigned char>(*n)))
-      return false;
-  }
-  return *n == 0;
-}
-
-}  // namespace
-
-bool WildcardMatch(const std::string& pattern, const std::string& name) {
-  return MatchFrom(pattern.c_str(), name.c_str());
-}
-
-namespace {
-
-// What the file lists offer: a regular file itself, not a link to one, and
-// no hidden name.
-bool IsOrdinaryFile(const std::string& name) {
-  struct stat st;
-  return name[0] != '.' && ::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-}  // namespace
-
-bool AnyOrdinaryFileMatches(const std::string& wildcard) {
-  bool found = false;
-  ForEachDirectoryEntry([&](const std::string& name) {
-    found = WildcardMatch(wildcard, name) && IsOrdinaryFile(name);
-    return !found;
-  });
-  return found;
-}
-
-std::vector<std::string> FindOrdinaryFiles(const std::string& wildcard) {
-  std::vector<std::string> out;
-  ForEachDirectoryEntry([&](const std::string& name) {
-    if (WildcardMatch(wildcard, name) && IsOrdinaryFile(name)) out.push_back(name);
-    return true;
-  });
-  return out;
-}
-
-bool FileExistsExactly(const std::string& name) {
-  struct stat st;
-  return ::lstat(name.c_str(), &st) == 0;
-}
-
-std::string ResolveExistingName(const std::string& name) {
-  if (name.empty() || FileExistsExactly(name) || name.find('/') != std::string::npos ||
-      name.find_first_of("*?") != std::string::npos)
-    return name;
-  // Of several spellings, the same one every time, whatever order the
-  // directory lists them in.
-  std::string found;
-  ForEachDirectoryEntry([&](const std::string& entry) {
-    if (entry.size() == name.size() && WildcardMatch(name, entry) && (found.empty() || entry < found))
-      found = entry;
-    return true;
-  });
-  return found.empty() ? name : found;
-}
-
-bool FileExistsAnyCase(const std::string& name) { return FileExistsExactly(ResolveExistingName(name)); }
 
 }  // namespace oq::platform

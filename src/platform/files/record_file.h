@@ -1,13 +1,11 @@
 // Files as the program's run time offers them: typed files of fixed-size
-// records, delete, rename and a wildcard search of the current directory.
-// Every operation is checked at once; a failure raises IoError, which main()
-// turns into the runtime error report (see runtime_error.h).
+// records, delete and rename. Every operation is checked at once; a failure
+// raises IoError, which main() turns into the runtime error report (see
+// runtime_error.h).
 //
-// Names: the current directory is the only place the program reads or writes,
-// so a name holding a "/" is refused (IoError 3), a link is never followed and
-// only regular files are opened. DOS matched names without regard to case, so
-// a wildcard matches case-insensitively and opening a name that exists only in
-// another case opens the existing file.
+// Names are file_names.h's: only the current directory, a name holding a "/"
+// refused (IoError 3), and a name that exists only in another case opens the
+// existing file. A link is never followed and only regular files are opened.
 #pragma once
 
 #include <sys/stat.h>
@@ -19,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/file_names.h"
 #include "platform/runtime_error.h"
 
 namespace oq::platform {
@@ -138,44 +137,10 @@ class RecordFile {
   bool isPending_ = false;
 };
 
-// A new empty file under a temporary name of its own beside `target` (the
-// kind RewriteBeside makes), for a caller that fills it through a record
-// file of its own and copies it elsewhere: it counts as in use while this
-// lives, so no other writer clears it away, and it is removed when this is
-// destroyed. A failure to make it raises IoError.
-class ScratchFile {
- public:
-  ScratchFile(const std::string& target, IoSite site);
-  ~ScratchFile();
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-  const std::string& Name() const { return name_; }
-
- private:
-  std::string name_;
-  int fd_ = -1;
-};
-
 void EraseFile(const std::string& name, IoSite site);
 // Replaces `to` atomically when it exists, and flushes the directory so that
 // the new name has reached the disk when it returns. Answers 0, or the errno
 // of the flush when only that failed (the rename stands).
 int RenameFile(const std::string& from, const std::string& to, IoSite site);
-
-// DOS-style match of '*' and '?' without regard to case.
-bool WildcardMatch(const std::string& pattern, const std::string& name);
-// Ordinary files: regular files (no directories, FIFOs, devices or links,
-// whatever a link points at) whose names do not start with "."; in the order
-// the directory returns them.
-std::vector<std::string> FindOrdinaryFiles(const std::string& wildcard);
-// Whether FindOrdinaryFiles would find any.
-bool AnyOrdinaryFileMatches(const std::string& wildcard);
-// The name as it exists on disk: itself when it exists, else an entry that
-// differs only in case (the first in byte order when there are several),
-// else the name unchanged. Names with a "/" or a wildcard stay as they are.
-std::string ResolveExistingName(const std::string& name);
-bool FileExistsExactly(const std::string& name);
-// True when an entry of this name exists, spelt in any case.
-bool FileExistsAnyCase(const std::string& name);
 
 }  // namespace oq::platform
