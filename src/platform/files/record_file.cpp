@@ -208,7 +208,7 @@ ReplaceResult RecordFile::ReplaceRecord(long n, const uint8_t* record, IoSite si
 
   // Another writer of ours that is saving this file now goes first; this
   // save then finds the file changed.
-  if (LockForWriting(ops, fd_) != 0) return failed(errno);
+  if (LockForWriting(ops, fd_, TheWaitClock()) != 0) return failed(errno);
   struct Unlock {
     FileOps& ops;
     int fd;
@@ -311,7 +311,7 @@ void RecordFile::RewriteBeside(const std::string& target, IoSite site) {
   FileOps& ops = TheFileOps();
   const std::string existing = ResolveExistingName(target);
   NameLock lock;
-  if (lock.Take(ops, existing) != 0) RaiseForErrno(kDiskWriteError, site);
+  if (lock.Take(ops, existing, TheWaitClock()) != 0) RaiseForErrno(kDiskWriteError, site);
   RemoveLeftTemporaries(ops, existing);
   std::string temp;
   int fd = CreateTemporaryBeside(ops, existing, temp);

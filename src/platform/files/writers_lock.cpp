@@ -5,10 +5,9 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
-
-#include "platform/console.h"
 
 namespace oq::platform {
 
@@ -20,23 +19,20 @@ namespace {
 constexpr int kLockWaitMs = 5000;
 constexpr int kLockPollMs = 20;
 
-// The console's clock where there is a console, so that a test's wait costs
-// no real time and a terminal keeps taking keys in while it waits.
-int64_t NowMs() {
-  if (ConsoleInstalled()) return TheConsole().NowMs();
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
+class SystemClock : public WaitClock {
+ public:
+  int64_t NowMs() override {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  }
+  void Sleep(int ms) override {
+    timespec left{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
+    while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+  }
+};
 
-void Pause(int ms) {
-  if (ConsoleInstalled()) {
-    TheConsole().Delay(ms);
-    return;
-  }
-  timespec left{0, static_cast<long>(ms) * 1000000L};
-  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
-  }
-}
+WaitClock* installed = nullptr;
 
 bool LockingUnsupported(int err) { return err == ENOLCK || err == EINVAL || err == EOPNOTSUPP || err == EBADF; }
 
@@ -44,22 +40,34 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 
 }  // namespace
 
-int LockForWriting(FileOps& ops, int fd) {
-  const int64_t start = NowMs();
+WaitClock& SystemWaitClock() {
+  // Never destroyed, like the real file calls: a writer may run while
+  // statics are torn down.
+  static SystemClock& clock = *new SystemClock;
+  return clock;
+}
+
+WaitClock& TheWaitClock() { return installed ? *installed : SystemWaitClock(); }
+
+void InstallWaitClock(WaitClock* clock) { installed = clock; }
+
+int LockForWriting(FileOps& ops, int fd, WaitClock& clock) {
+  const int64_t start = clock.NowMs();
   for (;;) {
     if (Uninterrupted([&] { return ops.Lock(fd, LOCK_EX | LOCK_NB); }) == 0) return 0;
     if (LockingUnsupported(errno)) return 0;
     if (errno != EWOULDBLOCK) return -1;
-    if (NowMs() - start >= kLockWaitMs) {
+    if (clock.NowMs() - start >= kLockWaitMs) {
       errno = EWOULDBLOCK;
       return -1;
     }
-    Pause(kLockPollMs);
+    clock.Sleep(kLockPollMs);
   }
 }
 
-int NameLock::Take(FileOps& ops, const std::string& name) {
+int NameLock::Take(FileOps& ops, const std::string& name, WaitClock& clock) {
   Release();
+  ops_ = &ops;
   // Each round that finds the name moved on saw another writer finish; a
   // few rounds are plenty unless something replaces the file in a loop.
   for (int round = 0; round < 20; ++round) {
@@ -71,7 +79,7 @@ int NameLock::Take(FileOps& ops, const std::string& name) {
       return -1;
     }
     struct stat held, named;
-    if (Uninterrupted([&] { return ops.Stat(fd, &held); }) != 0 || LockForWriting(ops, fd) != 0) {
+    if (Uninterrupted([&] { return ops.Stat(fd, &held); }) != 0 || LockForWriting(ops, fd, clock) != 0) {
       const int err = errno;
       ops.Close(fd);
       errno = err;
@@ -105,7 +113,7 @@ int NameLock::Detach() {
 }
 
 void NameLock::Release() {
-  if (fd_ >= 0) TheFileOps().Close(fd_);
+  if (fd_ >= 0) ops_->Close(fd_);
   fd_ = -1;
 }
 

@@ -5,17 +5,35 @@
 // changed when it gets the lock. All of it over the installed file calls.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/files/file_ops.h"
 
 namespace oq::platform {
 
-// An exclusive lock on the open file, waiting up to a few seconds for a
-// writer who holds it (on the console's clock when a console is installed).
-// 0, or -1 with errno: EWOULDBLOCK when the wait ran out. A file system that
-// cannot lock counts as locked: the other checks of a save still hold there.
-int LockForWriting(FileOps& ops, int fd);
+// The clock a writer waits on while another holds the lock. Not the
+// console's: a file operation never paints the screen nor takes keys in, and
+// a test's wait costs no real time when it installs a clock of its own.
+class WaitClock {
+ public:
+  virtual ~WaitClock() = default;
+  virtual int64_t NowMs() = 0;
+  virtual void Sleep(int ms) = 0;
+};
+
+// The steady clock and a real sleep.
+WaitClock& SystemWaitClock();
+// The installed clock; SystemWaitClock() until something else is installed.
+// Installing nullptr puts the real one back. The installer owns the object.
+WaitClock& TheWaitClock();
+void InstallWaitClock(WaitClock* clock);
+
+// An exclusive lock on the open file, waiting on `clock` up to a few seconds
+// for a writer who holds it. 0, or -1 with errno: EWOULDBLOCK when the wait
+// ran out. A file system that cannot lock counts as locked: the other checks
+// of a save still hold there.
+int LockForWriting(FileOps& ops, int fd, WaitClock& clock);
 
 // The writers' lock on the file a name holds: opened, locked, and found still
 // under the name afterwards (a writer before us may have replaced it
@@ -30,12 +48,13 @@ class NameLock {
   NameLock& operator=(const NameLock&) = delete;
 
   // 0, or -1 with errno.
-  int Take(FileOps& ops, const std::string& name);
+  int Take(FileOps& ops, const std::string& name, WaitClock& clock);
   // Hands the descriptor (or -1) over to the caller, who closes it.
   int Detach();
   void Release();
 
  private:
+  FileOps* ops_ = nullptr;
   int fd_ = -1;
 };
 
