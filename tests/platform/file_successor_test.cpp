@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/atomic_write.h"
 #include "platform/files/record_file.h"
 #include "support/faulty_files.h"
 #include "support/scratch_dir.h"
@@ -54,11 +55,9 @@ std::vector<std::string> Listing() {
 enum Outcome { kSaved = 0, kChanged = 1, kFailedToSave = 2, kNotDurable = 3, kBroken = 4 };
 
 // The whole new file of the rebuild: every record 'R'.
-void Rebuild(const std::string& name) {
-  RecordFile out(kRecord);
-  out.RewriteBeside(name, kSite);
-  for (long n = 0; n < kRecords; ++n) out.Write(Filled('R').data(), kSite);
-  out.PutInPlace(kSite);
+bool Rebuild(const std::string& name) {
+  const Bytes all = FileOfRecords(std::vector<uint8_t>(kRecords, 'R'));
+  return WriteFileAtomically(name, std::string(all.begin(), all.end())).Saved();
 }
 
 // A child that opens `name`, says it is ready, waits for the start and then
@@ -78,8 +77,7 @@ pid_t StartWriter(const std::string& name, long n, bool rebuild, const int (&rea
     char b = 0;
     if (::write(ready, &b, 1) != 1 || ::read(go, &b, 1) != 0) ::_exit(kBroken);
     if (rebuild) {
-      Rebuild(name);
-      status = kSaved;
+      status = Rebuild(name) ? kSaved : kFailedToSave;
     } else {
       const ReplaceResult r = file.ReplaceRecord(n, Filled(static_cast<uint8_t>('0' + n)).data(), kSite);
       status = r.outcome == Replacement::kDone             ? kSaved
@@ -152,7 +150,7 @@ TEST(FileSuccessorTest, LongestNameIsSavedAndRebuilt) {
   EXPECT_EQ(file.ReplaceRecord(3, Filled('3').data(), kSite).outcome, Replacement::kDone);
   EXPECT_EQ(oq::testing::ReadFileBytes(name), FileOfRecords({'h', 'o', 'o', '3'}));
   file.Close();
-  Rebuild(name);
+  EXPECT_TRUE(Rebuild(name));
   EXPECT_EQ(oq::testing::ReadFileBytes(name), FileOfRecords({'R', 'R', 'R', 'R'}));
   EXPECT_EQ(Listing(), std::vector<std::string>{name});
 }
@@ -201,15 +199,28 @@ TEST(FileSuccessorTest, RebuildHoldsTheLockAndLeavesNothingWhenGivenUp) {
     ::close(fd);
     return held;
   };
-  {
-    RecordFile out(kRecord);
-    out.RewriteBeside("B.OQL", kSite);
-    EXPECT_TRUE(locked());
-    EXPECT_TRUE(IsTemporaryName(out.Name(), "B.OQL")) << out.Name();
-    out.Write(Filled('R').data(), kSite);
-    out.Close();
-    EXPECT_FALSE(locked());
-  }
+  AtomicWrite how;
+  how.target = "B.OQL";
+  const Bytes rebuilt = Filled('R');
+  bool lockedWhileWriting = false;
+  const auto write = [&](FileOps& ops, int fd) {
+    lockedWhileWriting = locked();
+    // The new file beside the old one, under a temporary name of its own.
+    const std::vector<std::string> beside = Listing();
+    EXPECT_EQ(beside.size(), 2u);
+    EXPECT_TRUE(IsTemporaryName(beside.front(), "B.OQL")) << beside.front();
+    return WriteAll(ops, fd, rebuilt.data(), rebuilt.size());
+  };
+  const ReplaceResult givenUp = WriteFileAtomically(how, [&](FileOps& ops, int fd) {
+    write(ops, fd);
+    errno = ENOSPC;
+    return false;
+  });
+  EXPECT_TRUE(lockedWhileWriting);
+  EXPECT_EQ(givenUp.outcome, Replacement::kFailed);
+  EXPECT_EQ(givenUp.error, ENOSPC);
+  EXPECT_EQ(givenUp.failedStep, WriteStep::kContent);
+  EXPECT_FALSE(locked());
   EXPECT_EQ(Listing(), std::vector<std::string>{"B.OQL"});
   EXPECT_EQ(oq::testing::ReadFileBytes("B.OQL"), old);
 
@@ -218,11 +229,9 @@ TEST(FileSuccessorTest, RebuildHoldsTheLockAndLeavesNothingWhenGivenUp) {
   files.failWhen = [](const oq::testing::FileCallInfo& call) {
     return call.call == oq::testing::FileCall::kRename ? EXDEV : 0;
   };
-  RecordFile out(kRecord);
-  out.RewriteBeside("B.OQL", kSite);
-  out.Write(Filled('R').data(), kSite);
-  EXPECT_THROW(out.PutInPlace(kSite), IoError);
-  EXPECT_FALSE(out.IsOpen());
+  const ReplaceResult refused = WriteFileAtomically(how, write);
+  EXPECT_EQ(refused.outcome, Replacement::kFailed);
+  EXPECT_EQ(refused.failedStep, WriteStep::kPutInPlace);
   EXPECT_FALSE(locked());
   EXPECT_EQ(Listing(), std::vector<std::string>{"B.OQL"});
   EXPECT_EQ(oq::testing::ReadFileBytes("B.OQL"), old);

@@ -2,19 +2,15 @@
 #include "platform/files/record_file.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cctype>
-#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/files/file_ops.h"
 #include "platform/files/temporary_files.h"
-#include "platform/files/writers_lock.h"
 
 namespace oq::platform {
 
@@ -37,35 +33,9 @@ int CreateNew(FileOps& ops, const std::string& name) {
   RaiseIoError(IoCodeFromErrno(err, fallback), site, err);
 }
 
-// The errors that say "you may not write here" rather than "something broke".
-bool IsRefusal(int err) { return err == EACCES || err == EPERM || err == EROFS; }
-
 }  // namespace
 
-std::string WriteFailureReason(int err) {
-  if (IsRefusal(err)) return "this file may not be written";
-  if (err == ENOSPC || err == EDQUOT || err == EFBIG) return "there is no room on the disk";
-  if (err == EMFILE || err == ENFILE) return "too many files are open";
-  if (err == EWOULDBLOCK) return "another program is writing this file";
-  return "the disk reported an error";
-}
-
 RecordFile::~RecordFile() { Close(); }
-
-RecordFile::Version RecordFile::VersionOf(const struct stat& st) {
-  Version v;
-  v.known = true;
-  v.device = st.st_dev;
-  v.inode = st.st_ino;
-  v.size = st.st_size;
-  v.modified = st.st_mtim;
-  return v;
-}
-
-bool RecordFile::SameVersion(const struct stat& st, const Version& v) {
-  return v.known && st.st_dev == v.device && st.st_ino == v.inode && st.st_size == v.size &&
-         st.st_mtim.tv_sec == v.modified.tv_sec && st.st_mtim.tv_nsec == v.modified.tv_nsec;
-}
 
 void RecordFile::Reset(IoSite site, Access access) {
   Close();
@@ -89,7 +59,7 @@ void RecordFile::Reset(IoSite site, Access access) {
   }
   fd_ = fd;
   position_ = 0;
-  opened_ = VersionOf(st);
+  opened_ = FileIdentity::Of(st);
 }
 
 void RecordFile::Rewrite(IoSite site) {
@@ -103,25 +73,11 @@ void RecordFile::Rewrite(IoSite site) {
 }
 
 void RecordFile::Close() {
-  if (isPending_) Abandon();
   if (fd_ >= 0) {
     TheFileOps().Close(fd_);
     fd_ = -1;
   }
-  opened_ = Version{};
-}
-
-void RecordFile::Abandon() {
-  FileOps& ops = TheFileOps();
-  const int err = errno;
-  if (fd_ >= 0) ops.Close(fd_);
-  fd_ = -1;
-  Uninterrupted([&] { return ops.Delete(name_); });
-  if (pending_.lockFd >= 0) ops.Close(pending_.lockFd);
-  name_ = pending_.target;
-  pending_ = Pending{};
-  isPending_ = false;
-  errno = err;
+  opened_.reset();
 }
 
 void RecordFile::Seek(long record, IoSite site) {
@@ -184,14 +140,16 @@ bool CopyWithRecord(FileOps& ops, int from, int to, off_t recordAt, const uint8_
 void RecordFile::Read(uint8_t* record, IoSite site) {
   if (fd_ < 0) RaiseIoError(kDiskReadError, site);
   FileOps& ops = TheFileOps();
-  if (!SeekRecord(ops, fd_, position_, recordSize_) || !ReadAll(ops, fd_, record, recordSize_)) RaiseIoError(kDiskReadError, site, errno);
+  if (!SeekRecord(ops, fd_, position_, recordSize_) || !ReadAll(ops, fd_, record, recordSize_))
+    RaiseIoError(kDiskReadError, site, errno);
   ++position_;
 }
 
 void RecordFile::Write(const uint8_t* record, IoSite site) {
   if (fd_ < 0) RaiseIoError(kDiskWriteError, site);
   FileOps& ops = TheFileOps();
-  if (!SeekRecord(ops, fd_, position_, recordSize_) || !WriteAll(ops, fd_, record, recordSize_)) RaiseIoError(kDiskWriteError, site, errno);
+  if (!SeekRecord(ops, fd_, position_, recordSize_) || !WriteAll(ops, fd_, record, recordSize_))
+    RaiseIoError(kDiskWriteError, site, errno);
   ++position_;
 }
 
@@ -201,144 +159,24 @@ void RecordFile::Sync(IoSite site) {
 }
 
 ReplaceResult RecordFile::ReplaceRecord(long n, const uint8_t* record, IoSite site) {
-  if (fd_ < 0 || !opened_.known || isPending_) RaiseIoError(kDiskWriteError, site);
-  FileOps& ops = TheFileOps();
-  const auto failed = [](int err) { return ReplaceResult{Replacement::kFailed, err}; };
-  const ReplaceResult notTheFileOpened{Replacement::kNotTheFileOpened, 0};
-
-  // Another writer of ours that is saving this file now goes first; this
-  // save then finds the file changed.
-  if (LockForWriting(ops, fd_, TheWaitClock()) != 0) return failed(errno);
-  struct Unlock {
-    FileOps& ops;
-    int fd;
-    ~Unlock() { ops.Lock(fd, LOCK_UN); }
-  } unlock{ops, fd_};
-
-  // Whatever now stands under the name is someone else's unless it is the
-  // very file opened, unchanged since: a rebuild renames a new file over it,
-  // a copy writes over it in place.
-  struct stat onDisk;
-  if (Uninterrupted([&] { return ops.StatName(name_, &onDisk); }) != 0)
-    return errno == ENOENT || errno == ENOTDIR ? notTheFileOpened : failed(errno);
-  if (!S_ISREG(onDisk.st_mode) || !SameVersion(onDisk, opened_)) return notTheFileOpened;
-  if (n < 0 || recordSize_ == 0 || n >= onDisk.st_size / static_cast<off_t>(recordSize_))
+  if (fd_ < 0 || !opened_ || n < 0 || recordSize_ == 0 || n >= opened_->size / static_cast<off_t>(recordSize_))
     RaiseIoError(kDiskWriteError, site);
-  // The new file takes the old one's place rather than writing into it, so
-  // only the old file's own permissions can say whether it may be written.
-  int probe = Uninterrupted([&] { return ops.Open(name_, O_WRONLY | kOpenFlags, 0); });
-  if (probe < 0) {
-    if (errno == ENOENT || errno == ELOOP || errno == EISDIR || errno == ENXIO) return notTheFileOpened;
-    return failed(errno);
-  }
-  ops.Close(probe);
-
-  RemoveLeftTemporaries(ops, name_);
-  std::string temp;
-  int out = CreateTemporaryBeside(ops, name_, temp);
-  if (out < 0) return failed(errno);
-  auto drop = [&] {
-    const int err = errno;
-    ops.Close(out);
-    Uninterrupted([&] { return ops.Delete(temp); });
-    errno = err;
-  };
+  const OpenedFile file{fd_, *opened_};
+  AtomicWrite how;
+  how.target = name_;
+  how.replacing = &file;
+  how.keepOpen = true;
   const off_t recordAt = static_cast<off_t>(n) * static_cast<off_t>(recordSize_);
-  struct stat made;
-  if (!CopyWithRecord(ops, fd_, out, recordAt, record, recordSize_) ||
-      Uninterrupted([&] { return ops.Chmod(out, onDisk.st_mode & 0777); }) != 0 ||
-      Uninterrupted([&] { return ops.Flush(out); }) != 0 ||
-      Uninterrupted([&] { return ops.Stat(out, &made); }) != 0) {
-    drop();
-    return failed(errno);
-  }
-
-  // One step swaps the new file in and the old one out, and what came out
-  // tells whether anything slipped in since the look above. Where the file
-  // system cannot swap, the look is made once more just before the rename.
-  if (Uninterrupted([&] { return ops.Exchange(temp, name_); }) != 0) {
-    const int err = errno;
-    if (err != EINVAL && err != ENOSYS && err != EOPNOTSUPP) {
-      drop();
-      return err == ENOENT ? notTheFileOpened : failed(err);
-    }
-    if (Uninterrupted([&] { return ops.StatName(name_, &onDisk); }) != 0 || !SameVersion(onDisk, opened_)) {
-      drop();
-      return notTheFileOpened;
-    }
-    if (Uninterrupted([&] { return ops.Rename(temp, name_); }) != 0) {
-      drop();
-      return failed(errno);
-    }
-  } else {
-    struct stat cameOut;
-    const bool seen = Uninterrupted([&] { return ops.StatName(temp, &cameOut); }) == 0;
-    const int lookError = errno;
-    if (!seen || !S_ISREG(cameOut.st_mode) || !SameVersion(cameOut, opened_)) {
-      // Someone else's file came out, or what came out cannot be told: it
-      // goes back under its name, and ours is dropped. Should the swap back
-      // fail, a rename puts it back over ours; should that fail too, it is
-      // not removed with ours.
-      if (Uninterrupted([&] { return ops.Exchange(temp, name_); }) == 0 ||
-          Uninterrupted([&] { return ops.Rename(temp, name_); }) == 0) {
-        drop();
-        return seen ? notTheFileOpened : failed(lookError);
-      }
-      const int err = errno;
-      ops.Close(out);
-      return failed(err);
-    }
-    // The old file, under the temporary's name now.
-    Uninterrupted([&] { return ops.Delete(temp); });
-  }
-
-  // The name holds the new file now; the handle follows it. Closing the old
-  // file lets go of the writers' lock, and the new one is let go when this
-  // returns: a writer waiting for the old file now finds it replaced.
-  unlock.fd = out;
-  ops.Close(fd_);
-  fd_ = out;
+  const ReplaceResult result = WriteFileAtomically(how, [&](FileOps& ops, int out) {
+    return CopyWithRecord(ops, fd_, out, recordAt, record, recordSize_);
+  });
+  if (!result.Saved()) return result;
+  // The handle follows the file to its new place.
+  TheFileOps().Close(fd_);
+  fd_ = result.fd;
   position_ = n + 1;
-  opened_ = VersionOf(made);
-  const int flush = FlushCurrentDirectory(ops);
-  if (flush != 0) return ReplaceResult{Replacement::kDoneNotDurable, flush};
-  return ReplaceResult{Replacement::kDone, 0};
-}
-
-void RecordFile::RewriteBeside(const std::string& target, IoSite site) {
-  Close();
-  RefuseOtherFolders(target, site);
-  FileOps& ops = TheFileOps();
-  const std::string existing = ResolveExistingName(target);
-  NameLock lock;
-  if (lock.Take(ops, existing, TheWaitClock()) != 0) RaiseForErrno(kDiskWriteError, site);
-  RemoveLeftTemporaries(ops, existing);
-  std::string temp;
-  int fd = CreateTemporaryBeside(ops, existing, temp);
-  if (fd < 0) RaiseForErrno(kDiskWriteError, site);
-  fd_ = fd;
-  position_ = 0;
-  name_ = temp;
-  pending_.target = existing;
-  pending_.lockFd = lock.Detach();
-  isPending_ = true;
-}
-
-int RecordFile::PutInPlace(IoSite site) {
-  if (!isPending_ || fd_ < 0) RaiseIoError(kDiskWriteError, site);
-  FileOps& ops = TheFileOps();
-  if (Uninterrupted([&] { return ops.Flush(fd_); }) != 0 ||
-      Uninterrupted([&] { return ops.Rename(name_, pending_.target); }) != 0) {
-    const int err = errno;
-    Close();
-    RaiseIoError(IoCodeFromErrno(err, kDiskWriteError), site, err);
-  }
-  ops.Lock(fd_, LOCK_UN);
-  if (pending_.lockFd >= 0) ops.Close(pending_.lockFd);
-  name_ = pending_.target;
-  pending_ = Pending{};
-  isPending_ = false;
-  return FlushCurrentDirectory(ops);
+  opened_ = result.written;
+  return result;
 }
 
 void EraseFile(const std::string& name, IoSite site) {
@@ -355,7 +193,7 @@ int RenameFile(const std::string& from, const std::string& to, IoSite site) {
   const std::string target = ResolveExistingName(to);
   if (Uninterrupted([&] { return TheFileOps().Rename(existing, target); }) != 0)
     RaiseForErrno(kDiskWriteError, site);
-  return FlushCurrentDirectory(TheFileOps());
+  return FlushFolderOf(TheFileOps(), target);
 }
 
 }  // namespace oq::platform

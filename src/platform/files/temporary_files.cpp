@@ -24,11 +24,16 @@ constexpr char kTagCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrs
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+// Where the target's own name starts: after its folder, when it names one.
+std::size_t NameStart(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? 0 : slash + 1;
+}
+
 // In the target's own folder: a writer naming a file in another folder gets
 // its temporary there too, on the same file system, so the rename can work.
 std::string TemporaryStart(const std::string& target) {
-  const std::size_t slash = target.rfind('/');
-  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t base = NameStart(target);
   return target.substr(0, base) + "." + target.substr(base, kTargetPartLength) + ".";
 }
 
@@ -83,9 +88,11 @@ bool IsTemporaryName(const std::string& entry, const std::string& target) {
 }
 
 void RemoveLeftTemporaries(FileOps& ops, const std::string& target) {
+  // Named as the calls name them: with the target's folder in front.
+  const std::string folder = target.substr(0, NameStart(target));
   std::vector<std::string> found;
-  ForEachDirectoryEntry(".", [&](const std::string& entry) {
-    if (IsTemporaryName(entry, target)) found.push_back(entry);
+  ForEachDirectoryEntry(FolderOf(target), [&](const std::string& entry) {
+    if (IsTemporaryName(folder + entry, target)) found.push_back(folder + entry);
     return true;
   });
   for (const std::string& name : found) {
@@ -100,8 +107,9 @@ void RemoveLeftTemporaries(FileOps& ops, const std::string& target) {
   }
 }
 
-int FlushCurrentDirectory(FileOps& ops) {
-  int fd = Uninterrupted([&] { return ops.Open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
+int FlushFolderOf(FileOps& ops, const std::string& path) {
+  const std::string folder = FolderOf(path);
+  int fd = Uninterrupted([&] { return ops.Open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
   if (fd < 0) return errno;
   // A file system that cannot flush a directory (EINVAL) keeps its entries
   // as it keeps them; there is nothing more to ask of it.

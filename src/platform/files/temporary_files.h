@@ -16,22 +16,23 @@ namespace oq::platform {
 
 // Creates a new empty file for writing beside `target` (in its folder, when
 // it names one) under a name of its own: "." (so the file lists never offer
-// it), at most 64 bytes of target's own name, a
-// random tag and ".tmp", which stays within the length a name may have. Made
-// with O_EXCL, so nothing that was there is touched, and flocked. The
-// descriptor, or -1 with errno.
+// it), at most 64 bytes of target's own name, "." and a random tag of 6
+// letters and digits, and ".tmp", which stays within the length a name may
+// have. Made with O_EXCL, so nothing that was there is touched, and flocked.
+// The descriptor, or -1 with errno.
 int CreateTemporaryBeside(FileOps& ops, const std::string& target, std::string& name);
 
 // Whether `entry` is a name CreateTemporaryBeside gives for `target`.
 bool IsTemporaryName(const std::string& entry, const std::string& target);
 
-// Removes the temporaries beside `target` that no writer holds. Best effort:
-// a file it cannot look at is left.
+// Removes the temporaries beside `target`, in its folder, that no writer
+// holds. Best effort: a file it cannot look at is left.
 void RemoveLeftTemporaries(FileOps& ops, const std::string& target);
 
-// Forces the current directory's entries onto the disk: 0 or an errno. A file
-// system that cannot flush a directory counts as flushed.
-int FlushCurrentDirectory(FileOps& ops);
+// Forces the entries of the folder `path` names its file in onto the disk:
+// 0 or an errno. A file system that cannot flush a directory counts as
+// flushed.
+int FlushFolderOf(FileOps& ops, const std::string& path);
 
 // A new empty file under a temporary name of its own beside `target` (the
 // kind the writers make), for a caller that fills it through a record file
