@@ -64,13 +64,13 @@ class Pending {
   void Placed() { placed_ = true; }
   // The lock on the old file: another writer may have its turn.
   void ReleaseOldFile() {
-    if (lockedFd >= 0) ops_.Lock(lockedFd, LOCK_UN);
+    if (lockedFd >= 0) Uninterrupted([&] { return ops_.Lock(lockedFd, LOCK_UN); });
     lockedFd = -1;
     nameLock.Release();
   }
   // Hands the new file's descriptor over to the caller, without its lock.
   int Detach() {
-    ops_.Lock(out, LOCK_UN);
+    Uninterrupted([&] { return ops_.Lock(out, LOCK_UN); });
     const int fd = out;
     out = -1;
     return fd;
