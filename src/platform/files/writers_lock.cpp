@@ -106,12 +106,6 @@ int NameLock::Take(FileOps& ops, const std::string& name, WaitClock& clock) {
   return -1;
 }
 
-int NameLock::Detach() {
-  int fd = fd_;
-  fd_ = -1;
-  return fd;
-}
-
 void NameLock::Release() {
   if (fd_ >= 0) ops_->Close(fd_);
   fd_ = -1;

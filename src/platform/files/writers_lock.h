@@ -49,8 +49,6 @@ class NameLock {
 
   // 0, or -1 with errno.
   int Take(FileOps& ops, const std::string& name, WaitClock& clock);
-  // Hands the descriptor (or -1) over to the caller, who closes it.
-  int Detach();
   void Release();
 
  private:
