@@ -13,6 +13,7 @@
 #include "compose/puzzle_build.h"
 #include "compose/work_file_name.h"
 #include "platform/console.h"
+#include "platform/files/atomic_write.h"
 #include "platform/text_output.h"
 #include "puzzle/globals.h"
 #include "puzzle/record_check.h"

@@ -6,19 +6,16 @@
 // record can break the XML or reach a solver as markup.
 #include "make/make_export.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
-#include <cerrno>
+#include <cstring>
 #include <ostream>
 #include <string>
 
 #include "make/make_commands.h"
 #include "make/make_files.h"
 #include "make/make_puzzle_reader.h"
-#include "platform/file_ops.h"
-#include "platform/file_successor.h"
-#include "platform/io.h"
+#include "platform/files/atomic_write.h"
 #include "platform/runtime_error.h"
 #include "platform/text_screen.h"
 
@@ -161,29 +158,21 @@ constexpr uint16_t kSegment = 0x0006;
 constexpr const char kExportUsage[] = "--export jpz PUZZLE.OQL [N...] [-o DIR]";
 
 // Writes `text` as the file `path`, which only ever holds its old contents or
-// the whole new ones: the text goes to a file of its own beside it, onto the
-// disk, and is renamed over the name. A failure raises IoError with that file
-// removed and the old one kept.
-void WriteWholeFile(const std::string& path, const std::string& text) {
-  platform::FileOps& ops = platform::TheFileOps();
-  std::string temp;
-  bool made = false;
-  const auto fail = [&](int fd, uint16_t offset) {
-    const int code = platform::IoCodeFromErrno(errno, platform::kDiskWriteError);
-    if (fd >= 0) ops.Close(fd);
-    if (made) ops.Delete(temp);
-    platform::RaiseIoError(code, platform::MakeSite(kSegment, offset));
-  };
-  const int fd = platform::CreateTemporaryBeside(ops, path, temp);
-  if (fd < 0) fail(-1, 0x0010);
-  made = true;
-  if (!platform::TransferAll(text.size(), [&](std::size_t done, std::size_t left) {
-        return ops.Write(fd, text.data() + done, left);
-      }))
-    fail(fd, 0x0020);
-  if (ops.Flush(fd) != 0) fail(fd, 0x0030);
-  if (ops.Close(fd) != 0) fail(-1, 0x0040);
-  if (ops.Rename(temp, path) != 0) fail(-1, 0x0050);
+// the whole new ones (platform::WriteFileAtomically). A failure raises
+// IoError, with the old file kept and nothing of the new one left. Answers
+// the errno of a folder that could not be flushed, else 0.
+int WriteWholeFile(const std::string& path, const std::string& text) {
+  const platform::ReplaceResult r = platform::WriteFileAtomically(path, text);
+  if (r.Saved()) return r.error;
+  uint16_t offset = 0x0050;
+  switch (r.failedStep) {
+    case platform::WriteStep::kPrepare: offset = 0x0010; break;
+    case platform::WriteStep::kContent: offset = 0x0020; break;
+    case platform::WriteStep::kFlush: offset = 0x0030; break;
+    default: break;
+  }
+  platform::RaiseIoError(platform::IoCodeFromErrno(r.error, platform::kDiskWriteError),
+                         platform::MakeSite(kSegment, offset), r.error);
 }
 
 std::string InFolder(const std::string& folder, const std::string& name) {
@@ -233,8 +222,11 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   try {
     return ForEachAcrostic(path, numbers, err, [&](const ChosenAcrostic& chosen) {
       const std::string target = InFolder(folder, JpzFileName(path, chosen.number));
-      WriteWholeFile(target, JpzDocument(chosen.record, chosen.author));
+      const int flush = WriteWholeFile(target, JpzDocument(chosen.record, chosen.author));
       out << "wrote " << Printable(target) << "\n";
+      if (flush != 0)
+        err << kMakeProgram << ": " << Printable(target) << " is written, but the folder could not be flushed ("
+            << std::strerror(flush) << "): a power loss may undo it\n";
     });
   } catch (const platform::IoError& e) {
     err << platform::FormatRuntimeError(e) << "\n";

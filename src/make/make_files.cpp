@@ -14,7 +14,7 @@
 
 #include "make/make_commands.h"
 #include "make/make_input.h"
-#include "platform/file_ops.h"
+#include "platform/files/file_ops.h"
 #include "platform/utf8.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/record_format.h"

@@ -25,7 +25,7 @@ cd "$SRC" || exit 1
 
 # The parts of the platform that every layer above it may use, lowest first;
 # each part may use those before it.
-PLATFORM=(platform)
+PLATFORM=(platform platform/files)
 # Which folder may use which; what a folder may use, it may use with all that
 # those use in turn.
 LAYERS=(

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "puzzle/sample_records.h"
-#include "platform/file_successor.h"
+#include "platform/files/temporary_files.h"
 #include "support/faulty_files.h"
 #include "support/scratch_dir.h"
 #include "puzzle/globals.h"

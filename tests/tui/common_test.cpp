@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/files.h"
+#include "platform/files/file_names.h"
 #include "platform/headless/headless_console.h"
 #include "support/scratch_dir.h"
 #include "platform/text_output.h"
