@@ -11,13 +11,24 @@ The minimum takes every move a terminal offers: absolute positioning, a
 step along the row or the column (carriage return, backspaces, line feeds,
 reverse index, cursor up/down/left/right, column or row set), a step along
 the column followed by one along the row, the wrap to the next row after the
-last column, and rewriting the cells in between; the modes that changed are
-counted as merged sequences (\e[?1000;1003l). The screens before and after
-each action come from a small terminal emulator below, fed with exactly the
-bytes the program wrote. Also measured: idle CPU in the menu, the program's
-own peak memory (VmHWM, read before Quit), the drift of auto mode against its
-designed length, and oquilane-make building 200 acrostics (its peak through
-GNU time, which starts it from a small process of its own).
+terminal's last column (never from its bottom row, which would scroll), and
+rewriting the cells in between; the modes that changed are counted as merged
+sequences (\e[?1000;1003l). The screens before and after each action come
+from a small terminal emulator below, of the pseudo-terminal's size, fed
+with exactly the bytes the program wrote.
+
+Then the first screen, the way to a board and moves on it again on a larger
+pseudo-terminal (132 x 43; --size chooses others), where the program's
+screen takes the top left corner and its last column is no longer the
+terminal's, so that the wrap is no move there: each step is held against
+the same step at 80 x 25 in that corner, and output that leaves another
+picture, or is shorter than the least that gives the right one, is reported
+as wrong (and the exit status is 1).
+
+Also measured: idle CPU in the menu, the program's own peak memory (VmHWM,
+read before Quit), the drift of auto mode against its designed length, and
+oquilane-make building 200 acrostics (its peak through GNU time, which
+starts it from a small process of its own).
 
 Beside its peers (nudoku, dialog, vitetris, where installed), started in
 turn in the same run: the time from before the fork to the first byte of
@@ -26,7 +37,10 @@ timing), the private memory then (Private_Dirty), and the system calls of
 every kind per keystroke (with strace).
 
     python3 bench/terminal_bench.py [BUILD_DIR] [--term TERM]... [--program PATH] [--make PATH]
-                                    [--compare PATH] [--runs N]
+                                    [--compare PATH] [--runs N] [--size COLSxROWS]...
+                                    [--only peers|round|size|make]...
+
+BUILD_DIR defaults to $BUILD_DIR, else build/.
 
 Python 3 standard library only; strace, tput and GNU time are used when
 present.
@@ -47,7 +61,8 @@ import termios
 import fcntl
 import time
 
-COLS, ROWS = 80, 25
+COLS, ROWS = 80, 25  # the program's screen, and the pseudo-terminal's size unless told otherwise
+WIDE = (132, 43)  # a larger terminal, on which the program's screen takes the top left corner
 DEFAULT = (-1, -1, False, False, False, False)  # fg, bg, bold, blink, reverse, underline
 
 # DEC special graphics, for terminals driven without UTF-8.
@@ -56,9 +71,12 @@ DEC_GRAPHICS = dict(zip("`abcdefghijklmnopqrstuvwxyz{|}~0",
 
 
 class Emulator:
-    """The part of a VT/xterm terminal that decides what the cells show."""
+    """The part of a VT/xterm terminal that decides what the cells show, on
+    a screen of the pseudo-terminal's own size: the margin, where the wrap
+    happens, is that of the terminal, not that of the program's screen."""
 
-    def __init__(self):
+    def __init__(self, cols=COLS, rows=ROWS):
+        self.cols, self.rows = cols, rows
         self.main = self._blank_grid()
         self.alt = self._blank_grid()
         self.grid = self.main
@@ -66,7 +84,7 @@ class Emulator:
         self.wrapnext = False
         self.pen = DEFAULT
         self.saved = (0, 0, DEFAULT)
-        self.top, self.bottom = 0, ROWS - 1
+        self.top, self.bottom = 0, self.rows - 1
         self.modes = {}  # "?25" -> bool, "kpam" -> bool, ...
         self.shape = 0
         self.g = ["B", "B"]
@@ -75,9 +93,8 @@ class Emulator:
         self.printed = 0  # cells written on the alternate screen
         self._buf = b""
 
-    @staticmethod
-    def _blank_grid():
-        return [[(" ", DEFAULT) for _ in range(COLS)] for _ in range(ROWS)]
+    def _blank_grid(self):
+        return [[(" ", DEFAULT) for _ in range(self.cols)] for _ in range(self.rows)]
 
     def snapshot(self):
         return {
@@ -87,13 +104,14 @@ class Emulator:
             "shape": self.shape,
             "pen": self.pen,
             "modes": dict(self.modes),
+            "size": (self.cols, self.rows),
         }
 
     def row_text(self, r):
         return "".join(c[0] for c in self.grid[r])
 
     def screen_text(self):
-        return "\n".join(self.row_text(r) for r in range(ROWS))
+        return "\n".join(self.row_text(r) for r in range(self.rows))
 
     # --- input -----------------------------------------------------------
     def feed(self, data):
@@ -125,7 +143,7 @@ class Emulator:
         elif c == 0x08:
             self.col, self.wrapnext = max(0, self.col - 1), False
         elif c == 0x09:
-            self.col = min(COLS - 1, (self.col // 8 + 1) * 8)
+            self.col = min(self.cols - 1, (self.col // 8 + 1) * 8)
         elif c == 0x0E:
             self.shift = 1
         elif c == 0x0F:
@@ -179,7 +197,7 @@ class Emulator:
             self.col = 0
             self._index()
         elif k == "c":
-            self.__init__()
+            self.__init__(self.cols, self.rows)
         return i + 2
 
     def _print(self, ch):
@@ -192,7 +210,7 @@ class Emulator:
         self.last_char = ch
         if self.grid is self.alt:
             self.printed += 1
-        if self.col == COLS - 1:
+        if self.col == self.cols - 1:
             self.wrapnext = self.modes.get("?7", True)
         else:
             self.col += 1
@@ -201,7 +219,7 @@ class Emulator:
         self.wrapnext = False
         if self.row == self.bottom:
             self._scroll_up(1)
-        elif self.row < ROWS - 1:
+        elif self.row < self.rows - 1:
             self.row += 1
 
     def _reverse_index(self):
@@ -218,13 +236,13 @@ class Emulator:
         top = self.top if top is None else top
         for _ in range(count):
             del self.grid[top]
-            self.grid.insert(self.bottom, [self._erased()] * COLS)
+            self.grid.insert(self.bottom, [self._erased()] * self.cols)
 
     def _scroll_down(self, count, top=None):
         top = self.top if top is None else top
         for _ in range(count):
             del self.grid[self.bottom]
-            self.grid.insert(top, [self._erased()] * COLS)
+            self.grid.insert(top, [self._erased()] * self.cols)
 
     def _csi(self, body, final):
         private = ""
@@ -258,13 +276,13 @@ class Emulator:
         elif final == "A":
             self._goto(max(self.top if r >= self.top else 0, r - p()), c)
         elif final in "Be":
-            self._goto(min(self.bottom if r <= self.bottom else ROWS - 1, r + p()), c)
+            self._goto(min(self.bottom if r <= self.bottom else self.rows - 1, r + p()), c)
         elif final in "Ca":
-            self._goto(r, min(COLS - 1, c + p()))
+            self._goto(r, min(self.cols - 1, c + p()))
         elif final == "D":
             self._goto(r, max(0, c - p()))
         elif final == "E":
-            self._goto(min(ROWS - 1, r + p()), 0)
+            self._goto(min(self.rows - 1, r + p()), 0)
         elif final == "F":
             self._goto(max(0, r - p()), 0)
         elif final in "G`":
@@ -273,7 +291,7 @@ class Emulator:
             self._goto(p() - 1, c)
         elif final == "J":
             mode = p(0, 0)
-            cells = [(y, x) for y in range(ROWS) for x in range(COLS)]
+            cells = [(y, x) for y in range(self.rows) for x in range(self.cols)]
             if mode == 0:
                 cells = [(y, x) for (y, x) in cells if (y, x) >= (r, c)]
             elif mode == 1:
@@ -282,19 +300,19 @@ class Emulator:
                 self.grid[y][x] = self._erased()
         elif final == "K":
             mode = p(0, 0)
-            xs = range(c, COLS) if mode == 0 else range(0, c + 1) if mode == 1 else range(COLS)
+            xs = range(c, self.cols) if mode == 0 else range(0, c + 1) if mode == 1 else range(self.cols)
             for x in xs:
                 self.grid[r][x] = self._erased()
         elif final == "X":
-            for x in range(c, min(COLS, c + p())):
+            for x in range(c, min(self.cols, c + p())):
                 self.grid[r][x] = self._erased()
         elif final == "@":
             row = self.grid[r]
-            n = min(p(), COLS - c)
-            self.grid[r] = row[:c] + [self._erased()] * n + row[c:COLS - n]
+            n = min(p(), self.cols - c)
+            self.grid[r] = row[:c] + [self._erased()] * n + row[c:self.cols - n]
         elif final == "P":
             row = self.grid[r]
-            n = min(p(), COLS - c)
+            n = min(p(), self.cols - c)
             self.grid[r] = row[:c] + row[c + n:] + [self._erased()] * n
         elif final == "L" and self.top <= r <= self.bottom:
             self._scroll_down(p(), r)
@@ -310,7 +328,7 @@ class Emulator:
         elif final == "m":
             self._sgr(params or [0])
         elif final == "r":
-            self.top, self.bottom = p(0) - 1, min(ROWS, p(1, ROWS)) - 1
+            self.top, self.bottom = p(0) - 1, min(self.rows, p(1, self.rows)) - 1
             self._goto(0, 0)
         elif final == "s":
             self.saved = (self.row, self.col, self.pen)
@@ -318,8 +336,8 @@ class Emulator:
             self.row, self.col, self.pen = self.saved
 
     def _goto(self, r, c):
-        self.row = min(max(r, 0), ROWS - 1)
-        self.col = min(max(c, 0), COLS - 1)
+        self.row = min(max(r, 0), self.rows - 1)
+        self.col = min(max(c, 0), self.cols - 1)
         self.wrapnext = False
 
     def _mode(self, name, on):
@@ -452,10 +470,14 @@ def horizontal(fc, c):
     return min(best, -n, csi_len(-n, "D"))
 
 
-def move_cost(frm, to, printing=True):
-    """Shortest positioning from frm (row, col, wrapnext) or None to (row, col):
-    absolute, a step along the row or the column, a step along the column and
-    one along the row, and, before a glyph, the wrap at the end of a row."""
+def move_cost(frm, to, rows, printing=True):
+    """Shortest positioning from frm (row, col, wrapnext) or None to (row, col)
+    on a terminal of `rows` rows: absolute, a step along the row or the
+    column, a step along the column and one along the row, and, before a
+    glyph, the wrap at the end of a row. Only the terminal's own last column
+    waits at the margin (frm's wrapnext), so the wrap is a move only there:
+    on a terminal wider than the program's screen its last cell is followed
+    by more cells of the same row."""
     r, c = to
     cup = len("\x1b[H") if (r, c) == (0, 0) else len("\x1b[%dH" % (r + 1)) if c == 0 else len(
         "\x1b[%d;%dH" % (r + 1, c + 1))
@@ -463,7 +485,8 @@ def move_cost(frm, to, printing=True):
         return cup
     fr, fc, wrap = frm
     if wrap:
-        if printing and (r, c) == (fr + 1, 0) and fr + 1 < ROWS:
+        # From the bottom row the wrap would scroll the screen.
+        if printing and (r, c) == (fr + 1, 0) and fr + 1 < rows:
             return 0
         # Where the cursor is at the margin differs between terminals: a
         # carriage return or a column set first.
@@ -496,7 +519,10 @@ def mode_cost(old, new):
 
 
 def minimum(old, new):
-    """Bytes that turn snapshot old into snapshot new, at the least."""
+    """Bytes that turn snapshot old into snapshot new, at the least, on a
+    terminal of their size."""
+    assert old["size"] == new["size"]
+    cols, rows = new["size"]
     cost = mode_cost(old["modes"], new["modes"])
     # The cursor's shape belongs to the terminal, not to a screen: one given
     # back on the way out counts too.
@@ -506,10 +532,10 @@ def minimum(old, new):
         return cost  # what the alternate screen showed is gone with it
     pen = old["pen"]
     pos = old["cursor"]
-    for r in range(ROWS):
-        changed = [c for c in range(COLS) if old["cells"][r][c] != new["cells"][r][c]]
+    for r in range(rows):
+        changed = [c for c in range(cols) if old["cells"][r][c] != new["cells"][r][c]]
         for c in changed:
-            jump = move_cost(pos, (r, c))
+            jump = move_cost(pos, (r, c), rows)
             # Where the next glyph would land: after the last column, the
             # start of the next row.
             lands = None
@@ -528,25 +554,25 @@ def minimum(old, new):
             ch, look = new["cells"][r][c]
             cost += sgr_cost(pen, look) + len(ch.encode())
             pen = look
-            pos = (r, c + 1, False) if c + 1 < COLS else (r, c, True)
+            pos = (r, c + 1, False) if c + 1 < cols else (r, c, True)
     if new["visible"]:
         nr, nc, _ = new["cursor"]
-        cost += move_cost(pos, (nr, nc), printing=False)
+        cost += move_cost(pos, (nr, nc), rows, printing=False)
     return cost
 
 
 # --- driving the program -------------------------------------------------------
 
-def spawn(argv, cwd, term, env_extra=None):
-    """The program on a fresh pseudo-terminal of 80 x 25, sized before it
-    starts so that it never sees another size."""
+def spawn(argv, cwd, term, env_extra=None, size=(COLS, ROWS)):
+    """The program on a fresh pseudo-terminal of `size` (columns, rows),
+    sized before it starts so that it never sees another size."""
     env = dict(os.environ, TERM=term, LC_ALL="C.UTF-8")
     env.pop("TMUX", None)
     env.update(env_extra or {})
     pid, fd = pty.fork()
     if pid == 0:
         try:
-            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", size[1], size[0], 0, 0))
             os.chdir(cwd)
             os.execve(argv[0], argv, env)
         finally:
@@ -569,12 +595,12 @@ def proc_field(pid, name, field):
 class Session:
     QUIET = 0.15
 
-    def __init__(self, argv, cwd, term, env_extra=None):
+    def __init__(self, argv, cwd, term, env_extra=None, size=(COLS, ROWS)):
         self.term = term
-        self.emu = Emulator()
+        self.emu = Emulator(*size)
         self.total = 0
         self.started = time.monotonic()
-        self.pid, self.fd = spawn(argv, cwd, term, env_extra)
+        self.pid, self.fd = spawn(argv, cwd, term, env_extra, size)
         self.status = None
 
     def read_chunk(self, timeout):
@@ -617,7 +643,8 @@ class Session:
         out, first, _ = self.collect(**kw)
         after = self.emu.snapshot()
         return {"bytes": len(out), "min": minimum(before, after),
-                "latency": (first - sent) if first else None, "out": out}
+                "latency": (first - sent) if first else None, "out": out,
+                "before": before, "after": after}
 
     def finish(self, limit=5.0):
         deadline = time.monotonic() + limit
@@ -702,6 +729,15 @@ class Results:
             self.latencies.append(r["latency"])
 
 
+def blank_screen(size=(COLS, ROWS)):
+    """A terminal before the program: nothing shown, no mode set."""
+    blank = Emulator(*size).snapshot()
+    blank["modes"] = {}
+    return blank
+
+
+BOARD_MOVES = ("Right", "Right", "Left", "Left", "Up", "Down", "Up", "Up", "Down", "Down")
+
 ACTIONS = ["first full screen (main menu)", "menu move", "list move", "list paging (PgDn/End/Home/PgUp)",
            "board cursor move", "pick up", "put down", "auto-mode step", "Quit"]
 
@@ -711,9 +747,7 @@ def run_round(program, make, work, term, results):
     s = Session([program, "/nl"], work, term)
     try:
         out, _, last = s.collect(quiet=0.3, limit=10, until=lambda e: "Quit" in e.screen_text())
-        blank = Emulator().snapshot()
-        blank["modes"] = {}
-        results.add("first full screen (main menu)", {"bytes": len(out), "min": minimum(blank, s.emu.snapshot())})
+        results.add("first full screen (main menu)", {"bytes": len(out), "min": minimum(blank_screen(), s.emu.snapshot())})
         results.extra["private memory at the main menu (kB, Private_Dirty)"] = proc_field(
             s.pid, "smaps_rollup", "Private_Dirty")
 
@@ -735,7 +769,7 @@ def run_round(program, make, work, term, results):
         for k in ("PgDn", "End", "Home", "PgDn", "PgUp"):
             results.add("list paging (PgDn/End/Home/PgUp)", s.act(keys[k]))
         s.act(keys["Enter"], until=lambda e: "F1-Help" in e.row_text(ROWS - 1))
-        for k in ("Right", "Right", "Left", "Left", "Up", "Down", "Up", "Up", "Down", "Down"):
+        for k in BOARD_MOVES:
             results.add("board cursor move", s.act(keys[k]))
         for _ in range(3):  # a pool letter of each of three columns into its bottom square
             results.add("pick up", s.act(keys["Space"]))
@@ -780,6 +814,108 @@ def run_round(program, make, work, term, results):
         results.extra["exit status"] = os.waitstatus_to_exitcode(status)
     finally:
         s.kill()
+
+
+# --- on a terminal of another size ---------------------------------------------
+
+def play_to_board(program, work, term, size):
+    """The first screen, the way to the first acrostic's board and moves on
+    it, on a pseudo-terminal of `size`: for each step its label (None for
+    the steps in between), the bytes, and the screens before and after."""
+    keys = key_strings(term)
+    s = Session([program, "/nl"], work, term, size=size)
+    steps = []
+    try:
+        before = blank_screen(size)
+        out, _, _ = s.collect(quiet=0.3, limit=10, until=lambda e: "Quit" in e.screen_text())
+        steps.append(("first full screen (main menu)", len(out), before, s.emu.snapshot()))
+        for key, label, shown in (("F2", None, lambda e: "CLASSICS" in e.screen_text()),
+                                  ("Enter", None, lambda e: "Acrostic(s)" in e.screen_text()),
+                                  ("Space", None, lambda e: "Choose an Acrostic" in e.screen_text()),
+                                  ("Enter", None, lambda e: "F1-Help" in e.row_text(ROWS - 1))):
+            r = s.act(keys[key], until=shown)
+            steps.append((label, r["bytes"], r["before"], r["after"]))
+        for key in BOARD_MOVES:
+            r = s.act(keys[key])
+            steps.append(("board cursor move", r["bytes"], r["before"], r["after"]))
+    finally:
+        s.kill()
+        try:
+            os.waitpid(s.pid, 0)
+        except ChildProcessError:
+            pass
+        os.close(s.fd)
+    return steps
+
+
+def on_terminal(screen, size):
+    """A snapshot of the program's screen as a terminal of `size` should show
+    it: the program's cells in the top left corner, nothing else."""
+    cols, rows = size
+    w = len(screen["cells"][0])
+    cells = [list(r) + [(" ", DEFAULT)] * (cols - w) for r in screen["cells"]]
+    cells += [[(" ", DEFAULT)] * cols for _ in range(rows - len(cells))]
+    return dict(screen, cells=cells, size=size)
+
+
+def picture_faults(shown, wanted):
+    """Cells where the terminal shows other than it should, and the first
+    row that differs (as it is shown, its end trimmed)."""
+    wrong = [(r, c) for r, (a, b) in enumerate(zip(shown["cells"], wanted["cells"]))
+             for c in range(len(a)) if a[c] != b[c]]
+    if not wrong:
+        return 0, None
+    r = wrong[0][0]
+    return len(wrong), (r, "".join(c[0] for c in shown["cells"][r]).rstrip())
+
+
+def run_size(program, work, term, size):
+    """The same keys at 80 x 25 and at `size`. Each step at `size` is held
+    against what it should have shown: the 80 x 25 screen of the same step
+    in the top left corner. Its minimum is that of the change from the
+    picture it should have started from (the terminal's own cursor, pen and
+    modes) to that; output that leaves another picture, or that is shorter
+    than the least that turns what the terminal really showed into the
+    right picture, is wrong."""
+    reference = play_to_board(program, work, term, (COLS, ROWS))
+    measured = play_to_board(program, work, term, size)
+    rows, faults = {}, []
+    if len(measured) != len(reference):
+        faults.append((len(measured), None, "%d steps, against %d at %d x %d" % (
+            len(measured), len(reference), COLS, ROWS)))
+    wanted_before = blank_screen(size)
+    for i, ((label, n, before, after), ref) in enumerate(zip(measured, reference)):
+        wanted = on_terminal(ref[3], size)
+        least = minimum(dict(before, cells=wanted_before["cells"]), wanted)
+        wanted_before = wanted
+        wrong, first = picture_faults(after, wanted)
+        if wrong:
+            faults.append((i, label, "%d cells wrong, first on row %d: %r" % (wrong, first[0] + 1, first[1][:100])))
+        possible = minimum(before, wanted)
+        if n < possible:
+            faults.append((i, label, "%d bytes, fewer than the %d that give the right picture from what was shown" % (
+                n, possible)))
+        if label:
+            rows.setdefault(label, []).append((n, least))
+    return rows, faults, len(measured)
+
+
+def report_size(term, size, rows, faults, steps):
+    print("\nTERM=%s, %d x %d, LC_ALL=C.UTF-8 (the program's screen in the top left corner)\n" % ((term,) + size))
+    print("| action | bytes | minimum | ratio |")
+    print("|---|---|---|---|")
+    for action in ACTIONS:
+        if action in rows:
+            print_row(action, rows[action])
+    print()
+    if not faults:
+        print("picture: as at %d x %d after each of the %d steps" % (COLS, ROWS, steps))
+    shown = 6
+    for i, label, what in faults[:shown]:
+        print("WRONG at step %d (%s): %s" % (i + 1, label or "on the way to the board", what))
+    if len(faults) > shown:
+        print("WRONG: %d more, in steps up to %d" % (len(faults) - shown, faults[-1][0] + 1))
+    return not faults
 
 
 # --- beside the peers ------------------------------------------------------------
@@ -957,6 +1093,19 @@ def run_make(make, sample_txt, results, runs=5):
             max(peaks) if peaks else "not measured: needs /usr/bin/time (Debian package time)")
 
 
+def print_row(action, rows):
+    """One line of the table for (bytes, minimum) pairs; the worst ratio."""
+    b = [r[0] for r in rows]
+    m = [r[1] for r in rows]
+    ratios = [x / y if y else float("inf") if x else 1.0 for x, y in rows]
+    rng = lambda v: str(v[0]) if min(v) == max(v) else "%d–%d" % (min(v), max(v))
+    rat = "%.2f" % max(ratios) if min(ratios) == max(ratios) or len(rows) == 1 else "%.2f–%.2f" % (
+        min(ratios), max(ratios))
+    label = action if len(rows) == 1 else "%s (%d)" % (action, len(rows))
+    print("| %s | %s | %s | %s |" % (label, rng(b), rng(m), rat))
+    return max(ratios)
+
+
 def report(term, results, designed):
     print("\nTERM=%s, %d x %d, LC_ALL=C.UTF-8\n" % (term, COLS, ROWS))
     print("| action | bytes | minimum | ratio |")
@@ -964,17 +1113,8 @@ def report(term, results, designed):
     worst = {}
     for action in ACTIONS:
         rows = results.rows.get(action)
-        if not rows:
-            continue
-        b = [r[0] for r in rows]
-        m = [r[1] for r in rows]
-        ratios = [x / y if y else float("inf") if x else 1.0 for x, y in rows]
-        rng = lambda v: str(v[0]) if min(v) == max(v) else "%d–%d" % (min(v), max(v))
-        rat = "%.2f" % max(ratios) if min(ratios) == max(ratios) or len(rows) == 1 else "%.2f–%.2f" % (
-            min(ratios), max(ratios))
-        label = action if len(rows) == 1 else "%s (%d)" % (action, len(rows))
-        print("| %s | %s | %s | %s |" % (label, rng(b), rng(m), rat))
-        worst[action] = max(ratios)
+        if rows:
+            worst[action] = print_row(action, rows)
     print()
     lat = sorted(results.latencies)
     if lat:
@@ -987,20 +1127,37 @@ def report(term, results, designed):
     return worst
 
 
+def terminal_size(text):
+    m = re.fullmatch(r"(\d+)x(\d+)", text)
+    if not m or int(m.group(1)) < COLS or int(m.group(2)) < ROWS:
+        raise argparse.ArgumentTypeError("COLSxROWS, at least %dx%d" % (COLS, ROWS))
+    return int(m.group(1)), int(m.group(2))
+
+
+PARTS = ("peers", "round", "size", "make")
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    ap.add_argument("build", nargs="?", default=os.path.join(here, "..", "build"))
+    ap.add_argument("build", nargs="?", default=os.environ.get("BUILD_DIR", os.path.join(here, "..", "build")),
+                    help="the build to measure (default: $BUILD_DIR, else build/)")
     ap.add_argument("--term", action="append", help="terminal type (default: tmux-256color and xterm-256color)")
     ap.add_argument("--program", help="the oquilane to measure (default: BUILD/src/shell/oquilane)")
     ap.add_argument("--make", help="the oquilane-make to measure (default: BUILD/src/shell/oquilane-make)")
     ap.add_argument("--runs", type=int, default=15, help="starts of each program beside its peers (default 15)")
     ap.add_argument("--compare", help="another build of oquilane to start beside it and its peers")
+    ap.add_argument("--size", action="append", type=terminal_size, metavar="COLSxROWS",
+                    help="a larger terminal to play the first screen and board moves on (default: %dx%d)" % WIDE)
+    ap.add_argument("--only", action="append", choices=PARTS,
+                    help="run only this part (peers, round, size or make); may be given again")
     ap.add_argument("--no-make", action="store_true", help="leave out oquilane-make")
     ap.add_argument("--no-round", action="store_true", help="leave out the round of play (bytes, idle, auto mode)")
+    ap.add_argument("--no-size", action="store_true", help="leave out the larger terminal")
     ap.add_argument("--no-peers", action="store_true", help="leave out the start-up, memory and system calls "
                                                             "beside the peers")
     args = ap.parse_args()
+    parts = set(args.only or PARTS) - {p for p in PARTS if getattr(args, "no_" + p)}
     build = os.path.abspath(args.build)
     program = os.path.abspath(args.program or os.path.join(build, "src", "shell", "oquilane"))
     make = os.path.abspath(args.make or os.path.join(build, "src", "shell", "oquilane-make"))
@@ -1015,23 +1172,30 @@ def main():
     designed = designed_auto_ms(make, first_quotation(sample_txt))
     print("program: %s" % program)
     terms = args.term or ["tmux-256color", "xterm-256color"]
+    right = True
     with tempfile.TemporaryDirectory() as work:
         shutil.copy(sample, work)
         os.chmod(os.path.join(work, "CLASSICS.OQL"), 0o644)
-        if not args.no_peers:
+        if "peers" in parts:
             compare = os.path.abspath(args.compare) if args.compare else None
             report_peers(terms[0], run_peers(program, work, terms[0], args.runs, compare), args.runs)
-        if not args.no_round:
+        if "round" in parts:
             for term in terms:
                 results = Results()
                 run_round(program, make, work, term, results)
                 report(term, results, designed)
-    if not args.no_make:
+        if "size" in parts:
+            for term in terms:
+                for size in args.size or [WIDE]:
+                    right = report_size(term, size, *run_size(program, work, term, size)) and right
+    if "make" in parts:
         results = Results()
         run_make(make, sample_txt, results)
         print()
         for k, v in results.extra.items():
             print("%s: %s" % (k, ("%.1f" % v) if isinstance(v, float) else v))
+    # A wrong picture is a fault, not a figure.
+    sys.exit(0 if right else 1)
 
 
 if __name__ == "__main__":

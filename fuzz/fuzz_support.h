@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 // Each input starts from tui::ResetProgramState() on a fresh HeadlessConsole.
 #include "tui/program_state.h"

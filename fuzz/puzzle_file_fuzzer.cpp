@@ -6,9 +6,11 @@
 // bytes, a run ends cleanly (only a file without a whole header stops the
 // program), the file keeps its length and every byte but the played record's,
 // and the saved record passes the check and differs only where letters move.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "fuzz_support.h"

@@ -7,10 +7,12 @@
 // leaves no temporary file, the player opens what it built, and whatever a
 // layout of a damaged record lets through builds an acrostic the player's
 // check accepts.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "compose/puzzle_build.h"

@@ -1,22 +1,29 @@
 #!/usr/bin/env bash
 # Tries the README's quick start on a fresh Debian machine: a minimal root
-# (debootstrap --variant=minbase) of this machine's own Debian release, made
-# from this machine's own apt sources, with only git added. The committed tree
+# (debootstrap --variant=minbase) of a Debian release (this machine's own
+# unless --release names another), made from the archive of this machine's
+# own apt sources, with only git added. The committed tree
 # (HEAD, not the working files) is cloned into it, and inside it, as root with
 # a bare login environment and no terminal, the test command runs exactly as
 # the README gives it, then the play command in tmux until the main menu
 # shows and Quit ends it with exit status 0. Prints each command's time and
 # its closing lines; the whole logs stay in the cache folder below.
 #
-# The minimal root is kept in /var/cache/oquilane-fresh-machine and made anew
-# when it is older than a week; every run works on a copy of it, which goes
+# The minimal root of each release is kept in /var/cache/oquilane-fresh-machine
+# and made anew when it is older than a week; every run works on a copy of it, which goes
 # when the run ends. Only /proc and a private /dev/pts are mounted in the
 # copy, and they are unmounted, and whatever still runs inside is killed, on
 # every way out.
 #
+# The release's suites (RELEASE, RELEASE-updates, RELEASE-security) are this
+# machine's own with its release's name changed, unless its apt sources name
+# them already. This machine's debootstrap and debian-archive-keyring must
+# know the release (Debian 12's know Debian 13, trixie).
+#
 # Exit status: 0 when both commands kept the README's promise; 75 when the
 # Debian archive cannot be reached (said in one line); 1 otherwise.
-# Usage (as root): scripts/fresh-machine.sh
+# Usage (as root): scripts/fresh-machine.sh [--release CODENAME]
+#   e.g. --release trixie; the default is this machine's own (bookworm here)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
@@ -32,8 +39,17 @@ trim() { awk 'NF { n = NR } { l[NR] = $0 } END { for (i = 1; i <= n; i++) print 
 export LC_ALL=C.UTF-8  # ${line:col:len} counts the screen's characters
 
 [ "$(id -u)" -eq 0 ] || die "needs root (debootstrap, chroot, mount)"
-codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-[ -n "$codename" ] || die "/etc/os-release names no Debian release"
+own=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+[ -n "$own" ] || die "/etc/os-release names no Debian release"
+codename=$own
+while [ $# -gt 0 ]; do
+  case $1 in
+    --release) [ $# -ge 2 ] || die "--release needs a Debian release's code name"; codename=$2; shift 2 ;;
+    --release=*) codename=${1#--release=}; shift ;;
+    *) die "unknown argument: $1 (usage: scripts/fresh-machine.sh [--release CODENAME])" ;;
+  esac
+done
+[[ "$codename" =~ ^[a-z]+$ ]] || die "not a Debian release's code name: '$codename'"
 head=$(git -C "$repo" rev-parse HEAD) || die "$repo is not a git checkout"
 
 # "URI SUITE COMPONENTS..." for each binary source this machine's apt uses,
@@ -68,15 +84,23 @@ apt_sources() {
       END { flush() }' "$f"
   done
 }
-# The release's own suites (bookworm, bookworm-updates, bookworm-security...).
-sources=$(apt_sources | awk -v c="$codename" '$2 == c || index($2, c "-") == 1' | sort -u)
+# A release's own suites (bookworm, bookworm-updates, bookworm-security...).
+suites_of() { apt_sources | awk -v c="$1" '$2 == c || index($2, c "-") == 1' | sort -u; }
+sources=$(suites_of "$codename")
+own_sources=$(suites_of "$own")
+# Another release comes from the same archive as this machine's, in suites of
+# the same kinds.
+[ -n "$sources" ] ||
+  sources=$(awk -v o="$own" -v c="$codename" '{ sub("^" o, c, $2); print }' <<<"$own_sources")
 mirror=$(awk -v c="$codename" '$2 == c { print $1; exit }' <<<"$sources")
 mirror=${mirror%/}
 [ -n "$mirror" ] || die "this machine's apt sources have no Debian archive for $codename"
+own_mirror=$(awk -v c="$own" '$2 == c { print $1; exit }' <<<"$own_sources")
+own_mirror=${own_mirror%/}
 
 cache=/var/cache/oquilane-fresh-machine
 base=$cache/$codename-minbase
-logs=$cache/logs
+logs=$cache/logs/$codename
 mkdir -p "$cache" "$logs"
 work=
 building=
@@ -148,14 +172,21 @@ trap 'exit 143' TERM
 
 # Without the archive neither debootstrap nor the test command can install a
 # thing: that is the network's fault, not the README's, and said as such.
-probe=$(mktemp "$cache/probe.XXXXXX")
-if ! timeout 120 /usr/lib/apt/apt-helper download-file "$mirror/dists/$codename/Release" "$probe" \
-  >/dev/null 2>&1; then
+reachable() {  # ARCHIVE RELEASE
+  local probe s=0
+  probe=$(mktemp "$cache/probe.XXXXXX")
+  timeout 120 /usr/lib/apt/apt-helper download-file "$1/dists/$2/Release" "$probe" \
+    >/dev/null 2>&1 || s=1
   rm -f "$probe"
+  return "$s"
+}
+if ! reachable "$mirror" "$codename"; then
+  # A release the archive does not have is a wrong name, not the network.
+  [ -n "$own_mirror" ] && [ "$codename" != "$own" ] && reachable "$own_mirror" "$own" &&
+    die "the Debian archive ($mirror) has no release $codename"
   echo "fresh-machine: the Debian archive ($mirror) cannot be reached; the fresh machine was not tried"
   exit 75
 fi
-rm -f "$probe"
 
 # --- The minimal root, made at most a week ago ------------------------------
 started=$(now)
@@ -174,6 +205,8 @@ else
     apt_host update && apt_host install -y debootstrap ||
       { tail -n 20 "$apt_log" >&2; die "cannot install debootstrap"; }
   fi
+  [ -e "/usr/share/debootstrap/scripts/$codename" ] ||
+    die "this machine's debootstrap does not know Debian $codename (a newer one may)"
   say "making a minimal Debian $codename root from $mirror, with git ..."
   building=$(mktemp -d "$cache/making.XXXXXX")
   if ! run debootstrap --variant=minbase --include=git "$codename" "$building/root" "$mirror" \
@@ -240,6 +273,11 @@ say "bash scripts/play.sh in an 80 x 25 tmux ..."
 screen_log=$logs/play.screen
 t0=$(now)
 tmux_in() { inside tmux -S /tmp/fresh-machine.tmux -f /dev/null "$@"; }
+# The pane's shell writes the play command's exit status here when it ends.
+# tmux's own #{pane_dead_status} cannot be trusted for it: now and then the
+# pane dies and tmux never records a status.
+status_file=$root/tmp/fresh-machine.play-status
+played() { [ -s "$status_file" ]; }
 play_failed() {
   echo "--- bash scripts/play.sh: $* after $(($(now) - t0)) s; the screen:"
   tmux_in capture-pane -p -t play 2>/dev/null | tee "$screen_log" | trim
@@ -247,7 +285,9 @@ play_failed() {
 }
 if ! tmux_in start-server \; set-option -g remain-on-exit on \; \
   set-option -g default-terminal tmux-256color \; \
-  new-session -d -s play -x 80 -y 25 "cd /root/oquilane && exec bash scripts/play.sh"; then
+  new-session -d -s play -x 80 -y 25 'cd /root/oquilane && bash scripts/play.sh
+    echo $? >/tmp/fresh-machine.play-status.new
+    mv /tmp/fresh-machine.play-status.new /tmp/fresh-machine.play-status'; then
   echo "--- bash scripts/play.sh: tmux cannot start inside the root"
   failed=1
 else
@@ -258,6 +298,7 @@ else
   deadline=$(($(now) + 900))
   while (($(now) < deadline)); do
     screen=$(tmux_in capture-pane -p -t play 2>/dev/null) || break
+    played && break
     [ "$(tmux_in display-message -p -t play '#{pane_dead}' 2>/dev/null)" = 1 ] && break
     if grep -q "O Q U I L A N E" <<<"$screen" && grep -q "F4 Quit" <<<"$screen"; then
       menu_at=$(now)
@@ -278,17 +319,18 @@ else
     play_failed "no main menu"
   else
     tmux_in send-keys -t play F4
-    dead=
     for ((i = 0; i < 100; i++)); do
-      dead=$(tmux_in display-message -p -t play '#{pane_dead} #{pane_dead_status}' 2>/dev/null) || break
-      [[ "$dead" == 1* ]] && break
+      played && break
       sleep 0.1
     done
-    if [ "$dead" = "1 0" ]; then
+    exit_status=$(cat "$status_file" 2>/dev/null || true)
+    if [ "$exit_status" = 0 ]; then
       echo "--- bash scripts/play.sh: main menu after $((menu_at - t0)) s; Quit: exit status 0; the screen:"
       tmux_in capture-pane -p -t play | tee "$screen_log" | trim | tail -n 6
+    elif [ -n "$exit_status" ]; then
+      play_failed "Quit ended it with exit status $exit_status"
     else
-      play_failed "Quit did not end it with exit status 0 (pane dead, status: ${dead:-unknown})"
+      play_failed "Quit did not end it within 10 s"
     fi
   fi
   tmux_in kill-server 2>/dev/null || true

@@ -3,6 +3,7 @@
 // array; UsedColumns keeps a damaged `columns` from getting that far.
 #include "compose/column_pools.h"
 
+#include <cstddef>
 #include <string>
 
 #include "compose/random_generator.h"

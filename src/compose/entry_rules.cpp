@@ -2,6 +2,9 @@
 // the steps from typed fields to the working record.
 #include "compose/entry_rules.h"
 
+#include <cstddef>
+#include <cstdint>
+
 #include "compose/column_pools.h"
 #include "compose/quotation_layout.h"
 #include "puzzle/work_file.h"

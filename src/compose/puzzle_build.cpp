@@ -3,6 +3,8 @@
 #include "compose/puzzle_build.h"
 
 #include <cctype>
+#include <cstddef>
+#include <cstdint>
 
 #include "platform/files/atomic_write.h"
 #include "platform/files/file_names.h"

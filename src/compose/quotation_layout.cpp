@@ -5,6 +5,7 @@
 #include "compose/quotation_layout.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "puzzle/work_file.h"
 #include "text/text_helpers.h"

@@ -7,8 +7,10 @@
 #include "compose/reading_alternatives.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <unordered_set>
+#include <utility>
 
 namespace oq::compose {
 

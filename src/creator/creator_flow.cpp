@@ -4,6 +4,7 @@
 #include "creator/creator_flow.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "creator/bar_menus.h"

@@ -3,6 +3,9 @@
 #include "make/check_report.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <sstream>

@@ -6,6 +6,7 @@
 // is only read, like --print's (make_print.h).
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>

@@ -3,6 +3,7 @@
 // hidden phrase of the right length before writing the input file. The
 // layout itself is compose::LayOutLines (compose/add_steps.h).
 #include <ostream>
+#include <string>
 
 #include "compose/entry_rules.h"
 #include "make/make_commands.h"

@@ -3,6 +3,7 @@
 #include "make/make_puzzle_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <ostream>
 

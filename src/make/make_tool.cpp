@@ -4,6 +4,8 @@
 // make_input.cpp's.
 #include "make/make_tool.h"
 
+#include <ostream>
+
 #include "make/make_commands.h"
 
 namespace oq::make {

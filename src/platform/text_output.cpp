@@ -1,6 +1,8 @@
 // The standard text output on top of the installed console's text screen.
 #include "platform/text_output.h"
 
+#include <cstddef>
+
 #include "platform/console.h"
 
 namespace oq::platform {

@@ -4,6 +4,7 @@
 // a held letter back before and discards the stopping key after.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <vector>

@@ -1,6 +1,8 @@
 // Play screen, cursor cell, column redraw and key line over the working record.
 #include "player/board_display.h"
 
+#include <string>
+
 #include "player/play_state.h"
 #include "puzzle/globals.h"
 #include "puzzle/record_format.h"

@@ -1,6 +1,8 @@
 // PlayAcrostic: start of play, the key loop and the dispatch of each key.
 #include "player/play_loop.h"
 
+#include <cstdint>
+
 #include "player/auto_mode.h"
 #include "player/board_display.h"
 #include "player/letter_moves.h"

@@ -4,6 +4,7 @@
 #include "player/puzzle_choice.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <vector>
 

@@ -2,6 +2,7 @@
 #include "puzzle/puzzle_file.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "puzzle/globals.h"
 

@@ -1,6 +1,8 @@
 // Readable forms of the records and their parts, so that a failed comparison
 // shows texts and cells instead of thousands of raw bytes. The byte-exact
 // forms are the codecs' (acrostic_record.cpp, work_record.cpp).
+#include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <string>
 

@@ -3,6 +3,8 @@
 // main menu repaints its own screen afterwards.
 #include "shell/announcement.h"
 
+#include <cstdint>
+
 #include "platform/console.h"
 #include "tui/common.h"
 #include "tui/cursor.h"

@@ -3,6 +3,7 @@
 // shadow) and turned into CP437 once; the logo tests hold them to their rules.
 #include "shell/logo_screen.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/console.h"

@@ -3,6 +3,8 @@
 #include "shell/main_menu.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 
 #include "tui/common.h"
 #include "tui/screen_writer.h"

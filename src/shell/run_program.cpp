@@ -4,6 +4,8 @@
 // SIGINT, SIGTERM, SIGHUP or another signal that ends a program, 1 without a
 // terminal.
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/runtime_error.h"

@@ -4,6 +4,7 @@
 // capacity of the program's texts.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 

@@ -5,6 +5,7 @@
 #include "tui/board.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "platform/text_output.h"

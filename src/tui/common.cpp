@@ -1,6 +1,7 @@
 // Title frame, banner, footer, timed wait, file helpers and file information.
 #include "tui/common.h"
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/console.h"

@@ -6,6 +6,8 @@
 // letters standing in it.
 #include "tui/line_editor.h"
 
+#include <cstddef>
+
 #include "platform/console.h"
 #include "platform/text_output.h"
 #include "tui/cursor.h"

@@ -1,6 +1,8 @@
 // Direct writers into the installed console's text screen.
 #include "tui/screen_writer.h"
 
+#include <cstddef>
+
 #include "platform/console.h"
 
 namespace oq::tui {

@@ -2,6 +2,7 @@
 #include "tui/window_writers.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/console.h"
 #include "platform/text_output.h"

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "compose/column_pools.h"
 #include "compose/entry_rules.h"

@@ -5,6 +5,7 @@
 // only reading walks about 2 x 3^(n - 1) paths.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 

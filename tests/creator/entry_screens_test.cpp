@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "creator/creator_flow.h"
 #include "compose/entry_rules.h"
 #include "compose/quotation_layout.h"

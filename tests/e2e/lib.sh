@@ -1,13 +1,14 @@
 # shellcheck shell=bash
 # Shared helpers of the end-to-end tests, sourced by tests/e2e/*_test.sh.
 # Each oq_start runs one command in a private tmux server (its own socket, no
-# config) in an 80 x 25 pane with TERM=$OQ_TERM (tmux-256color unless set)
-# and LC_ALL=C.UTF-8; the pane stays after the command ends so that its exit
-# status can be read. The sockets live in a directory of the script's own,
+# config) in an 80 x 25 pane, or one of the size given, with TERM=$OQ_TERM
+# (tmux-256color unless set) and LC_ALL=C.UTF-8; the pane stays after the
+# command ends so that its exit status can be read. The sockets live in a directory of the script's own,
 # which goes, with every server still listening there, when the script ends.
 # Every wait polls with a time-out (OQ_TIMEOUT seconds, default 10); nothing
 # waits for the program by a fixed sleep (oq_click only spaces out its mouse
-# reports). The server is killed when the script exits.
+# reports). The server is killed when the script exits. oq_picture (at the
+# end) compares a screen at any size with the same screen at 80 x 25.
 #
 #   source "$(dirname "$0")/lib.sh"
 #   oq_start "$BUILD/src/shell/oquilane /nl"
@@ -19,6 +20,7 @@
 # oq_cleanup from it.
 
 export LC_ALL=C.UTF-8  # ${line:col:len} counts characters, not bytes
+shopt -s extglob       # *(...) in the colour-stripping patterns below
 OQ_TIMEOUT=${OQ_TIMEOUT:-10}
 OQ_TERM=${OQ_TERM:-tmux-256color}
 OQ_RUN=0
@@ -68,8 +70,10 @@ trap 'exit 143' TERM
 
 # Prints the message and the screen as it is, and ends the script.
 oq_fail() {
+  local size
+  size=$(oq_tmux display-message -p -t oq '#{pane_width}x#{pane_height}' 2>/dev/null)
   echo "FAIL: $*" >&2
-  echo "--- screen ---" >&2
+  echo "--- screen${size:+ ($size)} ---" >&2
   oq_tmux capture-pane -p -N -t oq >&2 2>/dev/null
   exit 1
 }
@@ -178,3 +182,114 @@ oq_expect_terminal_restored() {
 }
 
 oq_pass() { echo "${1:-e2e}: ok"; }
+
+# --- The picture at every terminal size ---------------------------------------
+# The program draws one 80 x 25 picture whatever the terminal's size: at the
+# top left, with nothing beside or below it but spaces. oq_picture NAME in an
+# 80 x 25 pane keeps the screen, once it has settled, as NAME's picture; once
+# NAME has one, oq_picture NAME at any size waits until the pane shows it at
+# the top left, cell for cell and colour for colour, with only spaces (of any
+# background) right of column 80 and below row 25. The pictures last until
+# the script ends, so a script runs its screens at 80 x 25 first and then
+# again at the sizes that follow it in OQ_SIZES:
+#
+#   for size in "${OQ_SIZES[@]}"; do
+#     oq_start "$PROGRAM /nl" $size
+#     oq_wait_text "O Q U I L A N E"
+#     oq_picture menu
+#     ...
+#   done
+# shellcheck disable=SC2034 # read by the scripts that source this file
+OQ_SIZES=("80 25" "132 43" "81 26")
+OQ_PICTURES="$OQ_SOCK_DIR/pictures"
+mkdir -p "$OQ_PICTURES" || exit 1
+OQ_ROWS=()
+
+# The pane's rows into OQ_ROWS, with their colours as SGR sequences. Each row
+# is captured on its own, so that its sequences start from the default
+# colours and not from the last cell of the row above, which lies outside the
+# picture in a wider pane: a row's first 80 cells then give the same text at
+# every width, and a wider row the same text with more after it.
+oq_capture_rows() {
+  local args=() r height
+  height=$(oq_flag pane_height) || return 1
+  for ((r = 0; r < height; r++)); do
+    ((r == 0)) || args+=(";")
+    args+=(capture-pane -p -e -N -t oq -S "$r" -E "$r")
+  done
+  mapfile -t OQ_ROWS < <(oq_tmux "${args[@]}")
+  ((${#OQ_ROWS[@]} == height))
+}
+
+oq_plain() { printf '%s' "${1//$'\e['*([0-9;:])m/}"; }
+oq_blank() { local plain; plain=$(oq_plain "$1"); [[ -z "${plain// /}" ]]; }
+
+OQ_LAST_ROWS=
+oq_settled() {
+  local before=$OQ_LAST_ROWS
+  oq_capture_rows || return 1
+  OQ_LAST_ROWS=$(printf '%s\n' "${OQ_ROWS[@]}")
+  [[ "$OQ_LAST_ROWS" == "$before" ]]
+}
+
+# Whether the pane shows picture NAME; OQ_PICTURE_WRONG says where it does not.
+OQ_PICTURE_WRONG=
+oq_shows_picture() {  # name
+  local want=() r width rest
+  mapfile -t want <"$OQ_PICTURES/$1"
+  width=$(oq_flag pane_width) || return 1
+  OQ_PICTURE_WRONG="the pane is ${width} columns wide"
+  ((width >= 80)) || return 1
+  OQ_PICTURE_WRONG="the pane's rows could not be read"
+  oq_capture_rows || return 1
+  OQ_PICTURE_WRONG="the pane has ${#OQ_ROWS[@]} rows"
+  ((${#OQ_ROWS[@]} >= 25)) || return 1
+  for ((r = 0; r < 25; r++)); do
+    if [[ "${OQ_ROWS[r]}" != "${want[r]}"* ]]; then
+      if [[ "$(oq_plain "${OQ_ROWS[r]}")" == "$(oq_plain "${want[r]}")"* ]]; then
+        OQ_PICTURE_WRONG="row $((r + 1)) has the right text in the wrong colours"
+      else
+        OQ_PICTURE_WRONG="row $((r + 1)) is
+  $(oq_plain "${OQ_ROWS[r]}")
+and should begin
+  $(oq_plain "${want[r]}")"
+      fi
+      return 1
+    fi
+    rest=${OQ_ROWS[r]:${#want[r]}}
+    OQ_PICTURE_WRONG="row $((r + 1)) shows '$(oq_plain "$rest")' right of column 80"
+    oq_blank "$rest" || return 1
+  done
+  for ((r = 25; r < ${#OQ_ROWS[@]}; r++)); do
+    OQ_PICTURE_WRONG="row $((r + 1)), below the picture, shows '$(oq_plain "${OQ_ROWS[r]}")'"
+    oq_blank "${OQ_ROWS[r]}" || return 1
+  done
+}
+
+# oq_picture NAME [TIMES]: keeps NAME's picture, or waits until the pane
+# shows it at TIMES polls in a row (1 unless told): a screen that has just
+# been resized may show the picture for a moment before the program has
+# painted it anew.
+oq_picture() {
+  local name=$1 times=${2:-1} i held=0 size
+  if [[ ! -f "$OQ_PICTURES/$name" ]]; then
+    size=$(oq_flag pane_width)x$(oq_flag pane_height)
+    [[ "$size" == 80x25 ]] || oq_fail "picture $name is first met at $size, not at 80x25"
+    OQ_LAST_ROWS=
+    oq_poll "the screen to settle for picture $name" oq_settled
+    printf '%s\n' "$OQ_LAST_ROWS" >"$OQ_PICTURES/$name"
+    return 0
+  fi
+  for ((i = 0; i < OQ_TIMEOUT * 10; i++)); do
+    if oq_shows_picture "$name"; then
+      ((++held >= times)) && return 0
+    else
+      held=0
+    fi
+    sleep 0.1
+  done
+  oq_fail "picture $name at $(oq_flag pane_width)x$(oq_flag pane_height): $OQ_PICTURE_WRONG"
+}
+
+# oq_resize COLUMNS ROWS: the terminal of the running program.
+oq_resize() { oq_tmux resize-window -t oq -x "$1" -y "$2" || oq_fail "cannot resize to $1x$2"; }

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "compose/reading_grids.h"
 #include "compose/trapped_grid.h"

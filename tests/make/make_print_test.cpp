@@ -10,9 +10,12 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "puzzle/sample_records.h"
 #include "make_run.h"

@@ -4,6 +4,8 @@
 // tui::GetKey makes of a key.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 

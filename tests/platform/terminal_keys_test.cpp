@@ -3,6 +3,8 @@
 // each. terminal_input_test.cpp finds them in bytes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>

@@ -4,8 +4,12 @@
 // sends for small changes stays small.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/terminal/terminal_output.h"

@@ -2,6 +2,7 @@
 // locale cannot show Unicode.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <tuple>

@@ -3,7 +3,12 @@
 // own constants.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <random>
+#include <string>
 
 #include "puzzle/acrostic_record.h"
 #include "puzzle/work_record.h"

@@ -4,6 +4,8 @@
 // minds), all in the start position.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 

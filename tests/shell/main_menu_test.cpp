@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/headless/headless_console.h"
 #include "shell/announcement.h"
 #include "tui/common.h"

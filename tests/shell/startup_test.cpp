@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/headless/headless_console.h"
 #include "platform/text_output.h"
 #include "tui/cursor.h"

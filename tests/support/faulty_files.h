@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>

@@ -2,6 +2,7 @@
 // fuzz targets.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <string>

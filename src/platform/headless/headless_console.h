@@ -5,6 +5,7 @@
 // a test that forgets a key fails loudly instead of hanging.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <stdexcept>

@@ -7,6 +7,7 @@
 // terminal_signals.h.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>

@@ -2,6 +2,8 @@
 // (terminal_output.cpp) turns them into bytes.
 #include "platform/terminal/terminal_style.h"
 
+#include <cstddef>
+
 namespace oq::platform::terminal {
 
 namespace {

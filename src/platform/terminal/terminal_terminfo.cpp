@@ -11,6 +11,10 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace oq::platform::terminal {
 
 namespace {
