@@ -97,9 +97,6 @@ void RestoreAtExit() {
   if (g_active) g_active->Restore();
 }
 
-volatile sig_atomic_t g_resized = 0;
-void OnResize(int) { g_resized = 1; }
-
 }  // namespace
 
 struct TerminalConsole::Impl {
@@ -122,7 +119,6 @@ struct TerminalConsole::Impl {
   bool mouseSeen = false;
   bool interruptTyped = false;  // Ctrl-C read, to be heeded as SIGINT
   terminal::LastReport lastReport;
-  struct sigaction previousWinch {};
 
   KeyTable keyTable;
   std::unique_ptr<InputDecoder> decoder;
@@ -189,13 +185,7 @@ bool TerminalConsole::Impl::Start(std::string* whyNot) {
   tcgetattr(STDIN_FILENO, &savedModes);
   programModes = ProgramModes(savedModes);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes);
-  struct sigaction resize;
-  std::memset(&resize, 0, sizeof resize);
-  sigemptyset(&resize.sa_mask);
-  resize.sa_handler = OnResize;
-  sigaction(SIGWINCH, &resize, &previousWinch);
-  terminal::ChainWinchHandler();  // a resize also wakes the wait
-  g_resized = 0;
+  terminal::TakeResized();  // what a resize until now did is in the size asked for here
   QuerySize();
 
   colourMode = terminal::ChooseColourMode(caps.setColours && caps.colours > 0, caps.colours, caps.pairs);
@@ -287,7 +277,6 @@ void TerminalConsole::Impl::Restore() {
   pending.clear();
   tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
   terminal::RemoveSignalHandlers();
-  sigaction(SIGWINCH, &previousWinch, nullptr);
   painter.reset();
   decoder.reset();
   keyTable = KeyTable{};
@@ -373,8 +362,7 @@ void TerminalConsole::Impl::CheckSignals() {
   }
   if (terminal::TakeStopRequest()) SuspendForStop();
   if (terminal::TakeContinued()) AfterContinue();
-  if (g_resized) {
-    g_resized = 0;
+  if (terminal::TakeResized()) {
     QuerySize();
     AfterResize();
   }
