@@ -29,6 +29,7 @@
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_mouse.h"
 #include "platform/terminal/terminal_output.h"
+#include "platform/terminal/terminal_sequences.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminal_style.h"
 

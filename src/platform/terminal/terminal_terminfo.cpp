@@ -4,6 +4,7 @@
 // terminfo anything is terminal_console.cpp, for cursor resets.
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_output.h"
+#include "platform/terminal/terminal_sequences.h"
 
 // After our own headers: term.h defines names such as "buttons" as macros.
 #include <curses.h>
