@@ -101,41 +101,7 @@ void ReadCaps(OutputCaps* caps) {
 }  // namespace
 
 std::vector<KeySequence> LoadKeySequences() {
-  std::vector<KeySequence> keys;
-  keys.reserve(160);
-  auto add = [&keys](const char* cap, std::string name) {
-    std::string s = Str(cap);
-    if (!s.empty()) keys.push_back({std::move(s), std::move(name), false});
-  };
-  static const struct {
-    const char* cap;
-    const char* name;
-  } kNamed[] = {
-      {"kcuu1", "KEY_UP"},  {"kcud1", "KEY_DOWN"},      {"kcub1", "KEY_LEFT"},  {"kcuf1", "KEY_RIGHT"},
-      {"khome", "KEY_HOME"}, {"kend", "KEY_END"},       {"kpp", "KEY_PPAGE"},   {"knp", "KEY_NPAGE"},
-      {"kich1", "KEY_IC"},  {"kdch1", "KEY_DC"},        {"kri", "KEY_SR"},      {"kind", "KEY_SF"},
-      {"kLFT", "KEY_SLEFT"}, {"kRIT", "KEY_SRIGHT"},    {"kHOM", "KEY_SHOME"},  {"kEND", "KEY_SEND"},
-      {"kPRV", "KEY_SPREVIOUS"}, {"kNXT", "KEY_SNEXT"}, {"kIC", "KEY_SIC"},     {"kDC", "KEY_SDC"},
-      {"ka1", "KEY_A1"},    {"ka3", "KEY_A3"},          {"kb2", "KEY_B2"},      {"kc1", "KEY_C1"},
-      {"kc3", "KEY_C3"},    {"kfnd", "KEY_FIND"},       {"kslt", "KEY_SELECT"}, {"kcbt", "KEY_BTAB"},
-      {"kbs", "KEY_BACKSPACE"}, {"kent", "KEY_ENTER"},
-  };
-  for (const auto& k : kNamed) add(k.cap, k.name);
-  for (int n = 1; n <= 63; ++n) {
-    std::string cap = "kf" + std::to_string(n);
-    add(cap.c_str(), "KEY_F(" + std::to_string(n) + ")");
-  }
-  // The other modified grey keys exist only as extended names, which are
-  // their own names for KeyForName: kUP is Shift-Up, kLFT5 Ctrl-Left.
-  add("kUP", "kUP");
-  add("kDN", "kDN");
-  for (const char* stem : {"kUP", "kDN", "kLFT", "kRIT", "kHOM", "kEND", "kPRV", "kNXT", "kIC", "kDC"}) {
-    for (char m = '3'; m <= '8'; ++m) {
-      std::string name = std::string(stem) + m;
-      add(name.c_str(), name);
-    }
-  }
-  return keys;
+  return EntryKeys([](const char* cap) { return Str(cap); });
 }
 
 bool LoadOutputCaps(const char* term, OutputCaps* caps) {
