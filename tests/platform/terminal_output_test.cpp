@@ -10,6 +10,7 @@
 
 #include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_style.h"
+#include "platform/terminal/terminal_terminfo.h"
 
 namespace oq::platform::terminal {
 namespace {

@@ -14,14 +14,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <curses.h>
 #include <deque>
 #include <langinfo.h>
 #include <linux/kd.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -32,6 +30,7 @@
 #include "platform/terminal/terminal_sequences.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminal_style.h"
+#include "platform/terminal/terminal_terminfo.h"
 
 namespace oq::platform {
 
@@ -72,12 +71,6 @@ void SendRaw(const std::string& bytes) {
     if (n <= 0) return;  // the terminal is gone; the next wait finds out
     done += static_cast<size_t>(n);
   }
-}
-
-std::string CapOrEmpty(const char* name) {
-  const char* s = tigetstr(name);
-  if (!s || s == reinterpret_cast<const char*>(-1)) return {};
-  return s;
 }
 
 // Raw keys (Ctrl-C and Ctrl-S among them), no echo, Enter as 13, and no
@@ -175,12 +168,12 @@ bool TerminalConsole::Impl::Start(std::string* whyNot) {
   // other categories would be read from disk for nothing.
   std::setlocale(LC_CTYPE, "");
   utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  int err = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &err) != OK) return refuse("This program does not know the terminal type \"", "\".");
+  if (!terminal::OpenTerminalEntry(STDOUT_FILENO))
+    return refuse("This program does not know the terminal type \"", "\".");
   terminal::OutputCaps caps;
   terminal::LoadOutputCaps(nullptr, &caps);
   if (caps.format(terminal::OutputCaps::Param::kCup, 0, 0).empty()) {
-    del_curterm(cur_term);
+    terminal::CloseTerminalEntry();
     return refuse("The terminal type \"", "\" cannot place the cursor.");
   }
   tcgetattr(STDIN_FILENO, &savedModes);
@@ -192,7 +185,7 @@ bool TerminalConsole::Impl::Start(std::string* whyNot) {
   colourMode = terminal::ChooseColourMode(caps.setColours && caps.colours > 0, caps.colours, caps.pairs);
   // The entry's own reset (Se) where it has one: xterm takes \e[0 q for a
   // blinking block, whatever the user's cursor was.
-  resetShape = caps.setShape ? CapOrEmpty("Se") : "";
+  resetShape = caps.setShape ? terminal::EntryString("Se") : "";
   if (caps.setShape && resetShape.empty()) resetShape = kCursorDefault;
   int kdMode = 0;
   linuxConsole = ioctl(STDOUT_FILENO, KDGETMODE, &kdMode) == 0;
@@ -236,7 +229,7 @@ std::string TerminalConsole::Impl::FatalResetBytes() const {
   if (mouseReports) s += painter->Caps().mouseOff + kMouseAnyMotionOff;
   s += resetShape;
   // A crash cannot know the pen: the normal character set is asked for too.
-  s += terminal::PlainPenBytes(painter->Caps()) + CapOrEmpty("cnorm") + CapOrEmpty("rmkx") + CapOrEmpty("rmcup") + "\r\n";
+  s += terminal::PlainPenBytes(painter->Caps()) + terminal::EntryString("cnorm") + terminal::EntryString("rmkx") + terminal::EntryString("rmcup") + "\r\n";
   return s;
 }
 
@@ -281,7 +274,7 @@ void TerminalConsole::Impl::Restore() {
   painter.reset();
   decoder.reset();
   keyTable = KeyTable{};
-  del_curterm(cur_term);
+  terminal::CloseTerminalEntry();
   keys.clear();
   events.clear();
 }

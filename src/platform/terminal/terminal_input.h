@@ -71,9 +71,6 @@ class KeyTable {
   std::vector<Entry> entries_;  // sorted by sequence
 };
 
-// The key sequences the running terminal's entry names.
-std::vector<KeySequence> LoadKeySequences();
-
 class InputDecoder {
  public:
   // table: not owned, outlives the decoder. utf8: characters arrive in

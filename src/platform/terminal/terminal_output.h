@@ -1,9 +1,9 @@
 // The bytes that bring a terminal from what it shows to the text screen:
 // ScreenPainter keeps a copy of every cell as the terminal has it and sends
 // only the cells whose look differs, with the cheapest cursor movement the
-// terminal's entry offers and one SGR wherever the colours change. Curses-
-// free: the entry's strings come from terminal_terminfo.cpp, cell looks from
-// terminal_style.h, and terminal_console.cpp writes the bytes.
+// terminal's entry offers and one SGR wherever the colours change. The
+// entry's strings come from terminal_terminfo.h, cell looks from
+// terminal_style.h, and the console writes the bytes.
 #pragma once
 
 #include <array>
@@ -41,10 +41,6 @@ struct OutputCaps {
   enum class Param { kCup, kHpa, kVpa, kCuf, kCub, kCuu, kCud, kSetaf, kSetab, kSs };
   std::function<std::string(Param, int, int)> format;
 };
-
-// The output capabilities of the terminal curses is running on (term
-// nullptr), or of a named entry; false when there is no such entry.
-bool LoadOutputCaps(const char* term, OutputCaps* caps);
 
 // Plain attributes in the normal character set, whatever was sent before:
 // sgr0, and rmacs after it where sgr0 leaves the character set alone (st's

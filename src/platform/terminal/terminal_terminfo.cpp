@@ -1,13 +1,9 @@
-// Reads what a terminal entry offers out of terminfo: its output strings for
-// the screen painter (terminal_output.h) and the sequences of its keys for
-// the input decoder (terminal_input.h). The one other place here that asks
-// terminfo anything is terminal_console.cpp, for cursor resets.
-#include "platform/terminal/terminal_input.h"
-#include "platform/terminal/terminal_output.h"
+// What a terminal entry offers, read out of terminfo.
+#include "platform/terminal/terminal_terminfo.h"
+
 #include "platform/terminal/terminal_sequences.h"
 
 // After our own headers: term.h defines names such as "buttons" as macros.
-#include <curses.h>
 #include <fcntl.h>
 #include <term.h>
 #include <unistd.h>
@@ -16,18 +12,8 @@ namespace oq::platform::terminal {
 
 namespace {
 
-std::string Str(const char* name) {
-  const char* s = tigetstr(name);
-  if (!s || s == reinterpret_cast<const char*>(-1)) return {};
-  return WithoutPadding(s);
-}
-
-// The raw string, padding and all: tiparm must see it whole.
-std::string Raw(const char* name) {
-  const char* s = tigetstr(name);
-  if (!s || s == reinterpret_cast<const char*>(-1)) return {};
-  return s;
-}
+// The string without its padding, for bytes that are sent as they are.
+std::string Str(const char* name) { return WithoutPadding(EntryString(name)); }
 
 void ReadCaps(OutputCaps* caps) {
   caps->clear = Str("clear");
@@ -60,7 +46,7 @@ void ReadCaps(OutputCaps* caps) {
   // Mouse reports only where the entry says the terminal sends them; XM
   // (an ncurses extension) names the modes where they are not X10's alone.
   if (!Str("kmous").empty()) {
-    std::string xm = Raw("XM");
+    std::string xm = EntryString("XM");
     auto mode = [&xm](int on) -> std::string {
       const char* s = xm.empty() ? nullptr : tiparm(xm.c_str(), on);
       return s ? WithoutPadding(s) : std::string(on ? "\033[?1000h" : "\033[?1000l");
@@ -86,7 +72,7 @@ void ReadCaps(OutputCaps* caps) {
       {Param::kSetab, "setab"}, {Param::kSs, "Ss"},
   };
   std::string raw[10];
-  for (const auto& p : parameterised) raw[static_cast<int>(p.param)] = Raw(p.name);
+  for (const auto& p : parameterised) raw[static_cast<int>(p.param)] = EntryString(p.name);
   caps->setColours = !raw[static_cast<int>(Param::kSetaf)].empty() && !raw[static_cast<int>(Param::kSetab)].empty();
   caps->setShape = !raw[static_cast<int>(Param::kSs)].empty();
   std::vector<std::string> strings(raw, raw + 10);
@@ -99,6 +85,20 @@ void ReadCaps(OutputCaps* caps) {
 }
 
 }  // namespace
+
+bool OpenTerminalEntry(int fd) {
+  int err = 0;
+  return setupterm(nullptr, fd, &err) == 0;
+}
+
+void CloseTerminalEntry() { del_curterm(cur_term); }
+
+// Whole, padding and all: tiparm must see a parameterised string so.
+std::string EntryString(const char* cap) {
+  const char* s = tigetstr(cap);
+  if (!s || s == reinterpret_cast<const char*>(-1)) return {};
+  return s;
+}
 
 std::vector<KeySequence> LoadKeySequences() {
   return EntryKeys([](const char* cap) { return Str(cap); });
@@ -115,7 +115,7 @@ bool LoadOutputCaps(const char* term, OutputCaps* caps) {
   TERMINAL* running = cur_term;
   int devNull = open("/dev/null", O_WRONLY);
   int err = 0;
-  bool found = setupterm(term, devNull >= 0 ? devNull : STDOUT_FILENO, &err) == OK;
+  bool found = setupterm(term, devNull >= 0 ? devNull : STDOUT_FILENO, &err) == 0;
   if (devNull >= 0) close(devNull);
   if (!found) {
     set_curterm(running);
