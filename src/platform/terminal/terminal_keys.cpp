@@ -281,8 +281,8 @@ std::optional<KeyMeaning> KeypadKey(char final) {
 std::optional<KeyStroke> KeyForChar(char32_t ch) {
   // Terminals send DEL for Backspace; where they do, ^H is what Ctrl-Backspace
   // (and Ctrl-H) sends, and the PC gives 127 for Ctrl-Backspace. Where the
-  // terminal's Backspace is ^H, its entry names it (kbs) and
-  // a bare ^H never reaches us.
+  // terminal's Backspace is ^H, its entry names it (kbs) and a bare ^H never
+  // reaches us.
   if (ch == 127) return CharKey(8);
   if (ch == 8) return CharKey(127);
   if (ch == 0) return ExtendedKey(3);  // Ctrl-@, the PC's Ctrl-2

@@ -114,10 +114,10 @@ void TerminalConsole::Impl::QuerySize() {
   }
 }
 
-// The keypad's and the mouse's modes, and the program's own screen: curses'
-// order is kept where it matters (any-motion tracking after the entry's own
-// request, which would switch it off again), and the screen comes last so
-// that its modes merge with the others into one sequence.
+// The keypad's and the mouse's modes, and the program's own screen, in the
+// order that matters (any-motion tracking after the entry's own request,
+// which would switch it off again), the screen last so that its modes merge
+// with the others into one sequence.
 std::string TerminalConsole::Impl::EnteringBytes(bool screenToo) const {
   const terminal::OutputCaps& caps = painter->Caps();
   std::string s = caps.smkx;
