@@ -64,20 +64,11 @@ uint8_t FunctionScan(int n, int group) {
 // Fn with xterm's modifier, where terminfo has a name for it (kf1 to kf63):
 // Ctrl-Alt has none, and Alt-Shift ends at F3.
 std::optional<KeyMeaning> FunctionKey(int n, int modifier) {
-  int group;
-  switch (modifier) {
-    case 1: group = 0; break;
-    case 2: group = 1; break;
-    case 5: case 6: group = 2; break;
-    case 3: group = 3; break;
-    case 4:
-      if (n > 3) return std::nullopt;
-      group = 3;
-      break;
-    default: return std::nullopt;
-  }
+  // The PC's group (plain, Shift, Ctrl, Alt) of each modifier.
+  static constexpr int kGroup[9] = {-1, 0, 1, 3, 3, 2, 2, -1, -1};
+  if (modifier < 1 || modifier > 8 || kGroup[modifier] < 0 || (modifier == 4 && n > 3)) return std::nullopt;
   KeyMeaning m;
-  m.key = ExtendedKey(FunctionScan(n, group));
+  m.key = ExtendedKey(FunctionScan(n, kGroup[modifier]));
   if (modifier == 1) m.alt = ExtendedKey(FunctionScan(n, 3));
   return m;
 }
@@ -232,6 +223,8 @@ std::optional<KeyMeaning> KeyForCsi(std::string_view parameters, char final) {
   return LetterKey(final, modifier, false);
 }
 
+// Each way the parameters may go on is tried against KeyForCsi itself, so
+// that the two cannot disagree: more digits, or a ';' and a modifier.
 bool MayBecomeXtermKey(std::string_view start) {
   if (start.empty() || start[0] != kEsc) return false;
   if (start.size() == 1) return true;

@@ -1,8 +1,9 @@
 // Signals of the terminal console. Handlers only note what arrived and wake
-// the console's poll() through a pipe; terminal_console.cpp then acts in its
-// own time (TerminalQuit, giving the terminal back before a stop, a new
-// size). Only the fatal handler acts itself: one write() of a reset string
-// and the saved terminal modes, then the signal takes its course.
+// the console's poll() through a pipe; the console then acts in its own time
+// (terminal_session.cpp: TerminalQuit, giving the terminal back before a
+// stop, a new size). Only the fatal handler acts itself: one write() of a
+// reset string and the saved terminal modes, then the signal takes its
+// course.
 #pragma once
 
 #include <string>
