@@ -131,7 +131,9 @@ std::string TerminalConsole::Impl::FatalResetBytes() const {
   if (mouseReports) s += painter->Caps().mouseOff + kMouseAnyMotionOff;
   s += resetShape;
   // A crash cannot know the pen: the normal character set is asked for too.
-  s += terminal::PlainPenBytes(painter->Caps()) + terminal::EntryString("cnorm") + terminal::EntryString("rmkx") + terminal::EntryString("rmcup") + "\r\n";
+  s += terminal::PlainPenBytes(painter->Caps());
+  for (const char* cap : {"cnorm", "rmkx", "rmcup"}) s += terminal::EntryString(cap);
+  s += "\r\n";
   return s;
 }
 
