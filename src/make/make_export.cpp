@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "make/make_commands.h"
 #include "make/make_files.h"
@@ -74,6 +75,10 @@ std::string GivenCell(int x, int y, uint8_t ch, const char* more = "") {
          "\"" + more + "/>\n";
 }
 
+// A place in the applet's grid that holds no square: a solver draws nothing
+// there and asks nothing of it.
+std::string VoidCell(int x, int y) { return "        <cell " + Position(x, y) + " type=\"void\"/>\n"; }
+
 }  // namespace
 
 bool IsTypedLetter(uint8_t ch) { return ch >= 'A' && ch <= 'Z'; }
@@ -83,11 +88,26 @@ std::string JpzDocument(const puzzle::AcrosticRecord& record, const std::string&
   const std::string sentence = FromRecord(record.completionSentence.str());
 
   std::string cells, word;
-  // The pools in their stored order, the bottom row closed by a bar so that
-  // the letters stand apart from the grid.
+  // The pools hold only what the player places: the grid gives its
+  // punctuation already, and a mark left in a pool would stand among the
+  // hidden phrase's letters at the end. What remains keeps its stored order
+  // and stands on the grid, the bottom row closed by a bar so that the
+  // letters stand apart from the squares below.
+  std::vector<std::string> pools(static_cast<std::size_t>(columns));
+  for (int c = 1; c <= columns; ++c)
+    for (int k = 1; k <= rows; ++k)
+      if (IsTypedLetter(record.cell(c, 4 + k).answer))
+        pools[static_cast<std::size_t>(c - 1)] += static_cast<char>(record.cell(c, 4 + k).answer);
   for (int k = 1; k <= rows; ++k)
-    for (int c = 1; c <= columns; ++c)
-      cells += GivenCell(c, k, record.cell(c, 4 + k).answer, k == rows ? " bottom-bar=\"true\"" : "");
+    for (int c = 1; c <= columns; ++c) {
+      const std::string& pool = pools[static_cast<std::size_t>(c - 1)];
+      const int above = rows - static_cast<int>(pool.size());
+      if (k <= above)
+        cells += VoidCell(c, k);
+      else
+        cells += GivenCell(c, k, static_cast<uint8_t>(pool[static_cast<std::size_t>(k - above - 1)]),
+                           k == rows ? " bottom-bar=\"true\"" : "");
+    }
   bool numbered = false;
   for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= columns; ++c) {

@@ -111,6 +111,34 @@ TEST_F(MakeExport, PunctuationIsGivenAndTheWordRunsThroughTheLetters) {
   EXPECT_NE(document.find(word), std::string::npos) << document;
 }
 
+// The grid gives its punctuation, and a blank square has nothing to drop: the
+// pools above it hold only the letters the player places, in their stored
+// order, standing on the grid, with no square where a mark or a blank's
+// place was.
+TEST_F(MakeExport, ThePoolsHoldOnlyTheLettersThePlayerPlaces) {
+  puzzle::AcrosticRecord record = oq::testing::MakeAcrostic({"IT'S", "GO! ", " HI?"});
+  const char* pools[] = {"GQI", "HTO", "!I'", "?QS"};  // pool rows 1 to 3 of each column
+  for (int c = 1; c <= 4; ++c)
+    for (int k = 1; k <= 3; ++k) record.cell(c, 4 + k).answer = static_cast<uint8_t>(pools[c - 1][k - 1]);
+  std::vector<std::string> poolCells;
+  std::istringstream lines(JpzDocument(record, "Someone"));
+  for (std::string line; std::getline(lines, line);)
+    for (const char* row : {"y=\"1\"", "y=\"2\"", "y=\"3\""})
+      if (line.find("<cell ") != std::string::npos && line.find(row) != std::string::npos) poolCells.push_back(line);
+  const auto letter = [](int x, int y, char ch) {
+    const std::string at = "        <cell x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"";
+    return at + " type=\"clue\" solution=\"" + ch + "\" solve-state=\"" + ch + "\"" +
+           (y == 3 ? " bottom-bar=\"true\"" : "") + "/>";
+  };
+  const auto none = [](int x, int y) {
+    return "        <cell x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" type=\"void\"/>";
+  };
+  EXPECT_EQ(poolCells, (std::vector<std::string>{letter(1, 1, 'G'), letter(2, 1, 'H'), none(3, 1), none(4, 1),
+                                                 letter(1, 2, 'Q'), letter(2, 2, 'T'), none(3, 2), letter(4, 2, 'Q'),
+                                                 letter(1, 3, 'I'), letter(2, 3, 'O'), letter(3, 3, 'I'),
+                                                 letter(4, 3, 'S')}));
+}
+
 TEST_F(MakeExport, TextsAreEscapedAndShownAsThePlayerShowsThem) {
   const struct {
     const char* bytes;  // CP437, as the record holds them
@@ -126,7 +154,7 @@ TEST_F(MakeExport, TextsAreEscapedAndShownAsThePlayerShowsThem) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
     puzzle::AcrosticRecord record = oq::testing::MakeAcrostic({"A B", "B A", "AB "}, c.bytes, c.bytes);
-    record.cell(2, 5).answer = static_cast<uint8_t>(c.bytes[0]);
+    record.cell(2, 1).answer = static_cast<uint8_t>(c.bytes[0]);
     const std::string document = JpzDocument(record, c.bytes);
     EXPECT_NE(document.find(std::string("<title>") + c.xml + "</title>"), std::string::npos) << document;
     EXPECT_NE(document.find(std::string("<creator>") + c.xml + "</creator>"), std::string::npos);
@@ -134,7 +162,10 @@ TEST_F(MakeExport, TextsAreEscapedAndShownAsThePlayerShowsThem) {
     EXPECT_NE(document.find(std::string(c.xml) + "</completion>"), std::string::npos);
     const std::string first = platform::Cp437ToUtf8(std::string(1, c.bytes[0]));
     const std::string shown = first == "<" ? "&lt;" : first == "&" ? "&amp;" : first == "\"" ? "&quot;" : first;
-    EXPECT_NE(document.find("<cell x=\"2\" y=\"1\" type=\"clue\" solution=\"" + shown + "\""), std::string::npos);
+    const bool letter = IsTypedLetter(static_cast<uint8_t>(c.bytes[0]));
+    EXPECT_NE(document.find("<cell x=\"2\" y=\"4\" " + std::string(letter ? "" : "type=\"clue\" ") + "solution=\"" +
+                            shown + "\""),
+              std::string::npos);
   }
 }
 
@@ -256,15 +287,20 @@ std::string Json(const std::string& utf8) {
   return out + "\"";
 }
 
+bool IsLetter(uint8_t ch) { return ch >= 'A' && ch <= 'Z'; }
+
 // What the parser must find in `file`, from the record's own fields: every
 // pool and grid cell, the letter squares in reading order as the word, and
-// the phrase of the filler row nowhere in the file.
-std::string Expectation(const std::string& file, const puzzle::AcrosticRecord& record, const std::string& author) {
+// the phrase of the filler row nowhere in the file. With `solvable`, the
+// record is the creator's, and what a solver leaves over in the pools is the
+// filler row's letters and nothing else.
+std::string Expectation(const std::string& file, const puzzle::AcrosticRecord& record, const std::string& author,
+                        bool solvable = true) {
   const int columns = record.columns, rows = record.rows;
   std::ostringstream json;
   json << "{\"file\":" << Json(file) << ",\"title\":" << Json(platform::Cp437ToUtf8(record.description.str()))
        << ",\"creator\":" << Json(platform::Cp437ToUtf8(author))
-       << ",\"sentence\":" << Json(platform::Cp437ToUtf8(record.completionSentence.str()))
+       << ",\"sentence\":" << Json(platform::Cp437ToUtf8(record.completionSentence.str())) << ",\"rows\":" << rows
        << ",\"width\":" << columns << ",\"height\":" << 2 * rows << ",\"cells\":[";
   std::string word, phrase;
   const char* comma = "";
@@ -273,15 +309,28 @@ std::string Expectation(const std::string& file, const puzzle::AcrosticRecord& r
          << "\",\"text\":" << Json(platform::Cp437ToUtf8(std::string(1, static_cast<char>(ch)))) << "}";
     comma = ",";
   };
+  // Each pool's letters in their order, at the bottom of the pool rows.
+  std::vector<std::string> pools(static_cast<std::size_t>(columns));
+  for (int c = 1; c <= columns; ++c)
+    for (int k = 1; k <= rows; ++k)
+      if (IsLetter(record.cell(c, 4 + k).answer))
+        pools[static_cast<std::size_t>(c - 1)] += static_cast<char>(record.cell(c, 4 + k).answer);
   for (int k = 1; k <= rows; ++k)
-    for (int c = 1; c <= columns; ++c) cell(c, k, "given", record.cell(c, 4 + k).answer);
+    for (int c = 1; c <= columns; ++c) {
+      const std::string& pool = pools[static_cast<std::size_t>(c - 1)];
+      const int above = rows - static_cast<int>(pool.size());
+      if (k <= above)
+        cell(c, k, "void", ' ');
+      else
+        cell(c, k, "given", static_cast<uint8_t>(pool[static_cast<std::size_t>(k - above - 1)]));
+    }
   for (int r = 1; r <= rows; ++r)
     for (int c = 1; c <= columns; ++c) {
       const uint8_t answer = record.cell(c, r).answer;
       if (answer == ' ') {
         cell(c, rows + r, "block", answer);
         if (phrase.size() < record.fillerRow.size()) phrase += static_cast<char>(record.fillerRow[phrase.size()].answer);
-      } else if (answer >= 'A' && answer <= 'Z') {
+      } else if (IsLetter(answer)) {
         cell(c, rows + r, "letter", answer);
         word += std::string(word.empty() ? "" : ",") + "[" + std::to_string(c) + "," + std::to_string(rows + r) + "]";
       } else {
@@ -289,7 +338,11 @@ std::string Expectation(const std::string& file, const puzzle::AcrosticRecord& r
       }
     }
   const bool spelt = phrase.size() > 3 && phrase.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos;
-  json << "],\"word\":[" << word << "],\"absent\":[" << (spelt ? Json(phrase) : "") << "]}";
+  std::string leftOver;
+  for (char ch : phrase)
+    if (IsLetter(static_cast<uint8_t>(ch))) leftOver += ch;
+  json << "],\"word\":[" << word << "],\"absent\":[" << (spelt ? Json(phrase) : "")
+       << "],\"leftOver\":" << (solvable ? Json(leftOver) : "null") << "}";
   return json.str();
 }
 
@@ -358,7 +411,7 @@ TEST_F(ExportedFilesParsed, AHostileRecordReadsAsItsRecord) {
   }
   WriteBytes("wild.OQL", PuzzleFileOf(wild, {record}));
   ASSERT_EQ(Make({"--export", "jpz", "wild.OQL"}), 0) << Err();
-  Check({Expectation("wild-1.jpz", record, wild.substr(0, 50))});
+  Check({Expectation("wild-1.jpz", record, wild.substr(0, 50), false)});
 }
 
 }  // namespace

@@ -35,6 +35,30 @@ function trimmed(value) {
   return typeof value === 'string' ? value.trim() : '';
 }
 
+// Solves the quotation as a player does, from the file alone: each letter
+// square of a column takes its letter out of the pool above that column.
+// Whatever is left over must be the hidden phrase's letters, no more, no
+// fewer and nothing else.
+function leftOver(file, expected, rawCells) {
+  const left = [];
+  for (let x = 1; x <= expected.width; ++x) {
+    const pool = [];
+    for (let y = 1; y <= expected.rows; ++y) {
+      const cell = rawCells.get(`${x},${y}`) || {};
+      if (cell['@_type'] === 'clue') pool.push(cell['@_solution']);
+    }
+    for (let y = expected.rows + 1; y <= 2 * expected.rows; ++y) {
+      const cell = rawCells.get(`${x},${y}`) || {};
+      if (cell['@_type'] !== undefined) continue;
+      const at = pool.indexOf(cell['@_solution']);
+      if (at < 0) problems.push(`${file}: column ${x}: ${JSON.stringify(cell['@_solution'])} is not in its pool`);
+      else pool.splice(at, 1);
+    }
+    left.push(...pool);
+  }
+  same(file, 'letters left over', [...left].sort().join(''), [...expected.leftOver].sort().join(''));
+}
+
 function check(expected) {
   const file = path.basename(expected.file);
   const bytes = fs.readFileSync(expected.file);
@@ -90,6 +114,13 @@ function check(expected) {
       same(file, `${at} type`, cell['@_type'], 'block');
       continue;
     }
+    if (want.kind === 'void') {
+      // No square at all: nothing to draw, to solve or to type.
+      same(file, `${at} type`, cell['@_type'], 'void');
+      same(file, `${at} is black`, seen.isBlack, false);
+      same(file, `${at} solution`, cell['@_solution'], undefined);
+      continue;
+    }
     same(file, `${at} is black`, seen.isBlack, false);
     same(file, `${at} solution as parsed`, trimmed(seen.solution), want.text.trim());
     same(file, `${at} solution`, cell['@_solution'], want.text);
@@ -107,6 +138,8 @@ function check(expected) {
     const route = asList(words[0].cells).map((c) => [Number(c['@_x']), Number(c['@_y'])]);
     same(file, 'word', JSON.stringify(route), JSON.stringify(expected.word));
   }
+  if (typeof expected.leftOver === 'string') leftOver(file, expected, rawCells);
+
   const completion = (applet['applet-settings'] || {}).completion;
   const message = typeof completion === 'object' ? completion['#text'] : completion;
   if (typeof message !== 'string' || !message.endsWith(expected.sentence))
