@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <vector>
 
 #include "platform/file_ops.h"
@@ -170,20 +169,25 @@ CopyFailure CopyIn(const std::string& from, const std::string& name) {
 }  // namespace
 
 std::string CollectionFolderFor(const std::string& programPath) {
-  const std::filesystem::path folder = std::filesystem::path(programPath).parent_path() / kCollectionFromProgram;
-  const std::string collection = folder.lexically_normal().string();
+  const std::size_t slash = programPath.rfind('/');
+  if (slash == std::string::npos) return std::string();
+  std::string folder = programPath.substr(0, slash);
+  std::string way = kCollectionFromProgram;
+  // Each "../" takes a folder off the program's own.
+  while (way.compare(0, 3, "../") == 0 && !folder.empty()) {
+    folder.erase(folder.rfind('/'));
+    way.erase(0, 3);
+  }
+  const std::string collection = folder + "/" + way;
   return IsFolder(collection) ? collection : std::string();
 }
 
 std::string UserFolderFrom(const char* xdgDataHome, const char* home) {
-  std::filesystem::path data;
-  if (xdgDataHome && xdgDataHome[0] == '/')
-    data = xdgDataHome;
-  else if (home && home[0] == '/')
-    data = std::filesystem::path(home) / ".local/share";
-  else
-    return std::string();
-  return (data / "oquilane").lexically_normal().string();
+  const bool xdg = xdgDataHome && xdgDataHome[0] == '/';
+  if (!xdg && !(home && home[0] == '/')) return std::string();
+  std::string folder = xdg ? xdgDataHome : home;
+  while (!folder.empty() && folder.back() == '/') folder.pop_back();
+  return folder + (xdg ? "" : "/.local/share") + "/oquilane";
 }
 
 PuzzleFolders ProgramPuzzleFolders() {

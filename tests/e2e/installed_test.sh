@@ -77,7 +77,8 @@ oq_wait_at 11 25 " "
 oq_keys Up Space
 oq_wait_at 9 25 "$letter"
 oq_keys F9
-oq_poll "F9 to write the copy" eval '! cmp -s "$installed/CLASSICS.OQL" "$user/CLASSICS.OQL"'
+copy_saved() { ! cmp -s "$installed/CLASSICS.OQL" "$user/CLASSICS.OQL"; }
+oq_poll "F9 to write the copy" copy_saved
 oq_keys Escape
 oq_wait_at 3 32 "Choose an Acrostic"
 oq_keys Escape

@@ -67,6 +67,7 @@ TEST(UserFolderTest, XdgDataHomeCountsOnlyWhenAbsolute) {
       {nullptr, nullptr, ""},
       {"", "", ""},
       {"data", "home", ""},
+      {nullptr, "/", "/.local/share/oquilane"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)"));
