@@ -4,9 +4,9 @@
 # in a folder of puzzle files, text files, other files and a folder. It
 # offers every command of the program's usage lines, each command's options,
 # puzzle files after --print and --export, puzzle and text files after
-# --check, every file for a build's INPUT and --words, folders after -o, the
-# format after --export, and nothing where a number, a name or a quotation
-# goes.
+# --check and --grade, every file for a build's INPUT and --words, folders
+# after -o, the format after --export, and nothing where a number, a name or
+# a quotation goes.
 # Skipped (77) without bash-completion.
 # Usage: completion_test.sh SOURCE_DIR BUILD_DIR
 set -u
@@ -64,6 +64,7 @@ expect "--p" "--print"
 
 all="CLASSICS.OQL Mixed.Oql classics.txt notes.TXT picture.png sea.oql sub"
 puzzles="CLASSICS.OQL Mixed.Oql sea.oql sub"
+puzzles_and_texts="CLASSICS.OQL Mixed.Oql classics.txt notes.TXT sea.oql sub"
 expect "" "$all"
 expect "--force " "$all"
 expect "classics.txt " ""
@@ -71,14 +72,18 @@ expect "--force classics.txt MINE " ""
 expect "--layout " ""
 expect "--print " "$puzzles"
 expect "--print C" "CLASSICS.OQL"
-expect "--print --" "--solution"
+expect "--print --" "--solution --words"
+expect "--print --words " "$all"
 expect "--print CLASSICS.OQL " ""
-expect "--check " "CLASSICS.OQL Mixed.Oql classics.txt notes.TXT sea.oql sub"
+expect "--check " "$puzzles_and_texts"
 expect "--check -" "--all-words --hide-punctuation --limit --run-time-limit --time-limit --words -j"
 expect "--check --words " "$all"
 expect "--check --limit " ""
 expect "--check -j 4 --time-limit " ""
-expect "--check -j 4 --limit 3 " "CLASSICS.OQL Mixed.Oql classics.txt notes.TXT sea.oql sub"
+expect "--check -j 4 --limit 3 " "$puzzles_and_texts"
+expect "--grade " "$puzzles_and_texts"
+expect "--grade CLASSICS.OQL " "$puzzles_and_texts"
+expect "--grade --words " "$all"
 expect "--export " "jpz"
 expect "--export jpz " "$puzzles"
 expect "--export jpz CLASSICS.OQL 1 2 -" "-o"
