@@ -100,12 +100,18 @@ head -n 1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-
 grep -q '^License: Expat$' "$copyright" && grep -q '^ Permission is hereby granted' "$copyright" ||
   fail "the copyright file does not carry the licence's terms"
 
-# Hardened as Debian builds: relocations read-only and bound at start, and
-# nothing of the compiler's notes left.
+# Hardened as Debian builds (unless the build was made without it, as the
+# sanitizers' is): relocations read-only and bound at start; and nothing of
+# the compiler's notes left.
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$BUILD/CMakeCache.txt"; }
+hardened=1
+[[ "$(cached OQ_HARDEN)" == OFF || "$(cached OQ_SANITIZE)" == ON || "$(cached OQ_FUZZ)" == ON ]] && hardened=0
 for program in oquilane oquilane-play oquilane-make; do
   binary="$root/usr/games/$program"
-  readelf -d "$binary" | grep -q 'FLAGS.*BIND_NOW' || fail "$program is not linked with -z now"
-  readelf -lW "$binary" | grep -q GNU_RELRO || fail "$program has no read-only relocations"
+  if ((hardened)); then
+    readelf -d "$binary" | grep -q 'FLAGS.*BIND_NOW' || fail "$program is not linked with -z now"
+    readelf -lW "$binary" | grep -q GNU_RELRO || fail "$program has no read-only relocations"
+  fi
   ! readelf -SW "$binary" | grep -q ' \.comment ' || fail "$program keeps the compiler's .comment"
 done
 zcat "$root/usr/share/doc/oquilane/changelog.gz" | head -n 1 | grep -q "^oquilane ($(dpkg-deb --field "$deb" Version)) " ||
