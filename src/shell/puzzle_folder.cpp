@@ -199,6 +199,12 @@ PuzzleFolders ProgramPuzzleFolders() {
   return folders;
 }
 
+namespace {
+
+// The reasons are ends of a sentence ("there is no room on the disk"), ""
+// when all went well.
+
+// Makes `folder` and its missing parents, each mode 0700.
 std::string MakeFolder(const std::string& folder) {
   for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
     const std::string part = folder.substr(0, end);
@@ -210,6 +216,8 @@ std::string MakeFolder(const std::string& folder) {
   return std::string();
 }
 
+// Copies into the current folder the puzzle files of `collection` it lacks;
+// stops at the first that fails.
 std::string CopyMissingPuzzleFiles(const std::string& collection) {
   platform::FileOps& ops = platform::TheFileOps();
   bool readable = false;
@@ -231,6 +239,8 @@ std::string CopyMissingPuzzleFiles(const std::string& collection) {
   if (copied) platform::FlushCurrentDirectory(ops);
   return why;
 }
+
+}  // namespace
 
 void PlayInPuzzleFolder(const std::function<void()>& play, const PuzzleFolders& folders) {
   FolderReturn back;

@@ -4,8 +4,8 @@
 // works instead in the user's own folder for them, $XDG_DATA_HOME/oquilane
 // (~/.local/share/oquilane), made on first use and given a copy of each
 // installed puzzle file it lacks: the installed ones are read-only and
-// shared, and a save writes into the file itself. The creator, and the
-// player once it has returned, are back in the folder the program started
+// shared, and a save writes into the file itself. The creator, and every
+// screen once the player has returned, work in the folder the program was
 // in.
 #pragma once
 
@@ -41,23 +41,14 @@ std::string UserFolderFrom(const char* xdgDataHome, const char* home);
 // This run's: the program's own place (/proc/self/exe) and the environment.
 PuzzleFolders ProgramPuzzleFolders();
 
-// The reasons below are ends of a sentence ("there is no room on the disk"),
-// "" when all went well.
-
-// Makes `folder` and its missing parents, each mode 0700.
-std::string MakeFolder(const std::string& folder);
-
-// Copies into the current folder each ordinary *.OQL file of `collection`
-// that the current folder holds in no spelling, mode 0644 whatever the
-// installed file's: a file that is there is never written. Stops at the
-// first that fails.
-std::string CopyMissingPuzzleFiles(const std::string& collection);
-
 // Runs `play` in the folder the player works in, with the current folder back
-// afterwards (also when `play` throws). When the user's folder cannot be made
-// or filled, a message says why before `play` runs, and `play` runs there
-// only if it holds a puzzle file after all, else in the current folder,
-// whose answer is that no puzzle file is there.
+// afterwards (also when `play` throws). In the user's folder, first each
+// ordinary *.OQL file of the installed ones that it holds in no spelling is
+// copied into it, mode 0644 whatever the installed file's; a file that is
+// there is never written. When the folder cannot be made or filled, a
+// message says why before `play` runs, and `play` runs there only if it
+// holds a puzzle file after all, else in the current folder, whose answer is
+// that no puzzle file is there.
 void PlayInPuzzleFolder(const std::function<void()>& play, const PuzzleFolders& folders);
 
 // The main menu's Play item: the player in this run's folder.
