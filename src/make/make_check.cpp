@@ -29,6 +29,7 @@
 #include "make/check_report.h"
 #include "make/make_commands.h"
 #include "make/make_files.h"
+#include "make/make_grade.h"
 #include "make/make_tool.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/record_format.h"
@@ -303,6 +304,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   compose::CheckGrids(grids, trie, limits, [&](std::size_t g, const compose::GridCheck& check) {
     reportUnchecked(itemOfGrid[g]);
     out << items[reported].label << ": " << QuotationText(grids[g]->quotation) << "\n";
+    WriteGradeLine(*grids[g], trie, out);
     count(ReportGrid(*grids[g], check, options.report, out));
     out.flush();
     ++reported;
@@ -383,6 +385,7 @@ std::string CheckHelpText() {
     << "Changes that only move punctuation (. ! ? ') are marked. A search given\n"
     << "up after finding readings shows those, with the words that differ in [ ].\n"
     << "The report is the same whatever -j is, unless a time limit is reached.\n"
+    << "Under each acrostic's heading a line gives its grade, as --grade makes it.\n"
     << "\n"
     << "The exit status is 0 when every acrostic is unique, 3 when some are not,\n"
     << "4 when none was found ambiguous but some were undecided in time, 1 when\n"

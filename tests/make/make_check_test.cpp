@@ -71,7 +71,16 @@ class MakeCheck : public oq::testing::ScratchDirTest {
     std::sort(names.begin(), names.end());
     return names;
   }
-  std::string Out() const { return out_.str(); }
+  // The report without its grade lines, which the grade's own test looks
+  // at (WithGrades); the rest of the report is the same with them or without.
+  std::string Out() const {
+    std::istringstream in(out_.str());
+    std::string kept;
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("  grade ", 0) != 0) kept += line + "\n";
+    return kept;
+  }
+  std::string WithGrades() const { return out_.str(); }
   std::string Err() const { return err_.str(); }
 
   CheckSurroundings surroundings_;
@@ -215,15 +224,32 @@ TEST_F(MakeCheck, SideBySideTheReportIsTheSame) {
   WriteText("in.txt", InputOf(acrostics));
   WriteText("words.txt", "ere\nare\nis\nale\n");
   EXPECT_EQ(Check({"--words", "words.txt", "-j", "1", "in.txt"}), kCheckNotUnique) << Err();
-  const std::string alone = Out();
+  const std::string alone = WithGrades();
   for (const char* workers : {"2", "3", "8"}) {
     EXPECT_EQ(Check({"--words", "words.txt", "-j", workers, "in.txt"}), kCheckNotUnique) << Err();
-    EXPECT_EQ(Out(), alone) << workers;
+    EXPECT_EQ(WithGrades(), alone) << workers;
   }
   // Cores decide when -j is not given.
   surroundings_.cores = 4;
   EXPECT_EQ(Check({"--words", "words.txt", "in.txt"}), kCheckNotUnique) << Err();
-  EXPECT_EQ(Out(), alone);
+  EXPECT_EQ(WithGrades(), alone);
+}
+
+TEST_F(MakeCheck, EachAcrosticsGradeStandsUnderItsHeading) {
+  WriteText("in.txt", InputOf({kToErr, kStitch}));
+  WriteText("words.txt", "to\nerr\nis\nhuman\nforgive\ndivine\na\nstitch\nin\ntime\nsaves\nnine\nmen\n");
+  EXPECT_EQ(Check({"--words", "words.txt", "in.txt"}), kCheckNotUnique) << Err();
+  // Each word of the first the only one that fits (the grade's own tests
+  // tell it square by square); in the second, IS where IN stands and TIME
+  // above NINE or below it are choices.
+  EXPECT_EQ(WithGrades(),
+            "words: words.txt (13 words)\n"
+            "acrostic 1 (line 3): TO ERR IS HUMAN TO FORGIVE DIVINE.\n"
+            "  grade 1: only word, 2 rounds\n"
+            "  unique\n"
+            "acrostic 2 (line 8): A STITCH IN TIME SAVES NINE MEN\n"
+            "  grade 2: one letter fits, 5 rounds, 2 choices\n" +
+                Out().substr(Out().find("  not unique")));
 }
 
 TEST_F(MakeCheck, NamesAndTheLikeAreLeftOutOfTheListUnlessAllWordsAreWanted) {

@@ -190,11 +190,27 @@ TEST_F(MakePrint, ArgumentsItCannotTakeAreUsageErrors) {
           {{"--print", "STITCH.OQL", "-1"}, "unknown option -1"},
           {{"--print", "--force", "STITCH.OQL"}, "unknown option --force"},
           {{"--print", "STITCH.OQL", "1234567890"}, "\"1234567890\" is not an acrostic number"},
+          {{"--print", "STITCH.OQL", "--words"}, "--words needs a file name"},
       },
-      "--print [--solution] PUZZLE.OQL [N...]");
+      "--print [--solution] [--words FILE] PUZZLE.OQL [N...]");
   // --solution may come first, and numbers may have leading zeros.
   EXPECT_EQ(Make({"--solution", "--print", "STITCH.OQL", "001"}), 0) << Err();
   EXPECT_NE(Out().find("Hidden phrase: PROVERBS"), std::string::npos);
+}
+
+TEST_F(MakePrint, TheHeadingGivesTheGradeWhenThereAreWords) {
+  MakeStitch();
+  std::ofstream("words.txt") << "a\nstitch\nin\ntime\nsaves\nnine\nmen\n";
+  // Only the heading differs from the page without a grade: TIME above NINE
+  // or below it is the one choice (the grade's tests).
+  EXPECT_EQ(Make({"--print", "--words", "words.txt", "STITCH.OQL"}), 0) << Err();
+  std::string expected =
+      Golden(CharsetOfLocale() == PageCharset::kUtf8 ? "stitch_page_utf8.txt" : "stitch_page.txt");
+  const std::string heading = "Acrostic 1 of 1";
+  expected.replace(expected.find(heading) - 9, heading.size() + 9, heading + ", grade 2");
+  EXPECT_EQ(Out(), expected);
+  EXPECT_EQ(Make({"--print", "--words", "no-such-list", "STITCH.OQL"}), 1);
+  EXPECT_NE(Err().find("cannot read no-such-list"), std::string::npos) << Err();
 }
 
 TEST(PrintCharset, FollowsTheLocaleAndLeavesTheProgramsOwn) {

@@ -619,7 +619,7 @@ TEST(TerminalConsoleLive, CursorResetOnExitWithAndWithoutSe) {
     EXPECT_EQ(child.Output().find(c.never), std::string::npos) << c.term;
   }
   unsetenv("TERMINFO");
-  std::system(("rm -rf " + d).c_str());
+  EXPECT_EQ(std::system(("rm -rf " + d).c_str()), 0);
 }
 
 // Raw mode turns Ctrl-C into a byte, not SIGINT; read in any wait, or typed

@@ -176,6 +176,13 @@ void TerminalConsole::Impl::Pump(int timeoutMs) {
   if (n <= 0) return;  // time-out, or a signal: the caller looks at both
   if (fds[1].revents) terminal::DrainWake();
   if (!fds[0].revents) return;
+  // A resize that came while the program was busy is taken before the keys
+  // waiting with it: keys typed after the terminal grew back from the
+  // enlarge request must not be dropped as typed at it.
+  if (terminal::TakeResized()) {
+    QuerySize();
+    AfterResize();
+  }
   Read r = ReadWaiting();
   // The terminal is gone and nothing can arrive any more; carrying on
   // would only spin.
