@@ -8,11 +8,11 @@
 // as markup.
 #include "make/make_export.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,8 +21,7 @@
 #include "make/make_files.h"
 #include "make/make_print.h"
 #include "make/make_puzzle_reader.h"
-#include "platform/file_ops.h"
-#include "platform/file_successor.h"
+#include "platform/files/atomic_write.h"
 #include "platform/runtime_error.h"
 #include "platform/text_screen.h"
 
@@ -232,34 +231,21 @@ constexpr uint16_t kSegment = 0x0006;
 constexpr const char kExportUsage[] = "--export jpz PUZZLE.OQL [N...] [-o DIR]";
 
 // Writes `text` as the file `path`, which only ever holds its old contents or
-// the whole new ones: the text goes to a file of its own beside it, onto the
-// disk, and is renamed over the name. A failure raises IoError with that file
-// removed and the old one kept.
-void WriteWholeFile(const std::string& path, const std::string& text) {
-  platform::FileOps& ops = platform::TheFileOps();
-  std::string temp;
-  bool made = false;
-  const auto fail = [&](int fd, uint16_t offset) {
-    const int code = platform::IoCodeFromErrno(errno, platform::kDiskWriteError);
-    if (fd >= 0) ops.Close(fd);
-    if (made) ops.Delete(temp);
-    platform::RaiseIoError(code, platform::MakeSite(kSegment, offset));
-  };
-  const int fd = platform::CreateTemporaryBeside(ops, path, temp);
-  if (fd < 0) fail(-1, 0x0010);
-  made = true;
-  for (std::size_t done = 0; done < text.size();) {
-    const ssize_t n = ops.Write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      fail(fd, 0x0020);
-    }
-    done += static_cast<std::size_t>(n);
+// the whole new ones (platform::WriteFileAtomically). A failure raises
+// IoError, with the old file kept and nothing of the new one left. Answers
+// the errno of a folder that could not be flushed, else 0.
+int WriteWholeFile(const std::string& path, const std::string& text) {
+  const platform::ReplaceResult r = platform::WriteFileAtomically(path, text);
+  if (r.Saved()) return r.error;
+  uint16_t offset = 0x0050;
+  switch (r.failedStep) {
+    case platform::WriteStep::kPrepare: offset = 0x0010; break;
+    case platform::WriteStep::kContent: offset = 0x0020; break;
+    case platform::WriteStep::kFlush: offset = 0x0030; break;
+    default: break;
   }
-  if (ops.Flush(fd) != 0) fail(fd, 0x0030);
-  if (ops.Close(fd) != 0) fail(-1, 0x0040);
-  if (ops.Rename(temp, path) != 0) fail(-1, 0x0050);
+  platform::RaiseIoError(platform::IoCodeFromErrno(r.error, platform::kDiskWriteError),
+                         platform::MakeSite(kSegment, offset), r.error);
 }
 
 std::string InFolder(const std::string& folder, const std::string& name) {
@@ -309,8 +295,11 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   try {
     return ForEachAcrostic(path, numbers, err, [&](const ChosenAcrostic& chosen) {
       const std::string target = InFolder(folder, JpzFileName(path, chosen.number));
-      WriteWholeFile(target, JpzDocument(chosen.record, chosen.author));
+      const int flush = WriteWholeFile(target, JpzDocument(chosen.record, chosen.author));
       out << "wrote " << Printable(target) << "\n";
+      if (flush != 0)
+        err << kMakeProgram << ": " << Printable(target) << " is written, but the folder could not be flushed ("
+            << std::strerror(flush) << "): a power loss may undo it\n";
     });
   } catch (const platform::IoError& e) {
     err << platform::FormatRuntimeError(e) << "\n";

@@ -11,9 +11,12 @@
 
 #include "compose/entry_rules.h"
 #include "make/make_files.h"
+#include "puzzle/record_format.h"
 #include "text/text_helpers.h"
 
 namespace oq::make {
+
+namespace format = puzzle::format;
 
 namespace {
 
@@ -143,9 +146,9 @@ std::vector<Block> SplitBlocks(const std::string& text, MakeErrors& errors) {
 constexpr int kNoLengthLimit = -1;
 const std::map<std::string, int>& AcrosticKeys() {
   static const std::map<std::string, int> keys = {
-      {"quotation", kNoLengthLimit},  {"line1", kMaxQuoteLineLength},
-      {"line2", kMaxQuoteLineLength}, {"description", kMaxDescriptionLength},
-      {"phrase", kMaxPhraseLength},   {"sentence", kMaxSentenceLength},
+      {"quotation", kNoLengthLimit},  {"line1", format::kQuoteLineLength},
+      {"line2", format::kQuoteLineLength}, {"description", format::kDescriptionLength},
+      {"phrase", format::kHiddenPhraseLength},   {"sentence", format::kSentenceLength},
   };
   return keys;
 }
@@ -181,7 +184,7 @@ bool ParseAuthorBlock(const Block& block, MakeInput& input, MakeErrors& errors) 
       continue;
     }
     input.authorLine = k.line;
-    if (!CheckValue(k, kMaxAuthorLength, errors)) continue;
+    if (!CheckValue(k, format::kAuthorLength, errors)) continue;
     if (text::IsBlank(k.value)) {
       errors.Add(k.line, std::string("author: ") + compose::kMessageBlankLine);
       continue;
@@ -233,9 +236,7 @@ MakeEntry ParseAcrosticBlock(const Block& block, MakeErrors& errors, bool& compl
     entry.quotationLine = quotation->line;
     if (read("quotation")) {
       entry.quotationRead = SplitQuotation(quotation->value, entry.quoteLine1, entry.quoteLine2);
-      if (!entry.quotationRead)
-        errors.Add(quotation->line,
-                   "quotation: too long to split at a space into two lines of at most 50 characters");
+      if (!entry.quotationRead) errors.Add(quotation->line, "quotation: " + SplitRefusal());
     }
   } else {
     entry.quotationLine = line1 ? line1->line : line2->line;
@@ -316,18 +317,23 @@ std::string NotTextProblem(const std::string& bytes) {
   return std::string();
 }
 
+std::string SplitRefusal() {
+  return "too long to split at a space into two lines of at most " + std::to_string(format::kQuoteLineLength) +
+         " characters";
+}
+
 bool SplitQuotation(const std::string& quotation, std::string& line1, std::string& line2) {
-  if (quotation.size() <= static_cast<std::size_t>(kMaxQuoteLineLength)) {
+  if (quotation.size() <= static_cast<std::size_t>(format::kQuoteLineLength)) {
     line1 = quotation;
     line2.clear();
     return true;
   }
-  std::size_t cut = quotation.rfind(' ', kMaxQuoteLineLength);
+  std::size_t cut = quotation.rfind(' ', format::kQuoteLineLength);
   if (cut == std::string::npos) return false;
   std::string first = text::TrimRight(quotation.substr(0, cut), ' ');
   std::string second = quotation.substr(cut + 1);
   second.erase(0, second.find_first_not_of(' '));
-  if (second.size() > static_cast<std::size_t>(kMaxQuoteLineLength)) return false;
+  if (second.size() > static_cast<std::size_t>(format::kQuoteLineLength)) return false;
   line1 = first;
   line2 = second;
   return true;
@@ -383,18 +389,19 @@ std::string InputFormatHelp() {
     << "  - every other line is \"key: value\"; the value is what follows the first\n"
     << "    colon, without the blanks around it; keys may be in any case.\n"
     << "The first block holds only\n"
-    << "  author:       the author's name, 1 to 25 characters\n"
+    << "  author:       the author's name, 1 to " << format::kAuthorLength << " characters\n"
     << "Every further block is one acrostic (at most 200), its keys in any order:\n"
-    << "  quotation:    the quotation; longer than 50 characters, it is cut at a\n"
-    << "                space into the creator's two lines of at most 50\n"
-    << "  line1:, line2:  instead of quotation:, the two lines as typed (at most 50\n"
+    << "  quotation:    the quotation; longer than " << format::kQuoteLineLength << " characters, it is cut at a\n"
+    << "                space into the creator's two lines of at most " << format::kQuoteLineLength << "\n"
+    << "  line1:, line2:  instead of quotation:, the two lines as typed (at most " << format::kQuoteLineLength
+    << "\n"
     << "                each; either may be left out)\n"
-    << "  description:  the clue shown above the grid, at most 50 characters\n"
-    << "  phrase:       the hidden phrase, at most 38 characters; its letters\n"
+    << "  description:  the clue shown above the grid, at most " << format::kDescriptionLength << " characters\n"
+    << "  phrase:       the hidden phrase, at most " << format::kHiddenPhraseLength << " characters; its letters\n"
     << "                (everything but spaces) must number exactly the blank\n"
     << "                squares of the laid-out grid (see --layout), so it is\n"
     << "                empty for a grid without any\n"
-    << "  sentence:     the completion sentence, at most 50 characters; the player\n"
+    << "  sentence:     the completion sentence, at most " << format::kSentenceLength << " characters; the player\n"
     << "                reads it after \"The letters which are left over will\"\n"
     << "A value may hold only the characters the creator accepts: space ! ' - . ?\n"
     << "A-Z a-z. Commas, digits, double quotes and other punctuation cannot be\n"

@@ -16,9 +16,10 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/file_ops.h"
-#include "platform/file_successor.h"
-#include "platform/files.h"
+#include "platform/files/atomic_write.h"
+#include "platform/files/file_names.h"
+#include "platform/files/file_ops.h"
+#include "platform/files/temporary_files.h"
 #include "player/player_keys.h"
 #include "player/puzzle_choice.h"
 #include "tui/common.h"
@@ -108,61 +109,40 @@ struct CopyFailure {
   bool reading = false;
 };
 
-// Writes a copy of `from` under `name` in the current folder: in full under a
-// temporary name first, so that a copy cut short by a full disk or a kill is
-// never taken for a puzzle file, then renamed into place unless a file of
-// that name has turned up meanwhile.
+// Writes a copy of `from` under `name` in the current folder through the
+// writers' one way of writing a whole file, so that a copy cut short by a
+// full disk or a kill is never taken for a puzzle file; a file of that name
+// that turned up meanwhile is left as it is.
 CopyFailure CopyIn(const std::string& from, const std::string& name) {
   using platform::Uninterrupted;
   platform::FileOps& ops = platform::TheFileOps();
   CopyFailure failure;
-  const auto fail = [&](bool reading) {
-    failure.err = errno;
-    failure.reading = reading;
-  };
   const int in = Uninterrupted([&] { return ops.Open(from, O_RDONLY | platform::kNoFollowOpenFlags, 0); });
   if (in < 0) {
-    fail(true);
+    failure = {errno, true};
     return failure;
   }
-  std::string temporary;
-  const int out = platform::CreateTemporaryBeside(ops, name, temporary);
-  if (out < 0) {
-    fail(false);
+  if (platform::FileExistsAnyCase(name)) {
     ops.Close(in);
     return failure;
   }
-  std::vector<char> buffer(1 << 16);
-  for (;;) {
-    const ssize_t got = Uninterrupted([&] { return ops.Read(in, buffer.data(), buffer.size()); });
-    if (got < 0) fail(true);
-    if (got <= 0) break;
-    ssize_t done = 0;
-    while (done < got) {
-      const ssize_t put = Uninterrupted(
-          [&] { return ops.Write(out, buffer.data() + done, static_cast<size_t>(got - done)); });
-      if (put <= 0) {
-        if (put == 0) errno = EIO;
-        break;
-      }
-      done += put;
+  bool readFailed = false;
+  platform::AtomicWrite how;
+  how.target = name;
+  const platform::ReplaceResult r = platform::WriteFileAtomically(how, [&](platform::FileOps& o, int fd) {
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+      const ssize_t got = Uninterrupted([&] { return o.Read(in, buffer.data(), buffer.size()); });
+      if (got < 0) readFailed = true;
+      if (got < 0) return false;
+      if (got == 0) break;
+      if (!platform::WriteAll(o, fd, buffer.data(), static_cast<std::size_t>(got))) return false;
     }
-    if (done < got) {
-      fail(false);
-      break;
-    }
-  }
+    // The player saves into the copy, whatever the installed file's mode.
+    return Uninterrupted([&] { return o.Chmod(fd, 0644); }) == 0;
+  });
   ops.Close(in);
-  if (failure.err == 0 && (Uninterrupted([&] { return ops.Chmod(out, 0644); }) != 0 ||
-                           Uninterrupted([&] { return ops.Flush(out); }) != 0))
-    fail(false);
-  if (ops.Close(out) != 0 && failure.err == 0) fail(false);
-  bool placed = false;
-  if (failure.err == 0 && !platform::FileExistsAnyCase(name)) {
-    placed = Uninterrupted([&] { return ops.Rename(temporary, name); }) == 0;
-    if (!placed) fail(false);
-  }
-  if (!placed) Uninterrupted([&] { return ops.Delete(temporary); });
+  if (!r.Saved()) failure = {r.error, readFailed};
   return failure;
 }
 
@@ -224,7 +204,6 @@ std::string CopyMissingPuzzleFiles(const std::string& collection) {
   const std::vector<std::string> names = PuzzleFilesIn(collection, &readable);
   if (!readable) return kUnreadable;
   std::string why;
-  bool copied = false;
   for (const std::string& name : names) {
     platform::RemoveLeftTemporaries(ops, name);
     if (platform::FileExistsAnyCase(name)) continue;
@@ -233,10 +212,7 @@ std::string CopyMissingPuzzleFiles(const std::string& collection) {
       why = failure.reading ? kUnreadable : ReasonFor(failure.err);
       break;
     }
-    copied = true;
   }
-  // A copy lost to a power cut is made again next time.
-  if (copied) platform::FlushCurrentDirectory(ops);
   return why;
 }
 

@@ -321,6 +321,28 @@ TEST_F(MakeExport, AWriteThatFailsLeavesNoPartOfItsFile) {
   }
 }
 
+// Each file is written as every whole file of ours is: what a killed export
+// left in the folder is cleared away, the folder written into is the one
+// flushed, and a folder that cannot be flushed is said, with the file
+// written.
+TEST_F(MakeExport, EachFileIsPutInPlaceAndItsFolderFlushed) {
+  const puzzle::AcrosticRecord one = oq::testing::MakeAcrostic({"ONE A", "B ONE", "ONE C"});
+  WriteBytes("set.OQL", PuzzleFileOf("Someone", {one}));
+  std::filesystem::create_directory("web");
+  WriteBytes("web/.set-1.jpz.Ab12Cd.tmp", Bytes{'k'});  // a killed export's
+  oq::testing::FaultyFiles files;
+  files.failWhen = [](const oq::testing::FileCallInfo& call) {
+    return call.call == oq::testing::FileCall::kFlush && call.name == "web" ? EIO : 0;
+  };
+  EXPECT_EQ(Make({"--export", "jpz", "set.OQL", "-o", "web"}), 0);
+  EXPECT_EQ(Out(), "wrote web/set-1.jpz\n");
+  EXPECT_EQ(Err(),
+            "oquilane-make: web/set-1.jpz is written, but the folder could not be flushed (Input/output error): "
+            "a power loss may undo it\n");
+  EXPECT_EQ(EntriesOf("web"), std::vector<std::string>{"set-1.jpz"});
+  EXPECT_EQ(TextOf("web/set-1.jpz"), JpzDocument(one, "Someone"));
+}
+
 // --- The files as an independent parser reads them ---
 
 std::string Json(const std::string& utf8) {
