@@ -328,8 +328,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "\nclue: x\n" + kGood + "phrase: again\n\n" +
                      "quotation: A stitch in time saves nine men\ndescription: d\nphrase: proverbsxx\nsentence: s\n",
                  "in.txt:5: phrase: the hidden phrase has 5 letters but the grid has 8 blank squares\n"
-                 "in.txt:8: unknown key \"clue\" (expected quotation, line1, line2, description, phrase or "
-                 "sentence)\n"
+                 "in.txt:8: unknown key \"clue\" (expected quotation, line1, line2, description, phrase, "
+                 "sentence or allow)\n"
                  "in.txt:13: phrase: given twice in this acrostic (first at line 11)\n"
                  "in.txt:17: phrase: the hidden phrase has 10 letters but the grid has 8 blank squares\n"},
         BadInput{"TheBlocksPastTwoHundredAreJudgedToo",
