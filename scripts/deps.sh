@@ -10,8 +10,11 @@ set -euo pipefail
 # the word lists of oquilane-make --check, graded by commonness, and
 # wamerican the list it falls back on; ncurses-term holds the entries of
 # st, mlterm and the other emulators whose leaving bytes and blocks the
-# terminal tests pin (a minimal root has only xterm's, tmux's and a few more).
-packages=(cmake make g++ libncurses-dev libgtest-dev tmux groff-base dpkg-dev file scowl wamerican ncurses-term)
+# terminal tests pin (a minimal root has only xterm's, tmux's and a few more);
+# desktop-file-utils and appstream validate the menu entries and the AppStream
+# file, and bash-completion runs oquilane-make's completion in its test.
+packages=(cmake make g++ libncurses-dev libgtest-dev tmux groff-base dpkg-dev file scowl wamerican ncurses-term
+  desktop-file-utils appstream bash-completion)
 [ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,11 +1,14 @@
 // Compaction of the working file and the build of the puzzle file, both by way
-// of a temporary file renamed into place.
+// of the platform's one writer of whole files.
 #include "compose/puzzle_build.h"
 
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/files/atomic_write.h"
+#include "platform/files/file_names.h"
+#include "platform/files/record_file.h"
 #include "puzzle/globals.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/work_file.h"
@@ -42,6 +45,34 @@ void CopyText(const puzzle::FixedText<N>& from, puzzle::FixedText<N>& to) {
   to.assign(from.str());
 }
 
+// Where a failure of each step of a write is reported.
+struct WriteSites {
+  platform::IoSite prepare, content, putInPlace;
+};
+
+// A failed write as the run time reports it. A write of a record that fails
+// is a write error whatever the system said, as a record file's write is.
+void RaiseUnlessSaved(const platform::ReplaceResult& result, const WriteSites& sites) {
+  if (result.Saved()) return;
+  const int err = result.error;
+  switch (result.failedStep) {
+    case platform::WriteStep::kContent:
+      platform::RaiseIoError(platform::kDiskWriteError, sites.content, err);
+    case platform::WriteStep::kPrepare:
+      platform::RaiseIoError(platform::IoCodeFromErrno(err, platform::kDiskWriteError), sites.prepare, err);
+    default:
+      platform::RaiseIoError(platform::IoCodeFromErrno(err, platform::kDiskWriteError), sites.putInPlace, err);
+  }
+}
+
+// Whatever the name holds is replaced: a puzzle file, or the working file the
+// compaction has read.
+platform::AtomicWrite OverWhatIsThere(const std::string& name) {
+  platform::AtomicWrite how;
+  how.target = name;
+  return how;
+}
+
 // The working file as the caller left it, opened when it is not.
 RecordFile& OpenedWorkFile(const std::string& workFileName, platform::IoSite site) {
   RecordFile& work = WorkFileHandle();
@@ -72,23 +103,25 @@ void CopyToAcrosticRecord() {
 bool CompactWorkFile(const std::string& workFileName) {
   RecordFile& work = OpenedWorkFile(workFileName, MakeSite(kSegment, 0x0010));
 
-  RecordFile out(puzzle::format::kWorkSize);
-  out.RewriteBeside(workFileName, MakeSite(kSegment, 0x0018));
-  long count = work.Size(MakeSite(kSegment, 0x0020));
-  for (long n = 0; n < count; ++n) {
-    puzzle::ReadWorkRecord(n);
-    // The header carries no mark of its own: it always goes first.
-    if (n > 0 && WorkRecordBuffer().deleted != 0) continue;
-    puzzle::WorkBytes bytes = puzzle::EncodeWork(WorkRecordBuffer());
-    out.Write(bytes.data(), MakeSite(kSegment, 0x0028));
-  }
-  work.Close();
+  platform::RefuseOtherFolders(workFileName, MakeSite(kSegment, 0x0018));
+  const std::string workName = platform::ResolveExistingName(workFileName);
+  const platform::ReplaceResult compacted =
+      platform::WriteFileAtomically(OverWhatIsThere(workName), [&](platform::FileOps& ops, int fd) {
+        long count = work.Size(MakeSite(kSegment, 0x0020));
+        for (long n = 0; n < count; ++n) {
+          puzzle::ReadWorkRecord(n);
+          // The header carries no mark of its own: it always goes first.
+          if (n > 0 && WorkRecordBuffer().deleted != 0) continue;
+          puzzle::WorkBytes bytes = puzzle::EncodeWork(WorkRecordBuffer());
+          if (!platform::WriteAll(ops, fd, bytes.data(), bytes.size())) return false;
+        }
+        work.Close();
+        return true;
+      });
   // A folder that cannot be flushed leaves the compacted file in place, and
   // at worst the records marked deleted come back after a power loss: not
   // worth a word to the author.
-  out.PutInPlace(MakeSite(kSegment, 0x0038));
-  const std::string workName = out.Name();  // as spelt on disk
-  out.Close();
+  RaiseUnlessSaved(compacted, {MakeSite(kSegment, 0x0018), MakeSite(kSegment, 0x0028), MakeSite(kSegment, 0x0038)});
 
   work.Assign(workName);
   work.Reset(MakeSite(kSegment, 0x0040));
@@ -110,29 +143,28 @@ int BuildPuzzleFile(const std::string& puzzleFileName) {
   RefuseOwnName(work.Name(), puzzleFileName, MakeSite(kSegment, 0x0084));
   work.Seek(0, MakeSite(kSegment, 0x0088));
 
-  RecordFile& out = puzzle::PuzzleFileHandle();
-  out.RewriteBeside(puzzleFileName, MakeSite(kSegment, 0x0090));
-  try {
-    long count = work.Size(MakeSite(kSegment, 0x0098));
-    for (long n = 0; n < count; ++n) {
-      puzzle::ReadWorkRecord(n);
-      // Starting from the working record's own acrostic keeps anything of the
-      // record built before out of this one (the copy leaves fillerCount and
-      // the bytes past each text's length alone) and gives fillerCount the
-      // hidden phrase's length, so the record is exactly bytes 258..2759.
-      puzzle::WorkingRecord() = WorkRecordBuffer().acrostic;
-      CopyToAcrosticRecord();
-      puzzle::AcrosticBytes bytes = puzzle::EncodeAcrostic(puzzle::WorkingRecord());
-      out.Write(bytes.data(), MakeSite(kSegment, 0x00A0));
-    }
-    const int flush = out.PutInPlace(MakeSite(kSegment, 0x00B0));
-    out.Close();
-    return flush;
-  } catch (...) {
-    // The new file goes, and the lock on the old one with it.
-    out.Close();
-    throw;
-  }
+  // The player's handle lets go of the old file, which is about to go.
+  puzzle::PuzzleFileHandle().Close();
+  platform::RefuseOtherFolders(puzzleFileName, MakeSite(kSegment, 0x0090));
+  const platform::ReplaceResult built = platform::WriteFileAtomically(
+      OverWhatIsThere(platform::ResolveExistingName(puzzleFileName)), [&](platform::FileOps& ops, int fd) {
+        long count = work.Size(MakeSite(kSegment, 0x0098));
+        for (long n = 0; n < count; ++n) {
+          puzzle::ReadWorkRecord(n);
+          // Starting from the working record's own acrostic keeps anything of
+          // the record built before out of this one (the copy leaves
+          // fillerCount and the bytes past each text's length alone) and
+          // gives fillerCount the hidden phrase's length, so the record is
+          // exactly bytes 258..2759.
+          puzzle::WorkingRecord() = WorkRecordBuffer().acrostic;
+          CopyToAcrosticRecord();
+          puzzle::AcrosticBytes bytes = puzzle::EncodeAcrostic(puzzle::WorkingRecord());
+          if (!platform::WriteAll(ops, fd, bytes.data(), bytes.size())) return false;
+        }
+        return true;
+      });
+  RaiseUnlessSaved(built, {MakeSite(kSegment, 0x0090), MakeSite(kSegment, 0x00A0), MakeSite(kSegment, 0x00B0)});
+  return built.error;
 }
 
 }  // namespace oq::compose

@@ -8,9 +8,8 @@
 // file of anyone else's: each new file is written under a temporary name of
 // its own with the writers' lock on the old one held, forced onto the disk
 // and then renamed over the old one, which the rename replaces in one step
-// (platform::RecordFile::RewriteBeside and PutInPlace). A failure on the way
-// raises IoError with the old file in place and the temporary removed; the
-// caller says so.
+// (platform::WriteFileAtomically). A failure on the way raises IoError with
+// the old file in place and the temporary removed; the caller says so.
 #pragma once
 
 #include <string>

@@ -89,8 +89,8 @@ constexpr std::array<std::array<Align, 4>, 3> kFourLineTrials = {{
 
 // A layout line's character k (from 1), read as the record holds it; the
 // capacity bounds the read whatever `columns` claims.
-bool IsLayoutSpace(const puzzle::FixedText<38>& line, int k) {
-  return k >= 1 && k <= 38 && line.bytes[static_cast<std::size_t>(k - 1)] == ' ';
+bool IsLayoutSpace(const puzzle::FixedText<puzzle::format::kLayoutLineLength>& line, int k) {
+  return k >= 1 && k <= puzzle::format::kLayoutLineLength && line.bytes[static_cast<std::size_t>(k - 1)] == ' ';
 }
 
 }  // namespace

@@ -14,9 +14,11 @@
 #include "compose/puzzle_build.h"
 #include "compose/work_file_name.h"
 #include "platform/console.h"
+#include "platform/files/atomic_write.h"
 #include "platform/text_output.h"
 #include "puzzle/globals.h"
 #include "puzzle/record_check.h"
+#include "puzzle/record_format.h"
 #include "puzzle/work_file.h"
 #include "tui/board.h"
 #include "tui/common.h"
@@ -42,7 +44,7 @@ using tui::kRed;
 using tui::kYellow;
 using tui::kLightGrey;
 constexpr char kWorkWildcard[] = "*.oqs";
-constexpr int kAuthorWidth = 25;
+constexpr int kAuthorWidth = puzzle::format::kAuthorLength;
 // The name is echoed from column 40 and stays inside the box's frame.
 constexpr int kNameInputLength = 19;
 

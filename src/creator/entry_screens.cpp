@@ -6,6 +6,7 @@
 #include "compose/entry_rules.h"
 #include "compose/quotation_layout.h"
 #include "platform/console.h"
+#include "puzzle/record_format.h"
 #include "puzzle/work_file.h"
 #include "tui/board.h"
 #include "tui/common.h"
@@ -25,8 +26,7 @@ using tui::kCyan;
 using tui::kRed;
 using tui::kWhite;
 using tui::kYellow;
-constexpr int kLineWidth = 50;
-constexpr int kPhraseWidth = 38;
+namespace format = puzzle::format;
 constexpr int kMessageRow = 21;
 constexpr int kMessageWidth = 76;  // from column 3
 
@@ -75,8 +75,8 @@ void EnterQuotation(uint8_t& key) {
   puzzle::WorkRecord& work = puzzle::WorkRecordBuffer();
   tui::DrawTitleFrame(" ENTER THE QUOTATION ", tui::kFrameToRow23, tui::kPlainInside);
   DrawEntryFooter();
-  std::string line1 = text::PadRight(work.quoteLine1.str(), kLineWidth, ' ');
-  std::string line2 = text::PadRight(work.quoteLine2.str(), kLineWidth, ' ');
+  std::string line1 = text::PadRight(work.quoteLine1.str(), format::kQuoteLineLength, ' ');
+  std::string line2 = text::PadRight(work.quoteLine2.str(), format::kQuoteLineLength, ' ');
   tui::ShowTextAt(18, 6, kYellow, kBlue, "Enter the Quotation to be converted to an Acrostic, ");
   tui::ShowTextAt(18, 7, kYellow, kBlue, " then enter a description which provides a clue.");
   tui::ShowTextAt(6, 10, kYellow, kBlue, "Quotation : ");
@@ -105,8 +105,8 @@ void EnterQuotation(uint8_t& key) {
 void EnterDescription(uint8_t& key) {
   puzzle::WorkRecord& work = puzzle::WorkRecordBuffer();
   tui::ShowTextAt(4, 14, kYellow, kBlue, "Description : ");
-  tui::ShowTextAt(19, 14, kBlack, kCyan, text::RepeatChar(' ', kLineWidth));
-  std::string field = text::PadRight(work.acrostic.description.str(), kLineWidth, ' ');
+  tui::ShowTextAt(19, 14, kBlack, kCyan, text::RepeatChar(' ', format::kDescriptionLength));
+  std::string field = text::PadRight(work.acrostic.description.str(), format::kDescriptionLength, ' ');
   for (;;) {
     tui::SetTextColors(kBlack, kCyan);
     key = tui::kKeySpace;
@@ -133,7 +133,7 @@ void EnterHiddenPhrase(uint8_t& key) {
     // A fresh try starts without the last try's count on the screen; the
     // editor shows the new one as soon as it is below 30.
     if (again) tui::ClearArea(20, fieldRow - 1, 42, fieldRow - 1, kBlue, kBlue);
-    std::string field = text::RepeatChar(' ', kPhraseWidth);
+    std::string field = text::RepeatChar(' ', format::kHiddenPhraseLength);
     tui::SetTextColors(kBlack, kCyan);
     tui::ShowTextAt(20, fieldRow, kBlack, kCyan, field);
     key = tui::kKeySpace;
@@ -159,7 +159,7 @@ void EnterCompletionSentence(uint8_t& key) {
     // Drawn on every pass: the message area may have covered these rows.
     tui::ShowTextAt(12, 2 * r + d, kWhite, kBlue, puzzle::kCompletionLine1);
     tui::ShowTextAt(12, 2 * r + d + 1, kWhite, kBlue, puzzle::kCompletionLine2);
-    std::string field = text::RepeatChar(' ', kLineWidth);
+    std::string field = text::RepeatChar(' ', format::kSentenceLength);
     tui::ShowTextAt(12, 2 * r + d + 2, kBlack, kCyan, field);
     tui::SetTextColors(kBlack, kCyan);
     key = tui::kKeySpace;

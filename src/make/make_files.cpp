@@ -14,7 +14,8 @@
 
 #include "make/make_commands.h"
 #include "make/make_input.h"
-#include "platform/file_ops.h"
+#include "platform/files/file_ops.h"
+#include "platform/utf8.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/record_format.h"
 
@@ -136,49 +137,13 @@ FileProblem ReadPuzzleFile(const std::string& path, PuzzleFileBytes& file) {
 bool PuzzleFileBytes::TooLong() const { return acrostics > static_cast<std::size_t>(puzzle::kMaxAcrostics); }
 
 int32_t NextCodePoint(const std::string& s, std::size_t& pos) {
-  const auto byte = [&s](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char first = byte(pos);
-  if (first < 0x80) {
-    ++pos;
-    return first;
-  }
-  // The length, the bits of the first byte and the least code point that
-  // needs this length.
-  struct Form {
-    unsigned char from, to;
-    std::size_t length;
-    int32_t mask, least;
-  };
-  static const Form kForms[] = {
-      {0xC2, 0xDF, 2, 0x1F, 0x80}, {0xE0, 0xEF, 3, 0x0F, 0x800}, {0xF0, 0xF4, 4, 0x07, 0x10000}};
-  const Form* form = nullptr;
-  for (const Form& f : kForms)
-    if (first >= f.from && first <= f.to) form = &f;
-  if (!form) {
+  const auto c = platform::DecodeUtf8(reinterpret_cast<const unsigned char*>(s.data()) + pos, s.size() - pos);
+  if (c.status != platform::Utf8Char::kChar) {
     ++pos;
     return kNotUtf8;
   }
-  const std::size_t length = form->length;
-  const int32_t least = form->least;
-  int32_t cp = first & form->mask;
-  if (s.size() - pos < length) {
-    ++pos;
-    return kNotUtf8;
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    const unsigned char b = byte(pos + i);
-    if ((b & 0xC0) != 0x80) {
-      ++pos;
-      return kNotUtf8;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    ++pos;
-    return kNotUtf8;
-  }
-  pos += length;
-  return cp;
+  pos += c.length;
+  return static_cast<int32_t>(c.value);
 }
 
 bool IsControl(int32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }

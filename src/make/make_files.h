@@ -1,6 +1,6 @@
 // What several commands of oquilane-make share besides the command table
 // (make_commands.h): reading a file, which goes through the program's one
-// door to the disk (platform/file_ops.h) so that a test's fault-injecting
+// door to the disk (platform/files/file_ops.h) so that a test's fault-injecting
 // calls reach the tool too, and showing a name or a value in a message.
 #pragma once
 

@@ -13,9 +13,12 @@
 
 #include "compose/entry_rules.h"
 #include "make/make_files.h"
+#include "puzzle/record_format.h"
 #include "text/text_helpers.h"
 
 namespace oq::make {
+
+namespace format = puzzle::format;
 
 namespace {
 
@@ -145,9 +148,9 @@ std::vector<Block> SplitBlocks(const std::string& text, MakeErrors& errors) {
 constexpr int kNoLengthLimit = -1;
 const std::map<std::string, int>& AcrosticKeys() {
   static const std::map<std::string, int> keys = {
-      {"quotation", kNoLengthLimit},  {"line1", kMaxQuoteLineLength},
-      {"line2", kMaxQuoteLineLength}, {"description", kMaxDescriptionLength},
-      {"phrase", kMaxPhraseLength},   {"sentence", kMaxSentenceLength},
+      {"quotation", kNoLengthLimit},  {"line1", format::kQuoteLineLength},
+      {"line2", format::kQuoteLineLength}, {"description", format::kDescriptionLength},
+      {"phrase", format::kHiddenPhraseLength},   {"sentence", format::kSentenceLength},
   };
   return keys;
 }
@@ -183,7 +186,7 @@ bool ParseAuthorBlock(const Block& block, MakeInput& input, MakeErrors& errors) 
       continue;
     }
     input.authorLine = k.line;
-    if (!CheckValue(k, kMaxAuthorLength, errors)) continue;
+    if (!CheckValue(k, format::kAuthorLength, errors)) continue;
     if (text::IsBlank(k.value)) {
       errors.Add(k.line, std::string("author: ") + compose::kMessageBlankLine);
       continue;
@@ -193,11 +196,14 @@ bool ParseAuthorBlock(const Block& block, MakeInput& input, MakeErrors& errors) 
   return true;
 }
 
-MakeEntry ParseAcrosticBlock(const Block& block, MakeErrors& errors) {
+// The block's entry, with the fields that could be read; `complete` when the
+// block has no problem of its own.
+MakeEntry ParseAcrosticBlock(const Block& block, MakeErrors& errors, bool& complete) {
   MakeEntry entry;
   entry.line = block.firstLine;
   const std::size_t errorsBefore = errors.Count();
   std::map<std::string, const KeyLine*> seen;
+  std::map<std::string, bool> passed;
   for (const KeyLine& k : block.keys) {
     if (k.key == "author") {
       errors.Add(k.line, "a second author: the author is given once, in the first block");
@@ -228,41 +234,52 @@ MakeEntry ParseAcrosticBlock(const Block& block, MakeErrors& errors) {
       continue;
     }
     seen[k.key] = &k;
-    CheckValue(k, known->second, errors);
+    passed[k.key] = CheckValue(k, known->second, errors);
   }
+  const auto read = [&](const char* key) { return seen.count(key) && passed[key]; };
 
   const KeyLine* quotation = seen.count("quotation") ? seen["quotation"] : nullptr;
   const KeyLine* line1 = seen.count("line1") ? seen["line1"] : nullptr;
   const KeyLine* line2 = seen.count("line2") ? seen["line2"] : nullptr;
+  entry.quotationRead = false;
   if (quotation && (line1 || line2)) {
     const KeyLine* other = line1 ? line1 : line2;
     errors.Add(other->line, "give either quotation: or line1: and line2:, not both");
   } else if (!quotation && !line1 && !line2) {
     errors.Add(block.firstLine, "missing quotation: (or line1: and line2:)");
-  }
-  for (const char* key : {"description", "phrase", "sentence"})
-    if (!seen.count(key)) errors.Add(block.firstLine, std::string("missing ") + key + ":");
-
-  if (errors.Count() != errorsBefore) return entry;  // not usable; its errors are reported
-
-  if (quotation) {
+  } else if (quotation) {
     entry.quotationLine = quotation->line;
-    if (!SplitQuotation(quotation->value, entry.quoteLine1, entry.quoteLine2)) {
-      errors.Add(quotation->line,
-                 "quotation: too long to split at a space into two lines of at most 50 characters");
-      return entry;
+    if (read("quotation")) {
+      entry.quotationRead = SplitQuotation(quotation->value, entry.quoteLine1, entry.quoteLine2);
+      if (!entry.quotationRead) errors.Add(quotation->line, "quotation: " + SplitRefusal());
     }
   } else {
     entry.quotationLine = line1 ? line1->line : line2->line;
     if (line1) entry.quoteLine1 = line1->value;
     if (line2) entry.quoteLine2 = line2->value;
+    entry.quotationRead = (!line1 || read("line1")) && (!line2 || read("line2"));
   }
-  entry.description = seen["description"]->value;
-  entry.descriptionLine = seen["description"]->line;
-  entry.phrase = seen["phrase"]->value;
-  entry.phraseLine = seen["phrase"]->line;
-  entry.sentence = seen["sentence"]->value;
-  entry.sentenceLine = seen["sentence"]->line;
+
+  const struct {
+    const char* key;
+    std::string& value;
+    int& line;
+    bool& isRead;
+  } fields[] = {
+      {"description", entry.description, entry.descriptionLine, entry.descriptionRead},
+      {"phrase", entry.phrase, entry.phraseLine, entry.phraseRead},
+      {"sentence", entry.sentence, entry.sentenceLine, entry.sentenceRead},
+  };
+  for (const auto& field : fields) {
+    field.isRead = read(field.key);
+    if (!seen.count(field.key)) {
+      errors.Add(block.firstLine, std::string("missing ") + field.key + ":");
+      continue;
+    }
+    field.value = seen[field.key]->value;
+    field.line = seen[field.key]->line;
+  }
+  complete = errors.Count() == errorsBefore;
   return entry;
 }
 
@@ -315,18 +332,23 @@ std::string NotTextProblem(const std::string& bytes) {
   return std::string();
 }
 
+std::string SplitRefusal() {
+  return "too long to split at a space into two lines of at most " + std::to_string(format::kQuoteLineLength) +
+         " characters";
+}
+
 bool SplitQuotation(const std::string& quotation, std::string& line1, std::string& line2) {
-  if (quotation.size() <= static_cast<std::size_t>(kMaxQuoteLineLength)) {
+  if (quotation.size() <= static_cast<std::size_t>(format::kQuoteLineLength)) {
     line1 = quotation;
     line2.clear();
     return true;
   }
-  std::size_t cut = quotation.rfind(' ', kMaxQuoteLineLength);
+  std::size_t cut = quotation.rfind(' ', format::kQuoteLineLength);
   if (cut == std::string::npos) return false;
   std::string first = text::TrimRight(quotation.substr(0, cut), ' ');
   std::string second = quotation.substr(cut + 1);
   second.erase(0, second.find_first_not_of(' '));
-  if (second.size() > static_cast<std::size_t>(kMaxQuoteLineLength)) return false;
+  if (second.size() > static_cast<std::size_t>(format::kQuoteLineLength)) return false;
   line1 = first;
   line2 = second;
   return true;
@@ -358,9 +380,9 @@ MakeInput ParseMakeInput(const std::string& text, MakeErrors& errors) {
     ++count;
     if (count == kMaxMakeAcrostics + 1)
       errors.Add(blocks[b].firstLine, "too many acrostics: a file holds at most 200");
-    const std::size_t errorsBefore = errors.Count();
-    MakeEntry entry = ParseAcrosticBlock(blocks[b], errors);
-    if (errors.Count() == errorsBefore && count <= kMaxMakeAcrostics) input.acrostics.push_back(entry);
+    bool complete = false;
+    MakeEntry entry = ParseAcrosticBlock(blocks[b], errors, complete);
+    (complete && count <= kMaxMakeAcrostics ? input.acrostics : input.refused).push_back(entry);
   }
   if (count == 0 && input.authorLine != 0)
     errors.Add(input.authorLine, "no acrostic: add a block with quotation:, description:, phrase: and sentence:");
@@ -382,18 +404,19 @@ std::string InputFormatHelp() {
     << "  - every other line is \"key: value\"; the value is what follows the first\n"
     << "    colon, without the blanks around it; keys may be in any case.\n"
     << "The first block holds only\n"
-    << "  author:       the author's name, 1 to 25 characters\n"
+    << "  author:       the author's name, 1 to " << format::kAuthorLength << " characters\n"
     << "Every further block is one acrostic (at most 200), its keys in any order:\n"
-    << "  quotation:    the quotation; longer than 50 characters, it is cut at a\n"
-    << "                space into the creator's two lines of at most 50\n"
-    << "  line1:, line2:  instead of quotation:, the two lines as typed (at most 50\n"
+    << "  quotation:    the quotation; longer than " << format::kQuoteLineLength << " characters, it is cut at a\n"
+    << "                space into the creator's two lines of at most " << format::kQuoteLineLength << "\n"
+    << "  line1:, line2:  instead of quotation:, the two lines as typed (at most " << format::kQuoteLineLength
+    << "\n"
     << "                each; either may be left out)\n"
-    << "  description:  the clue shown above the grid, at most 50 characters\n"
-    << "  phrase:       the hidden phrase, at most 38 characters; its letters\n"
+    << "  description:  the clue shown above the grid, at most " << format::kDescriptionLength << " characters\n"
+    << "  phrase:       the hidden phrase, at most " << format::kHiddenPhraseLength << " characters; its letters\n"
     << "                (everything but spaces) must number exactly the blank\n"
     << "                squares of the laid-out grid (see --layout), so it is\n"
     << "                empty for a grid without any\n"
-    << "  sentence:     the completion sentence, at most 50 characters; the player\n"
+    << "  sentence:     the completion sentence, at most " << format::kSentenceLength << " characters; the player\n"
     << "                reads it after \"The letters which are left over will\"\n"
     << "  allow:        (any number, for --check only; a build ignores it) an other\n"
     << "                reading the author has read and judged no sensible one,\n"

@@ -16,11 +16,6 @@
 namespace oq::make {
 
 constexpr int kMaxMakeAcrostics = 200;
-constexpr int kMaxAuthorLength = 25;
-constexpr int kMaxQuoteLineLength = 50;
-constexpr int kMaxDescriptionLength = 50;
-constexpr int kMaxPhraseLength = 38;
-constexpr int kMaxSentenceLength = 50;
 
 // A problem in the input, at a line counted from 1; line 0 is the file as a
 // whole (not a text file at all).
@@ -41,12 +36,20 @@ struct MakeEntry : compose::EntryFields {
     std::string reading;  // as given, blanks around it gone
   };
   std::vector<Allow> allows;
+  // Which fields were given and passed the input's own checks; only those
+  // are for the creator's steps to judge (AddEntryProblems, make_tool.h).
+  bool quotationRead = true, descriptionRead = true, phraseRead = true, sentenceRead = true;
 };
 
 struct MakeInput {
   std::string author;
   int authorLine = 0;
   std::vector<MakeEntry> acrostics;
+  // The acrostic blocks that are not among `acrostics`: those with a problem
+  // of their own and those past the 200th. What could be read of them is
+  // kept, so that the creator's steps find their other problems in the same
+  // run.
+  std::vector<MakeEntry> refused;
 };
 
 // Problems in line order (those of one line in the order found). Only the
@@ -74,9 +77,11 @@ MakeInput ParseMakeInput(const std::string& text, MakeErrors& errors);
 // The same with every problem, in line order.
 MakeInput ParseMakeInput(const std::string& text, std::vector<MakeError>& errors);
 
-// Cuts a quotation into the two 50-character quotation lines at the last
-// space that keeps the first within 50. False when it cannot be done.
+// Cuts a quotation into the creator's two quotation lines at the last space
+// that keeps the first within their capacity. False when it cannot be done,
+// for which SplitRefusal() is the message.
 bool SplitQuotation(const std::string& quotation, std::string& line1, std::string& line2);
+std::string SplitRefusal();
 
 // Why the bytes cannot be an input text at all (NUL bytes, UTF-16), as a
 // message; empty when they may be. Looks at the bytes only, not at lines.

@@ -28,7 +28,7 @@ int RunLayout(const MakeArgs& quotations, std::ostream& out, std::ostream& err) 
     out << "quotation: " << Printable(cleaned) << "\n";
 
     std::string refusal = CharacterProblem(value);
-    if (refusal.empty() && !split) refusal = "too long to split at a space into two lines of at most 50 characters";
+    if (refusal.empty() && !split) refusal = SplitRefusal();
     puzzle::WorkRecord work;
     if (refusal.empty()) {
       int code = compose::LayOutLines(line1, line2, work);

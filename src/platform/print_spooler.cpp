@@ -22,6 +22,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/io.h"
+
 extern char** environ;
 
 namespace oq::platform {
@@ -37,15 +39,9 @@ bool IsExecutableFile(const std::string& path) {
 int JobFile(const std::string& bytes) {
   int fd = memfd_create("oquilane-print-job", MFD_CLOEXEC);
   if (fd < 0) return -1;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      close(fd);
-      return -1;
-    }
-    done += static_cast<std::size_t>(n);
+  if (!WriteAll(fd, bytes.data(), bytes.size())) {
+    close(fd);
+    return -1;
   }
   if (lseek(fd, 0, SEEK_SET) != 0) {
     close(fd);

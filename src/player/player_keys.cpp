@@ -5,7 +5,7 @@
 
 #include "player/board_display.h"
 #include "player/letter_moves.h"
-#include "platform/files.h"
+#include "platform/files/atomic_write.h"
 #include "puzzle/globals.h"
 #include "puzzle/puzzle_file.h"
 #include "tui/common.h"

@@ -63,11 +63,11 @@ AcrosticRecord DecodeAcrostic(const uint8_t* in) {
   AcrosticRecord r;
   r.columns = ReadInt16(in + kColumns);
   r.rows = ReadInt16(in + kRows);
-  r.description = DecodeText<50>(in + kDescription);
+  r.description = DecodeText<kDescriptionLength>(in + kDescription);
   for (int c = 0; c < kMaxColumns; ++c)
     for (int row = 0; row < kCellRows; ++row)
       r.cells[c][row] = DecodeCell(in + kCells + (c * kCellRows + row) * kCellSize);
-  r.completionSentence = DecodeText<50>(in + kCompletionSentence);
+  r.completionSentence = DecodeText<kSentenceLength>(in + kCompletionSentence);
   r.fillerCount = ReadInt16(in + kFillerCount);
   for (int i = 0; i < kMaxColumns; ++i) r.fillerRow[i] = DecodeCell(in + kFillerRow + i * kCellSize);
   return r;

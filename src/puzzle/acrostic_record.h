@@ -62,10 +62,10 @@ inline bool IsOnScreen(const Cell& cell) {
 struct AcrosticRecord {
   int16_t columns = 0;
   int16_t rows = 0;
-  FixedText<50> description;
+  FixedText<format::kDescriptionLength> description;
   // cells[c - 1][r - 1]: column c (1..38), row r (1..4 grid, 5..8 pool).
   std::array<std::array<Cell, format::kCellRows>, format::kMaxColumns> cells{};
-  FixedText<50> completionSentence;
+  FixedText<format::kSentenceLength> completionSentence;
   int16_t fillerCount = 0;
   std::array<Cell, format::kMaxColumns> fillerRow{};
 

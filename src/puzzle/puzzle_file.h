@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/files/record_file.h"
 #include "puzzle/acrostic_record.h"
 
 namespace oq::puzzle {
@@ -19,7 +19,8 @@ constexpr int kMaxListedAcrostics = 200;
 // The most acrostics a puzzle file holds; a longer file is no puzzle file.
 constexpr int kMaxAcrostics = 200;
 
-// The one puzzle-file handle, shared by the player and the creator's build.
+// The one puzzle-file handle; the creator's build closes it before it
+// replaces the file.
 platform::RecordFile& PuzzleFileHandle();
 
 // Opens `name` for reading, reads record 0 into WorkingRecord() and makes its

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/files/record_file.h"
 #include "puzzle/work_record.h"
 
 namespace oq::puzzle {

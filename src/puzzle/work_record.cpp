@@ -22,11 +22,11 @@ WorkBytes EncodeWork(const WorkRecord& record) {
 
 WorkRecord DecodeWork(const uint8_t* in) {
   WorkRecord r;
-  r.quoteLine1 = DecodeText<50>(in + kQuoteLine1);
-  r.quoteLine2 = DecodeText<50>(in + kQuoteLine2);
-  for (int i = 0; i < 4; ++i) r.layoutLines[i] = DecodeText<38>(in + kLayoutLines + i * kLayoutLineSize);
+  r.quoteLine1 = DecodeText<kQuoteLineLength>(in + kQuoteLine1);
+  r.quoteLine2 = DecodeText<kQuoteLineLength>(in + kQuoteLine2);
+  for (int i = 0; i < 4; ++i) r.layoutLines[i] = DecodeText<kLayoutLineLength>(in + kLayoutLines + i * kLayoutLineSize);
   r.acrostic = DecodeAcrostic(in + kEmbeddedAcrostic);
-  r.hiddenPhrase = DecodeText<38>(in + kHiddenPhrase);
+  r.hiddenPhrase = DecodeText<kHiddenPhraseLength>(in + kHiddenPhrase);
   r.deleted = in[kDeleted];
   return r;
 }

@@ -13,11 +13,11 @@
 namespace oq::puzzle {
 
 struct WorkRecord {
-  FixedText<50> quoteLine1;
-  FixedText<50> quoteLine2;
-  std::array<FixedText<38>, 4> layoutLines{};  // layoutLines[i - 1] is line i
+  FixedText<format::kQuoteLineLength> quoteLine1;
+  FixedText<format::kQuoteLineLength> quoteLine2;
+  std::array<FixedText<format::kLayoutLineLength>, 4> layoutLines{};  // layoutLines[i - 1] is line i
   AcrosticRecord acrostic;                     // bytes 258 to 2759
-  FixedText<38> hiddenPhrase;
+  FixedText<format::kHiddenPhraseLength> hiddenPhrase;
   uint8_t deleted = 0;
   bool operator==(const WorkRecord& o) const {
     return quoteLine1 == o.quoteLine1 && quoteLine2 == o.quoteLine2 && layoutLines == o.layoutLines &&

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/files/file_names.h"
 #include "platform/text_output.h"
 #include "puzzle/globals.h"
 #include "tui/cursor.h"

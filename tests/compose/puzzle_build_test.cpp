@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "../puzzle/sample_records.h"
-#include "platform/file_successor.h"
+#include "puzzle/sample_records.h"
+#include "platform/files/temporary_files.h"
 #include "support/faulty_files.h"
 #include "support/scratch_dir.h"
 #include "puzzle/globals.h"

@@ -20,7 +20,7 @@
 #include "compose/entry_rules.h"
 #include "make/make_tool.h"
 #include "creator_fixture.h"
-#include "platform/file_successor.h"
+#include "platform/files/temporary_files.h"
 #include "platform/runtime_error.h"
 #include "support/faulty_files.h"
 #include "puzzle/work_record.h"

@@ -1,6 +1,6 @@
 // Record files, the error numbers of failed operations, and the directory
 // search, each test in a fresh scratch directory that is the current one.
-#include "platform/files.h"
+#include "platform/files/record_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -24,6 +24,7 @@
 #include "player/play_loop.h"
 #include "player/player_keys.h"
 #include "support/faulty_files.h"
+#include "support/wait_clock.h"
 #include "tui/keyboard.h"
 
 namespace oq::player {
@@ -288,8 +289,9 @@ TEST_F(PositionSaveTest, FileReplacedJustBeforeTheSwapIsPutBack) {
 
 // Two players save the same file: the second waits while the first holds the
 // writers' lock, then finds the file changed and says so. A writer that
-// never lets go makes the save give up after a few seconds of the console's
-// clock, and say why.
+// never lets go makes the save give up after a few seconds of the writers'
+// clock, and say why; the wait is no console's: it neither paints the screen
+// nor moves the console's clock.
 TEST_F(PositionSaveTest, SecondWriterWaitsForTheFirstAndFindsTheFileChanged) {
   const Bytes other(before_.size(), 0x44);
   const struct {
@@ -315,14 +317,21 @@ TEST_F(PositionSaveTest, SecondWriterWaitsForTheFirstAndFindsTheFileChanged) {
       ::close(held);
       held = -1;
     };
+    oq::testing::VirtualWaitClock clock;
+    int presents = -1;
+    int64_t consoleTime = -1;
+    clock.afterSleep = [&](int) {
+      if (presents < 0) presents = console.PresentCalls(), consoleTime = console.NowMs();
+      EXPECT_EQ(console.PresentCalls(), presents) << "a wait for the lock painted the screen";
+      EXPECT_EQ(console.NowMs(), consoleTime) << "a wait for the lock is on the console's clock";
+    };
     Watch();
     Keys({tui::kKeyF6, tui::kKeyF9, ' ', tui::kKeyEsc});
-    const int64_t start = console.NowMs();
     PlayAcrostic(2);
     EXPECT_EQ(popups_, std::vector<std::string>{c.popup});
     if (c.releasedAfterTries == 0) {
-      EXPECT_GE(console.NowMs() - start, 5000);
-      EXPECT_LT(console.NowMs() - start, 6000);
+      EXPECT_GE(clock.NowMs(), 5000);
+      EXPECT_LT(clock.NowMs(), 6000);
       EXPECT_EQ(FileBytes(), before_);
     } else {
       EXPECT_EQ(tries, c.releasedAfterTries);

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_ops.h"
+#include "platform/files/file_ops.h"
 #include "platform/runtime_error.h"
 
 namespace oq::testing {

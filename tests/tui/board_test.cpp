@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "../player/test_records.h"
 #include "platform/headless/headless_console.h"
 #include "platform/text_output.h"
+#include "player/test_records.h"
 #include "puzzle/globals.h"
 
 namespace oq::tui {

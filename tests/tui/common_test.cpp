@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/files/file_names.h"
 #include "platform/headless/headless_console.h"
 #include "support/scratch_dir.h"
 #include "platform/text_output.h"

@@ -1,7 +1,8 @@
 // Files that take another's place: two processes of ours saving one file at
 // the same moment, a save racing a rebuild, the longest name a file may have,
-// the user's own files beside ours, and what a killed writer leaves behind.
-#include "platform/file_successor.h"
+// the user's own files beside ours, what a killed writer leaves behind, a
+// file in another folder, and the wait for another writer's lock.
+#include "platform/files/atomic_write.h"
 
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -15,9 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/files/record_file.h"
+#include "platform/files/temporary_files.h"
+#include "platform/headless/headless_console.h"
 #include "support/faulty_files.h"
 #include "support/scratch_dir.h"
+#include "support/wait_clock.h"
 
 namespace oq::platform {
 namespace {
@@ -45,9 +49,9 @@ Bytes RecordOf(const Bytes& file, long n) {
   return Bytes(from, from + static_cast<long>(kRecord));
 }
 
-std::vector<std::string> Listing() {
+std::vector<std::string> Listing(const std::string& folder = ".") {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -56,11 +60,9 @@ std::vector<std::string> Listing() {
 enum Outcome { kSaved = 0, kChanged = 1, kFailedToSave = 2, kNotDurable = 3, kBroken = 4 };
 
 // The whole new file of the rebuild: every record 'R'.
-void Rebuild(const std::string& name) {
-  RecordFile out(kRecord);
-  out.RewriteBeside(name, kSite);
-  for (long n = 0; n < kRecords; ++n) out.Write(Filled('R').data(), kSite);
-  out.PutInPlace(kSite);
+bool Rebuild(const std::string& name) {
+  const Bytes all = FileOfRecords(std::vector<uint8_t>(kRecords, 'R'));
+  return WriteFileAtomically(name, std::string(all.begin(), all.end())).Saved();
 }
 
 // A child that opens `name`, says it is ready, waits for the start and then
@@ -80,8 +82,7 @@ pid_t StartWriter(const std::string& name, long n, bool rebuild, const int (&rea
     char b = 0;
     if (::write(ready, &b, 1) != 1 || ::read(go, &b, 1) != 0) ::_exit(kBroken);
     if (rebuild) {
-      Rebuild(name);
-      status = kSaved;
+      status = Rebuild(name) ? kSaved : kFailedToSave;
     } else {
       const ReplaceResult r = file.ReplaceRecord(n, Filled(static_cast<uint8_t>('0' + n)).data(), kSite);
       status = r.outcome == Replacement::kDone             ? kSaved
@@ -143,7 +144,7 @@ TEST(TwoWritersTest, SimultaneousSavesNeverLoseOneThatWasReported) {
 }
 
 // A file name may have 255 bytes; the temporary beside it must fit too.
-TEST(FileSuccessorTest, LongestNameIsSavedAndRebuilt) {
+TEST(AtomicWriteTest, LongestNameIsSavedAndRebuilt) {
   oq::testing::ScratchDir scratch;
   const std::string name = std::string(251, 'N') + ".OQL";
   ASSERT_EQ(name.size(), 255u);
@@ -154,7 +155,7 @@ TEST(FileSuccessorTest, LongestNameIsSavedAndRebuilt) {
   EXPECT_EQ(file.ReplaceRecord(3, Filled('3').data(), kSite).outcome, Replacement::kDone);
   EXPECT_EQ(oq::testing::ReadFileBytes(name), FileOfRecords({'h', 'o', 'o', '3'}));
   file.Close();
-  Rebuild(name);
+  EXPECT_TRUE(Rebuild(name));
   EXPECT_EQ(oq::testing::ReadFileBytes(name), FileOfRecords({'R', 'R', 'R', 'R'}));
   EXPECT_EQ(Listing(), std::vector<std::string>{name});
 }
@@ -162,7 +163,7 @@ TEST(FileSuccessorTest, LongestNameIsSavedAndRebuilt) {
 // The user's files that look like ours are theirs: only a temporary of our
 // own pattern whose writer is gone (no one holds its lock) is removed, by the
 // next writer of the same file.
-TEST(FileSuccessorTest, OnlyTemporariesOfKilledWritersAreRemoved) {
+TEST(AtomicWriteTest, OnlyTemporariesOfKilledWritersAreRemoved) {
   oq::testing::ScratchDir scratch;
   const std::vector<std::string> users = {"F.OQL.TMP", "f.oql.tmp", ".F.OQL.short.tmp", ".F.OQL.toolong1.tmp",
                                           ".G.OQL.Zq81bx.tmp"};
@@ -193,7 +194,7 @@ TEST(FileSuccessorTest, OnlyTemporariesOfKilledWritersAreRemoved) {
 // A rebuild holds the writers' lock on the old file from its start to the
 // rename, so a save that starts meanwhile waits; given up before it is put
 // in place, the new file is removed and the old one stays.
-TEST(FileSuccessorTest, RebuildHoldsTheLockAndLeavesNothingWhenGivenUp) {
+TEST(AtomicWriteTest, RebuildHoldsTheLockAndLeavesNothingWhenGivenUp) {
   oq::testing::ScratchDir scratch;
   const Bytes old = FileOfRecords({'h', 'o', 'o', 'o'});
   oq::testing::WriteFileBytes("B.OQL", old);
@@ -203,15 +204,28 @@ TEST(FileSuccessorTest, RebuildHoldsTheLockAndLeavesNothingWhenGivenUp) {
     ::close(fd);
     return held;
   };
-  {
-    RecordFile out(kRecord);
-    out.RewriteBeside("B.OQL", kSite);
-    EXPECT_TRUE(locked());
-    EXPECT_TRUE(IsTemporaryName(out.Name(), "B.OQL")) << out.Name();
-    out.Write(Filled('R').data(), kSite);
-    out.Close();
-    EXPECT_FALSE(locked());
-  }
+  AtomicWrite how;
+  how.target = "B.OQL";
+  const Bytes rebuilt = Filled('R');
+  bool lockedWhileWriting = false;
+  const auto write = [&](FileOps& ops, int fd) {
+    lockedWhileWriting = locked();
+    // The new file beside the old one, under a temporary name of its own.
+    const std::vector<std::string> beside = Listing();
+    EXPECT_EQ(beside.size(), 2u);
+    EXPECT_TRUE(IsTemporaryName(beside.front(), "B.OQL")) << beside.front();
+    return WriteAll(ops, fd, rebuilt.data(), rebuilt.size());
+  };
+  const ReplaceResult givenUp = WriteFileAtomically(how, [&](FileOps& ops, int fd) {
+    write(ops, fd);
+    errno = ENOSPC;
+    return false;
+  });
+  EXPECT_TRUE(lockedWhileWriting);
+  EXPECT_EQ(givenUp.outcome, Replacement::kFailed);
+  EXPECT_EQ(givenUp.error, ENOSPC);
+  EXPECT_EQ(givenUp.failedStep, WriteStep::kContent);
+  EXPECT_FALSE(locked());
   EXPECT_EQ(Listing(), std::vector<std::string>{"B.OQL"});
   EXPECT_EQ(oq::testing::ReadFileBytes("B.OQL"), old);
 
@@ -220,14 +234,86 @@ TEST(FileSuccessorTest, RebuildHoldsTheLockAndLeavesNothingWhenGivenUp) {
   files.failWhen = [](const oq::testing::FileCallInfo& call) {
     return call.call == oq::testing::FileCall::kRename ? EXDEV : 0;
   };
-  RecordFile out(kRecord);
-  out.RewriteBeside("B.OQL", kSite);
-  out.Write(Filled('R').data(), kSite);
-  EXPECT_THROW(out.PutInPlace(kSite), IoError);
-  EXPECT_FALSE(out.IsOpen());
+  const ReplaceResult refused = WriteFileAtomically(how, write);
+  EXPECT_EQ(refused.outcome, Replacement::kFailed);
+  EXPECT_EQ(refused.failedStep, WriteStep::kPutInPlace);
   EXPECT_FALSE(locked());
   EXPECT_EQ(Listing(), std::vector<std::string>{"B.OQL"});
   EXPECT_EQ(oq::testing::ReadFileBytes("B.OQL"), old);
+}
+
+// A file in another folder is written there: its temporary, the clearing
+// away of what a killed writer left and the flush are that folder's, and
+// nothing of the current folder is touched, not even a left-over of the
+// same name.
+TEST(AtomicWriteTest, FileInAnotherFolderIsWrittenThere) {
+  oq::testing::ScratchDir scratch;
+  fs::create_directory("web");
+  oq::testing::WriteFileBytes("web/P-1.jpz", {'o', 'l', 'd'});
+  oq::testing::WriteFileBytes("web/.P-1.jpz.Zq81bx.tmp", {'k'});  // a killed writer's
+  oq::testing::WriteFileBytes(".P-1.jpz.Zq81bx.tmp", {'k'});      // one beside another P-1.jpz
+  oq::testing::FaultyFiles files;
+  const ReplaceResult r = WriteFileAtomically("web/P-1.jpz", "new");
+  EXPECT_EQ(r.outcome, Replacement::kDone);
+  EXPECT_EQ(oq::testing::ReadFileBytes("web/P-1.jpz"), (Bytes{'n', 'e', 'w'}));
+  EXPECT_EQ(Listing("web"), std::vector<std::string>{"P-1.jpz"});
+  EXPECT_EQ(Listing(), (std::vector<std::string>{".P-1.jpz.Zq81bx.tmp", "web"}));
+  std::vector<std::string> flushed;
+  for (const oq::testing::FileCallInfo& call : files.Log()) {
+    if (call.call == oq::testing::FileCall::kCreate) {
+      EXPECT_EQ(call.name.rfind("web/.P-1.jpz.", 0), 0u) << call.name;
+    }
+    if (call.call == oq::testing::FileCall::kFlush) flushed.push_back(call.name);
+  }
+  ASSERT_EQ(flushed.size(), 2u);
+  EXPECT_TRUE(IsTemporaryName(flushed[0], "web/P-1.jpz")) << flushed[0];
+  EXPECT_EQ(flushed[1], "web");
+}
+
+// Another writer holds the file: the wait for its lock is on the writers'
+// clock alone, gives up after a few seconds of it, and paints nothing; a
+// console that is there keeps its picture and its time. Let go during the
+// wait, the file is written.
+TEST(AtomicWriteTest, WaitForTheLockIsOnTheWritersClockAndPaintsNothing) {
+  oq::testing::ScratchDir scratch;
+  HeadlessConsole console;
+  const Bytes old = FileOfRecords({'h', 'o', 'o', 'o'});
+  const Bytes rebuilt = FileOfRecords({'R', 'R', 'R', 'R'});
+  const struct {
+    const char* what;
+    int releasedAfterSleeps;  // 0: never
+  } cases[] = {{"never lets go", 0}, {"lets go while waited for", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    oq::testing::WriteFileBytes("F.OQL", old);
+    int held = ::open("F.OQL", O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    oq::testing::VirtualWaitClock clock;
+    clock.afterSleep = [&](int sleeps) {
+      if (sleeps != c.releasedAfterSleeps) return;
+      ::close(held);
+      held = -1;
+    };
+    const int presents = console.PresentCalls();
+    const int64_t consoleTime = console.NowMs();
+    const ReplaceResult r = WriteFileAtomically("F.OQL", std::string(rebuilt.begin(), rebuilt.end()));
+    EXPECT_EQ(console.PresentCalls(), presents);
+    EXPECT_EQ(console.NowMs(), consoleTime);
+    if (c.releasedAfterSleeps == 0) {
+      EXPECT_EQ(r.outcome, Replacement::kFailed);
+      EXPECT_EQ(r.error, EWOULDBLOCK);
+      EXPECT_EQ(WriteFailureReason(r.error), "another program is writing this file");
+      EXPECT_GE(clock.NowMs(), 5000);
+      EXPECT_LT(clock.NowMs(), 6000);
+      EXPECT_EQ(oq::testing::ReadFileBytes("F.OQL"), old);
+    } else {
+      EXPECT_EQ(r.outcome, Replacement::kDone);
+      EXPECT_EQ(clock.Sleeps(), c.releasedAfterSleeps);
+      EXPECT_EQ(oq::testing::ReadFileBytes("F.OQL"), rebuilt);
+    }
+    EXPECT_EQ(Listing(), std::vector<std::string>{"F.OQL"});
+    if (held >= 0) ::close(held);
+  }
 }
 
 }  // namespace

@@ -1,16 +1,19 @@
-// The operating system's file calls, as files.cpp makes them: every open,
-// create, read, write, seek, size query, flush, mode change, lock, rename,
-// exchange, delete and close of the program goes through the installed
-// FileOps, and so does the look at what a name holds before a file is put in
-// its place. A test puts a decorator in front of the real calls (to fail the
-// Nth one, or to look at the disk at that moment) without a hook in any
-// caller. The directory search (readdir and its lstat of each entry) only
-// offers names and stays direct.
+// The operating system's file calls: every open, create, read, write, seek,
+// size query, flush, mode change, lock, rename, exchange, delete and close of
+// the program goes through the installed FileOps, and so does the look at
+// what a name holds before a file is put in its place. A test puts a
+// decorator in front of the real calls (to fail the Nth one, or to look at
+// the disk at that moment) without a hook in any caller. The directory
+// search (readdir and its lstat of each entry) only offers names and stays
+// direct.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cerrno>
+#include <cstddef>
 #include <string>
 
 namespace oq::platform {
@@ -50,5 +53,24 @@ FileOps& SystemFileOps();
 // Installing nullptr puts the real calls back. The installer owns the object.
 FileOps& TheFileOps();
 void InstallFileOps(FileOps* ops);
+
+// The flags of every open of ours: links are never followed, and opening a
+// FIFO must not wait for its other end.
+constexpr int kNoFollowOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+
+// A call made again for as long as a signal interrupts it (not for close,
+// which has let go of the descriptor whatever it answers).
+template <typename Call>
+auto Uninterrupted(Call&& call) {
+  for (;;) {
+    auto result = call();
+    if (!(result < 0 && errno == EINTR)) return result;
+  }
+}
+
+// All `size` bytes at the descriptor's offset, in as many writes as the
+// system needs. False, with errno, when a write fails; a write that takes
+// nothing and says nothing is EIO.
+bool WriteAll(FileOps& ops, int fd, const void* bytes, std::size_t size);
 
 }  // namespace oq::platform

@@ -1,5 +1,7 @@
 // The real file calls and the one installed set.
-#include "platform/file_ops.h"
+#include "platform/files/file_ops.h"
+
+#include "platform/io.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -57,5 +59,10 @@ FileOps& SystemFileOps() {
 FileOps& TheFileOps() { return installed ? *installed : SystemFileOps(); }
 
 void InstallFileOps(FileOps* ops) { installed = ops; }
+
+bool WriteAll(FileOps& ops, int fd, const void* bytes, std::size_t size) {
+  const auto* from = static_cast<const unsigned char*>(bytes);
+  return TransferAll(size, [&](std::size_t done, std::size_t left) { return ops.Write(fd, from + done, left); });
+}
 
 }  // namespace oq::platform
