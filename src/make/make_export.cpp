@@ -19,6 +19,7 @@
 
 #include "make/make_commands.h"
 #include "make/make_files.h"
+#include "make/make_html.h"
 #include "make/make_print.h"
 #include "make/make_puzzle_reader.h"
 #include "platform/files/atomic_write.h"
@@ -228,7 +229,7 @@ std::string JpzFileName(const std::string& puzzlePath, int number) {
 namespace {
 
 constexpr uint16_t kSegment = 0x0006;
-constexpr const char kExportUsage[] = "--export jpz PUZZLE.OQL [N...] [-o DIR]";
+constexpr const char kExportUsage[] = "--export jpz|html PUZZLE.OQL [N...] [-o DIR]";
 
 // Writes `text` as the file `path`, which only ever holds its old contents or
 // the whole new ones (platform::WriteFileAtomically). A failure raises
@@ -248,24 +249,34 @@ int WriteWholeFile(const std::string& path, const std::string& text) {
                          platform::MakeSite(kSegment, offset), r.error);
 }
 
-std::string InFolder(const std::string& folder, const std::string& name) {
-  if (folder.empty() || folder == ".") return name;
-  return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
 int Usage(const std::string& problem, std::ostream& err) {
   err << kMakeProgram << ": " << problem << "\n"
       << "usage: " << kMakeProgram << " " << kExportUsage << "\n";
   return kMakeWrongArguments;
 }
 
-std::string ExportHelp() { return ExportHelpText(); }
+std::string ExportHelp() { return ExportHelpText() + "\n" + HtmlExportHelpText(); }
 
 }  // namespace
 
+std::string InExportFolder(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder == ".") return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+void WriteExportFile(const std::string& path, const std::string& text, std::ostream& out, std::ostream& err) {
+  const int flush = WriteWholeFile(path, text);
+  out << "wrote " << Printable(path) << "\n";
+  if (flush != 0)
+    err << kMakeProgram << ": " << Printable(path) << " is written, but the folder could not be flushed ("
+        << std::strerror(flush) << "): a power loss may undo it\n";
+}
+
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty()) return Usage("which format? jpz is the one there is", err);
-  if (args[0] != "jpz") return Usage("cannot export as \"" + Printable(args[0]) + "\": jpz is the one format", err);
+  if (args.empty()) return Usage("which format? jpz or html", err);
+  const std::string& format = args[0];
+  if (format != "jpz" && format != "html")
+    return Usage("cannot export as \"" + Printable(format) + "\": the formats are jpz and html", err);
   std::string path, folder;
   std::vector<int> numbers;
   for (std::size_t i = 1; i < args.size(); ++i) {
@@ -293,13 +304,10 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
 
   try {
+    if (format == "html") return ExportHtmlPage(path, numbers, folder, out, err);
     return ForEachAcrostic(path, numbers, err, [&](const ChosenAcrostic& chosen) {
-      const std::string target = InFolder(folder, JpzFileName(path, chosen.number));
-      const int flush = WriteWholeFile(target, JpzDocument(chosen.record, chosen.author));
-      out << "wrote " << Printable(target) << "\n";
-      if (flush != 0)
-        err << kMakeProgram << ": " << Printable(target) << " is written, but the folder could not be flushed ("
-            << std::strerror(flush) << "): a power loss may undo it\n";
+      WriteExportFile(InExportFolder(folder, JpzFileName(path, chosen.number)),
+                      JpzDocument(chosen.record, chosen.author), out, err);
     });
   } catch (const platform::IoError& e) {
     err << platform::FormatRuntimeError(e) << "\n";

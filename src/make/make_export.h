@@ -27,9 +27,17 @@ std::string JpzDocument(const puzzle::AcrosticRecord& record, const std::string&
 // without its folder and extension, then the number.
 std::string JpzFileName(const std::string& puzzlePath, int number);
 
-// The arguments after "--export"; returns the exit status.
+// The arguments after "--export"; returns the exit status. The format's
+// word picks the export: jpz here, html in make_html.h.
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 std::string ExportHelpText();
+
+// What every format writes a file with: through the atomic writer, "wrote
+// PATH" on `out`, a folder that could not be flushed said on `err`; a write
+// that fails raises IoError, which RunExport reports with its number.
+void WriteExportFile(const std::string& path, const std::string& text, std::ostream& out, std::ostream& err);
+// NAME in the folder given with -o (empty: the current one).
+std::string InExportFolder(const std::string& folder, const std::string& name);
 
 }  // namespace oq::make

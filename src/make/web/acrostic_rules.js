@@ -224,10 +224,9 @@ const AcrosticRules = (() => {
   }
 
   // The position as a string to keep: for each grid square in reading order
-  // the pool row its letter came from, 0 for none. The held letter is put
-  // back first, as the game's save does.
+  // the pool row its letter came from, 0 for none. A held letter is in no
+  // square, so it comes back in its pool cell, as the game's save puts it.
   function position(game) {
-    returnHeldLetter(game);
     let digits = "";
     for (let r = 1; r <= game.rows; ++r)
       for (let c = 1; c <= game.columns; ++c) {

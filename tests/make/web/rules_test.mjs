@@ -71,7 +71,7 @@ for (const c of table.cases) {
 }
 
 // The position kept between visits: what was placed comes back from where it
-// came, the held letter goes home first, and a kept string that does not fit
+// came, a held letter in its pool cell, and a kept string that does not fit
 // the acrostic (another acrostic's, an edited one, a letter used twice)
 // leaves the start position.
 test('a kept position comes back as it was left', () => {
@@ -79,10 +79,11 @@ test('a kept position comes back as it was left', () => {
   play(game, ['Down', 'Down', 'Space', 'Up', 'Up', 'Up', 'Up', 'Up', 'Space', 'F6', 'F6', 'Right', 'Down', 'Down', 'Down', 'Space']);
   assert.equal(game.held, 'T');
   const kept = Rules.position(game);
-  assert.equal(Rules.holding(game), false);
   assert.equal(kept.length, 33);
   const again = gameOf('three');
   assert.equal(Rules.restore(again, kept), true);
+  assert.equal(Rules.holding(again), false);
+  Rules.move(game, 'left');  // the held letter home
   for (let r = 1; r <= 3; ++r) {
     assert.equal(rowShows(again, r), rowShows(game, r));
     assert.equal(rowShows(again, 4 + r), rowShows(game, 4 + r));
