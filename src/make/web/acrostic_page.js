@@ -165,8 +165,13 @@
     el(
       "div",
       { class: "completion" },
-      el("p", {}, "Complete the Acrostic by choosing letters from the columns"),
-      el("p", {}, "directly underneath. The letters which are left over will"),
+      el(
+        "p",
+        {},
+        el("span", { class: "line" }, "Complete the Acrostic by choosing letters from the columns"),
+        " ",
+        el("span", { class: "line" }, "directly underneath. The letters which are left over will"),
+      ),
       sentence,
     ),
     solvedBox,
