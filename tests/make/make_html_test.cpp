@@ -163,6 +163,21 @@ TEST_F(HtmlExport, AHostileRecordChangesNothingButTheData) {
   EXPECT_NE(data.find("\\u003c/script\\u003e"), std::string::npos);
 }
 
+// A whole puzzle file of the game's on one page stays small enough to send
+// as one file: under 100 kB before any compression.
+TEST_F(HtmlExport, APageOfAWholeShippedFileIsUnder100kB) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(OQ_BINARY_DIR) + "/data")) {
+    if (entry.path().extension() != ".OQL") continue;
+    ++files;
+    const std::string file = entry.path().string();
+    ASSERT_EQ(Make({"--export", "html", file}), 0) << Err();
+    const std::string page = HtmlFileName(file);
+    EXPECT_LT(std::filesystem::file_size(page), 100000u) << page;
+  }
+  EXPECT_GT(files, 0) << "the build makes the puzzle files";
+}
+
 TEST(HtmlFileName, IsThePuzzleFilesName) {
   const char* cases[][3] = {
       {"CLASSICS.OQL", "CLASSICS.html", "CLASSICS"},
