@@ -144,8 +144,10 @@ int ExportHtmlPage(const std::string& path, const std::vector<int>& numbers, con
   });
   // Every acrostic asked for was missing or damaged: no page of nothing.
   if (acrostics.empty()) return kMakeRefused;
-  WriteExportFile(InExportFolder(folder, HtmlFileName(path)), HtmlPage(PuzzleTitle(path), author, acrostics), out,
-                  err);
+  // The file's name as a message shows it: a name that is not UTF-8 has its
+  // bytes written out rather than put in the page as they are.
+  WriteExportFile(InExportFolder(folder, HtmlFileName(path)),
+                  HtmlPage(Printable(PuzzleTitle(path)), author, acrostics), out, err);
   return status;
 }
 
