@@ -205,7 +205,7 @@
 
   function buildBoard() {
     board.replaceChildren();
-    board.style.setProperty("--columns", String(game.columns));
+    // The cells' size follows the number of columns (acrostic_page.css).
     document.documentElement.style.setProperty("--columns", String(game.columns));
     cells = [null];
     for (let c = 1; c <= game.columns; ++c) cells.push([]);
