@@ -21,7 +21,9 @@
 #include "compose/puzzle_build.h"
 #include "compose/random_generator.h"
 #include "compose/work_file_name.h"
+#include "platform/files/atomic_write.h"
 #include "platform/files/file_names.h"
+#include "platform/files/file_ops.h"
 #include "platform/files/record_file.h"
 #include "platform/files/temporary_files.h"
 #include "platform/runtime_error.h"
@@ -82,13 +84,34 @@ void DiscardOutputs(const OutputNames& names, bool workExisted, bool puzzleExist
   if (!puzzleExisted) TryErase(names.puzzle);
 }
 
+// The scratch working file, whole, as `workName`: whatever the name holds is
+// replaced, as --force asks.
+// Answers the errno of a folder that could not be flushed, else 0.
+int InstallWorkFile(const std::string& workName) {
+  platform::RecordFile& work = puzzle::WorkFileHandle();
+  const long count = work.Size(platform::MakeSite(0x0005, 0x0020));
+  platform::AtomicWrite how;
+  how.target = platform::ResolveExistingName(workName);
+  const platform::ReplaceResult placed = platform::WriteFileAtomically(how, [&](platform::FileOps& ops, int fd) {
+    puzzle::WorkBytes record;
+    for (long n = 0; n < count; ++n)
+      if (!work.ReadAt(n, record.data()) || !platform::WriteAll(ops, fd, record.data(), record.size())) return false;
+    return true;
+  });
+  if (!placed.Saved())
+    platform::RaiseIoError(
+        platform::IoCodeFromErrno(placed.error, platform::kDiskWriteError),
+        platform::MakeSite(0x0005, placed.failedStep == platform::WriteStep::kContent ? 0x0028 : 0x0030), placed.error);
+  return placed.error;
+}
+
 // The creator's run from a new working file to Quit: the author's name into
-// the header, one Add per acrostic, then the build and the compaction, which
-// puts the working file in its place. The names a file bears never reach its
-// bytes, so building the working file under another name changes nothing in
-// it, and with no acrostic marked deleted the order of the two steps changes
-// nothing either. Answers the errno of a folder that could not be flushed
-// after the puzzle file was put in place, else 0.
+// the header, one Add per acrostic, then the build, and the working file put
+// in its place. The names a file bears never reach its bytes, so building
+// the working file under another name changes nothing in it, and with no
+// acrostic marked deleted the compaction would change nothing either.
+// Answers the errno of a folder that could not be flushed after the puzzle
+// file was put in place, else 0.
 int WriteFiles(const MakeInput& input, const OutputNames& names) {
   const platform::ScratchFile scratch(names.work, platform::MakeSite(0x0005, 0x0010));
   puzzle::OpenWorkFile(scratch.Name());
@@ -114,7 +137,7 @@ int WriteFiles(const MakeInput& input, const OutputNames& names) {
   // The puzzle file first, so that a failure while it is written (the likely
   // one) leaves both old files as they were.
   const int flush = compose::BuildPuzzleFile(names.puzzle);
-  compose::CompactWorkFile(names.work);
+  InstallWorkFile(names.work);
   puzzle::CloseWorkFile();
   return flush;
 }

@@ -216,12 +216,11 @@ TEST_F(CreatorFlowTest, TwoAddsAppendInOrderAndTheCountShowsAtOnce) {
   const int64_t two = Mark();
   Key('Q');
 
-  // What the screen shows when Quit starts on its files.
+  // What the screen shows while Quit builds the puzzle file.
   std::string wait;
   oq::testing::FaultyFiles files;
   files.before = [&](const oq::testing::FileCallInfo& call) {
-    if (wait.empty() && platform::IsTemporaryName(call.name, "PUZ.oqs"))
-      wait = console.Screen().RowBytes(11, 18, 61);
+    if (wait.empty() && platform::IsTemporaryName(call.name, "PUZ.OQL")) wait = console.Screen().RowBytes(11, 18, 61);
   };
   RunCreator();
 
@@ -550,8 +549,12 @@ TEST_F(CreatorFlowTest, AFailedQuitSaysSoAndLeavesTheWorkingFileWhole) {
   const int64_t message = Mark();
   Key(' ');
   oq::testing::FaultyFiles files;
-  files.failWhen = [](const oq::testing::FileCallInfo& call) {
-    return call.call == oq::testing::FileCall::kRename ? EACCES : 0;
+  // The author's name and the mark are put in place; the compaction's file
+  // is not, nor the puzzle file.
+  int placed = 0;
+  files.failWhen = [&placed](const oq::testing::FileCallInfo& call) {
+    const bool placing = call.call == oq::testing::FileCall::kRename || call.call == oq::testing::FileCall::kExchange;
+    return placing && ++placed > 2 ? EACCES : 0;
   };
   EXPECT_NO_THROW(RunCreator());
   EXPECT_TRUE(console.ScriptEmpty());
@@ -584,10 +587,15 @@ TEST_F(CreatorFlowTest, EveryFailureOfQuitsFilesIsReported) {
       oq::testing::WriteFileBytes("PUZ.oqs", work);
       oq::testing::WriteFileBytes("PUZ.OQL", stale);
       std::string problem;
+      const compose::PuzzleFileSeen seen = compose::LookAtPuzzleFile("PUZ.oqs");
       {
         oq::testing::FaultyFiles files;
         files.FailAt(n, err);
-        EXPECT_NO_THROW(problem = WriteFilesOnQuit("PUZ.oqs"));
+        QuitReport report;
+        EXPECT_NO_THROW(report = WriteFilesOnQuit("PUZ.oqs", seen));
+        EXPECT_LE(report.messages.size(), 1u);
+        EXPECT_FALSE(report.stay);
+        if (!report.messages.empty()) problem = report.messages[0];
         puzzle::CloseWorkFile();
         puzzle::ClosePuzzleFile();
         if (n == 0) calls = files.Calls();
