@@ -216,8 +216,10 @@ QuitResult QuitWorkFile(const std::string& workFileName, const PuzzleFileSeen& p
   RecordFile& work = OpenedWorkFile(workFileName, MakeSite(kSegment, 0x00C0));
   RecordFile::Over over = RecordFile::Over::kFileOpened;
   for (int round = 0; round < kRounds; ++round) {
-    // Only the file this creator opened is its to remove.
-    switch (Compact(workFileName, puzzleSeen, !result.reread, over)) {
+    // Only a file no other program wrote since it was opened is this
+    // creator's to remove.
+    const bool mayRemove = !result.reread && !puzzle::AnotherProgramWroteSinceOpen();
+    switch (Compact(workFileName, puzzleSeen, mayRemove, over)) {
       case Step::kCompacted:
         result.flushError = BuildPuzzleFile(PuzzleFileName(work.Name()));
         work.Unlock();

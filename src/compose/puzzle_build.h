@@ -68,9 +68,11 @@ int BuildPuzzleFile(const std::string& puzzleFileName, bool lockHeld = false);
 // is left. When the working file under the name is no longer the one the
 // handle holds (another creator wrote it, oquilane-make --force replaced
 // it), nothing is written over it unread: if it holds every acrostic this
-// run wrote, it is taken as it is and compacted and built from (but never
-// removed); otherwise the handle's file is kept under a new name and the
-// files of the name are left as they are.
+// run wrote, it is taken as it is and compacted and built from; otherwise
+// the handle's file is kept under a new name and the files of the name are
+// left as they are. A working file another program wrote since it was
+// opened (here, or by a write of this run made on that program's file) is
+// never removed, even with no acrostic left.
 struct QuitResult {
   enum Outcome {
     kBuilt,

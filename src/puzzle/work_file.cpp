@@ -30,6 +30,12 @@ std::vector<WorkBytes>& WrittenHere() {
   return written;
 }
 
+// Set once a write of this run found the file changed by another program.
+bool& OthersWrote() {
+  static bool wrote = false;
+  return wrote;
+}
+
 WorkBytes Unmarked(WorkBytes bytes) {
   bytes[format::kDeleted] = 0;
   return bytes;
@@ -123,6 +129,7 @@ WorkWrite WriteRounds(const WorkBytes& record, Place place, platform::IoSite sit
     }
     if (r.outcome == platform::Replacement::kFailed) return Failed(w, r.error);
     w.reread = true;
+    OthersWrote() = true;
     const int err = TakeFileUnderName(file, over);
     if (err != 0) return Failed(w, err);
   }
@@ -144,6 +151,7 @@ WorkRecord& WorkRecordBuffer() {
 void OpenWorkFile(const std::string& name) {
   platform::RecordFile& file = WorkFileHandle();
   WrittenHere().clear();
+  OthersWrote() = false;
   file.Close();
   file.Assign(name);
   if (platform::FileExistsAnyCase(name)) {
@@ -242,6 +250,8 @@ bool ReadWholeRecords(RecordFile& file, std::vector<WorkBytes>& records) {
 }
 
 bool ThisRunWroteAcrostics() { return !WrittenHere().empty(); }
+
+bool AnotherProgramWroteSinceOpen() { return OthersWrote(); }
 
 bool HoldsWhatThisRunWrote(RecordFile& file) {
   if (WrittenHere().empty()) return true;

@@ -93,6 +93,9 @@ bool HoldsWhatThisRunWrote(platform::RecordFile& file);
 // Whether an Add or an Edit of this run wrote an acrostic that it has not
 // marked deleted since.
 bool ThisRunWroteAcrostics();
+// Whether a write of this run found the file changed by another program
+// since it was opened, and made the write on that program's file.
+bool AnotherProgramWroteSinceOpen();
 
 // Whole records of `file` as bytes, without raising: false with errno.
 bool ReadWholeRecords(platform::RecordFile& file, std::vector<WorkBytes>& records);

@@ -32,26 +32,18 @@ namespace {
 using oq::testing::ReadFileBytes;
 using puzzle::WorkRecord;
 using testing::CreatorTest;
+using testing::Entry;
 using testing::kBlackOnCyan;
 using testing::kBs;
 using testing::kEnter;
 using testing::kEsc;
 using testing::kF10;
 using testing::kYellowOnRed;
+using testing::WorkRecords;
 
 constexpr std::size_t kWorkSize = puzzle::format::kWorkSize;
 constexpr std::size_t kPuzzleSize = puzzle::format::kAcrosticSize;
 constexpr uint8_t kDown = tui::kKeyDown;
-
-make::MakeEntry Entry(const std::string& quotation, const std::string& description, const std::string& phrase,
-                const std::string& sentence) {
-  make::MakeEntry e;
-  make::SplitQuotation(quotation, e.quoteLine1, e.quoteLine2);
-  e.description = description;
-  e.phrase = phrase;
-  e.sentence = sentence;
-  return e;
-}
 
 const make::MakeEntry kStitch = Entry("A stitch in time saves nine men", "An old saying", "proverbs",
                                 "form a word for old sayings.");
@@ -60,33 +52,8 @@ const make::MakeEntry kLetters = Entry("AAAA BBBB CCCC DDDD EEEE FFFF GGGG HHHH 
 const make::MakeEntry kWorld = Entry("All the world's a stage and all the men and women merely players",
                                "Life as a play", "BARD IN AS YOU LIKE IT", "name the play.");
 
-std::string MakeInputText(const std::string& author, const std::vector<make::MakeEntry>& entries) {
-  std::string text = "author: " + author + "\n";
-  for (const make::MakeEntry& e : entries)
-    text += "\nline1: " + e.quoteLine1 + "\nline2: " + e.quoteLine2 + "\ndescription: " + e.description +
-            "\nphrase: " + e.phrase + "\nsentence: " + e.sentence + "\n";
-  return text;
-}
-
-std::vector<WorkRecord> WorkRecords(const std::string& name) {
-  oq::testing::Bytes bytes = ReadFileBytes(name);
-  std::vector<WorkRecord> records;
-  for (std::size_t at = 0; at + kWorkSize <= bytes.size(); at += kWorkSize)
-    records.push_back(puzzle::DecodeWork(bytes.data() + at));
-  return records;
-}
-
 class CreatorFlowTest : public CreatorTest {
  protected:
-  // PUZ.oqs and PUZ.OQL as oquilane-make builds them, which is what the
-  // creator writes for the same entries.
-  void MakeFiles(const std::vector<make::MakeEntry>& entries, const std::string& name = "PUZ",
-                 const std::string& author = "Jo Quill") {
-    std::ofstream("make-input.txt") << MakeInputText(author, entries);
-    std::ostringstream out, err;
-    ASSERT_EQ(make::RunMake({"make-input.txt", name}, out, err), 0) << err.str();
-    std::filesystem::remove("make-input.txt");
-  }
   // The name box and the author's name, as they stand, accepted.
   void OpenPuz() {
     Type("PUZ");
