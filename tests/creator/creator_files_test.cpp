@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -420,6 +421,30 @@ TEST_F(CreatorFilesTest, AnAcrosticForAFileAnotherProgramFilledIsKeptApart) {
   EXPECT_TRUE(Told("Another program filled PUZ.oqs: yours is kept in PUZ1.oqs."));
   EXPECT_EQ(ReadFileBytes("PUZ.oqs").size(), 201 * kWorkSize);
   EXPECT_EQ(Clues("PUZ1.oqs"), (std::vector<std::string>{"Jo Quill", "An old saying"}));
+}
+
+// What a writer killed halfway left at the end of the file (a part of a
+// record, as an older creator writing in place could leave) goes with the
+// next write, the author's name here; an Add puts its record after the last
+// whole one.
+TEST_F(CreatorFilesTest, AWriteCutsOffAnIncompleteLastRecord) {
+  MakeFiles({kLetters});
+  const Bytes whole = ReadFileBytes("PUZ.oqs");
+  Bytes torn = whole;
+  torn.resize(torn.size() + 1000, 0xEE);
+  oq::testing::WriteFileBytes("PUZ.oqs", torn);
+  Open("PUZ");
+  Bytes named;
+  Meanwhile([&] { named = ReadFileBytes("PUZ.oqs"); });
+  Add(kStitch);
+  Bytes added;
+  Meanwhile([&] { added = ReadFileBytes("PUZ.oqs"); });
+  Key('Q');
+  EXPECT_NO_THROW(RunCreator());
+  EXPECT_EQ(named, whole);
+  ASSERT_EQ(added.size(), whole.size() + kWorkSize);
+  EXPECT_TRUE(std::equal(whole.begin(), whole.end(), added.begin()));
+  EXPECT_EQ(Clues("PUZ.oqs"), (std::vector<std::string>{"Jo Quill", "Four of each", "An old saying"}));
 }
 
 // A write that fails (no room on the disk, torn on the way; a flush that
