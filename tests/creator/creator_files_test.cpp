@@ -1,8 +1,9 @@
 // The creator's working file when other programs write it too, and when the
 // disk will not take it: two creators on one file, a Quit after another
 // creator rebuilt the file, oquilane-make --force while the creator has it
-// open, an Edit or a mark of an acrostic another program changed, a file
-// another program filled; and Add, Edit and the author's name on a full disk,
+// open, an Edit or a mark of an acrostic another program changed, an
+// author's name another program changed, a file another program filled, a
+// torn last record; and Add, Edit and the author's name on a full disk,
 // with a failed flush, against a held lock and over a real file-size limit.
 // The other creators and oquilane-make run in processes of their own,
 // taking turns with this one through pipes.
@@ -400,6 +401,28 @@ TEST_F(CreatorFilesTest, AnAcrosticAnotherProgramChangedIsKeptBesideTheEdit) {
   EXPECT_TRUE(console.ScriptEmpty());
   EXPECT_TRUE(Told("Acrostic 2 was changed by another program: its mark is as it was."));
   EXPECT_EQ(ReadFileBytes("PUZ.oqs"), join({header, stitch}));
+}
+
+// Another program changed the author's name while it was edited: the field
+// offers the name the file holds now, to keep with F10 or edit, and the one
+// typed is not written over it unseen.
+TEST_F(CreatorFilesTest, AnAuthorsNameAnotherProgramChangedIsOfferedFirst) {
+  MakeFiles({kLetters});
+  MakeFiles({kLetters}, "MO", "Mo Maker");
+  const Bytes other = ReadFileBytes("MO.oqs");
+  Type("PUZ");
+  Key(kEnter);
+  Meanwhile([&] { WrittenAnewElsewhere("PUZ.oqs", other); });
+  Key(kF10);
+  Key(' ');
+  const int64_t offered = Mark();
+  Key(kF10);
+  Key('Q');
+  EXPECT_NO_THROW(RunCreator());
+  EXPECT_TRUE(console.ScriptEmpty());
+  EXPECT_TRUE(Told("Another program changed the Author's name: F10 keeps it, or edit it."));
+  EXPECT_EQ(SeenText(offered, 32, 13, 25), text::PadRight("Mo Maker", 25, ' '));
+  EXPECT_EQ(Clues("PUZ.oqs"), (std::vector<std::string>{"Mo Maker", "Four of each"}));
 }
 
 // Another program filled the file to 200 acrostics while one was typed: it
