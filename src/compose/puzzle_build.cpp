@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "compose/work_file_name.h"
 #include "platform/files/atomic_write.h"

@@ -4,7 +4,9 @@
 #include "creator/creator_flow.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "creator/bar_menus.h"

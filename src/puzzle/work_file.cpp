@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <vector>
 
 #include "platform/files/atomic_write.h"
 #include "platform/files/file_ops.h"
