@@ -245,11 +245,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "in.txt:3: missing phrase:\n"
                  "in.txt:3: missing sentence:\n"},
         BadInput{"UnknownKey", kAuthor + kGood + "clue: x\n",
-                 "in.txt:7: unknown key \"clue\" (expected quotation, line1, line2, description, phrase or "
-                 "sentence)\n"},
+                 "in.txt:7: unknown key \"clue\" (expected quotation, line1, line2, description, phrase, "
+                 "sentence or allow)\n"},
         BadInput{"LongUnknownKey", kAuthor + kGood + std::string(100, 'k') + ": x\n",
                  "in.txt:7: unknown key \"" + std::string(40, 'k') +
-                     "...\" (expected quotation, line1, line2, description, phrase or sentence)\n"},
+                     "...\" (expected quotation, line1, line2, description, phrase, sentence or allow)\n"},
         BadInput{"DuplicateKey", kAuthor + kGood + "Phrase: again\n",
                  "in.txt:7: phrase: given twice in this acrostic (first at line 5)\n"},
         BadInput{"QuotationAndLines", kAuthor + kGood + "line2: more\n",
@@ -328,8 +328,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "\nclue: x\n" + kGood + "phrase: again\n\n" +
                      "quotation: A stitch in time saves nine men\ndescription: d\nphrase: proverbsxx\nsentence: s\n",
                  "in.txt:5: phrase: the hidden phrase has 5 letters but the grid has 8 blank squares\n"
-                 "in.txt:8: unknown key \"clue\" (expected quotation, line1, line2, description, phrase or "
-                 "sentence)\n"
+                 "in.txt:8: unknown key \"clue\" (expected quotation, line1, line2, description, phrase, "
+                 "sentence or allow)\n"
                  "in.txt:13: phrase: given twice in this acrostic (first at line 11)\n"
                  "in.txt:17: phrase: the hidden phrase has 10 letters but the grid has 8 blank squares\n"},
         BadInput{"TheBlocksPastTwoHundredAreJudgedToo",
@@ -592,7 +592,7 @@ TEST_F(MakeTool, TwentyMessagesAndACountOfTheRest) {
       "in.txt:5: phrase: the hidden phrase has 5 letters but the grid has 8 blank squares\n";
   for (int i = 0; i < 19; ++i)
     expected += "in.txt:" + std::to_string(12 + 6 * i) +
-                ": unknown key \"clue\" (expected quotation, line1, line2, description, phrase or sentence)\n";
+                ": unknown key \"clue\" (expected quotation, line1, line2, description, phrase, sentence or allow)\n";
   expected += "in.txt: 6 more problems not shown\n";
   EXPECT_EQ(Err(), expected);
   EXPECT_EQ(Listing(), std::vector<std::string>{"in.txt"});
