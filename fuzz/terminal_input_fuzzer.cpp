@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,19 @@ void Require(bool holds, const char* what) {
   std::abort();
 }
 
+// An entry's table as the console builds it: two capabilities named, the
+// rest left to xterm's sequences.
+KeyTable TableOf(const char* backspace, const char* cap, const char* sequence) {
+  return KeyTable::Build(oq::platform::terminal::EntryKeys([=](const char* name) {
+    if (std::strcmp(name, "kbs") == 0) return std::string(backspace);
+    if (std::strcmp(name, cap) == 0) return std::string(sequence);
+    return std::string();
+  }));
+}
+
 const KeyTable& Table(bool deleteIsBackspace) {
-  static const KeyTable del = KeyTable::Build({{"\x7f", "KEY_BACKSPACE"}, {"\033OA", "KEY_UP"}});
-  static const KeyTable ctrlH = KeyTable::Build({{"\b", "KEY_BACKSPACE"}, {"\033OH", "KEY_HOME"}});
+  static const KeyTable del = TableOf("\x7f", "kcuu1", "\033OA");
+  static const KeyTable ctrlH = TableOf("\b", "khome", "\033OH");
   return deleteIsBackspace ? del : ctrlH;
 }
 

@@ -183,15 +183,13 @@ int Build(bool force, const std::string& inputPath, const std::string& name, std
   MakeErrors errors(kMaxMessages);
   MakeInput input = ParseMakeInput(text, errors);
 
-  // Every acrostic through the creator's steps once, on a scratch record, so
-  // that a refusal is found before anything is written. The generator goes
-  // back to where it was for the real run.
+  // Every acrostic through the creator's steps, on scratch records, so that
+  // a refusal is found before anything is written; the refused blocks too,
+  // so that one run tells all that is wrong. The generator goes back to
+  // where it was for the real run.
   compose::ResetRandom();
-  for (const MakeEntry& entry : input.acrostics) {
-    puzzle::WorkRecord scratch;
-    MakeError error;
-    if (!ComposeFromEntry(entry, scratch, error)) errors.Add(error);
-  }
+  for (const std::vector<MakeEntry>* entries : {&input.acrostics, &input.refused})
+    for (const MakeEntry& entry : *entries) AddEntryProblems(entry, errors);
   compose::ResetRandom();
 
   if (errors.Count() > 0) {
@@ -286,10 +284,10 @@ std::string BuildHelp() {
     << "\n"
     << InputFormatHelp()
     << "\n"
-    << "Every problem is reported as INPUT:LINE: message, the first " << kMaxMessages << " of them\n"
-    << "and then how many more there were, and nothing is written. INPUT must be a\n"
-    << "regular file of text: a puzzle file, a program, a FIFO or a device is\n"
-    << "refused with one message.\n";
+    << "Every problem of every block is reported in one run, in line order, as\n"
+    << "INPUT:LINE: message, the first " << kMaxMessages << " of them and then how many more there were,\n"
+    << "and nothing is written. INPUT must be a regular file of text: a puzzle file,\n"
+    << "a program, a FIFO or a device is refused with one message.\n";
   return s.str();
 }
 

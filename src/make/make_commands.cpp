@@ -47,6 +47,7 @@ const std::vector<MakeCommand>& MakeCommands() {
       LayoutCommand(),
       PrintCommand(),
       CheckCommand(),
+      GradeCommand(),
       ExportCommand(),
       {"--help", "-h", "--help", nullptr, RunHelp},
       {"--version", "", "--version", nullptr, RunVersion},

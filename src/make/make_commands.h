@@ -40,6 +40,7 @@ MakeCommand BuildCommand();   // make_build.cpp
 MakeCommand LayoutCommand();  // make_layout.cpp
 MakeCommand PrintCommand();   // make_print.cpp
 MakeCommand CheckCommand();   // make_check.cpp
+MakeCommand GradeCommand();   // make_grade.cpp
 MakeCommand ExportCommand();  // make_export.cpp
 
 // Every command, in the order of the usage lines (make_commands.cpp).

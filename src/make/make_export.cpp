@@ -1,9 +1,11 @@
-// The JPZ layout: the pools take the top rows of the applet's grid and the
-// quotation the rows below them, the way the web's drop quotes are drawn, so
-// a solver shows the column letters above the squares they drop into and
-// lets the player type the quotation as one word, row after row. Every text
-// goes out as the Unicode of its CP437 bytes, escaped, so no byte of a
-// record can break the XML or reach a solver as markup.
+// The JPZ layout: the pools take the top rows of the applet's grid, the
+// quotation the rows below them and the hidden phrase, after an empty row,
+// the rows below that, the way the web's drop quotes are drawn: a solver
+// shows the column letters above the squares they drop into, lets the player
+// type the quotation as one word, row after row, and then the letters left
+// over as a second word. Every text goes out as the Unicode of its CP437
+// bytes, escaped, so no byte of a record can break the XML or reach a solver
+// as markup.
 #include "make/make_export.h"
 
 #include <sys/stat.h>
@@ -13,9 +15,11 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "make/make_commands.h"
 #include "make/make_files.h"
+#include "make/make_print.h"
 #include "make/make_puzzle_reader.h"
 #include "platform/files/atomic_write.h"
 #include "platform/runtime_error.h"
@@ -36,9 +40,10 @@ constexpr const char kHowToSolve[] =
     "a black square between two words; punctuation is given. The letters above each column go "
     "into the white squares of that column, each letter once, in an order for you to find. When "
     "the quotation is complete, the letters left over above the grid, read column by column, "
-    "spell a hidden phrase, and the clue tells what it is.";
+    "spell a hidden phrase: type it into the squares below the grid, whose clue tells what it is.";
 
-constexpr const char kCompletionLeadIn[] = "Congratulations, the quotation is complete! ";
+constexpr const char kQuotationComplete[] = "Congratulations, the quotation is complete! ";
+constexpr const char kBothComplete[] = "Congratulations, the quotation and the hidden phrase are complete! ";
 
 // Text of our own (ASCII) or already UTF-8, made safe for an element or an
 // attribute value alike.
@@ -73,6 +78,41 @@ std::string GivenCell(int x, int y, uint8_t ch, const char* more = "") {
          "\"" + more + "/>\n";
 }
 
+// A place in the applet's grid that holds no square: a solver draws nothing
+// there and asks nothing of it.
+std::string VoidCell(int x, int y) { return "        <cell " + Position(x, y) + " type=\"void\"/>\n"; }
+
+// A word the player types, its squares in order, and the clue shown for it.
+struct Word {
+  int number = 0;
+  std::string squares;
+  std::string title, clue;
+};
+
+// The squares of the words, numbered in the order the words begin: a blank
+// black, a letter one for the player to type, any other character given.
+class WordSquares {
+ public:
+  explicit WordSquares(std::string& cells) : cells_(cells) {}
+  void Add(int x, int y, uint8_t ch, Word& word) {
+    if (ch == ' ') {
+      cells_ += "        <cell " + Position(x, y) + " type=\"block\"/>\n";
+    } else if (!IsTypedLetter(ch)) {
+      cells_ += GivenCell(x, y, ch);
+    } else {
+      const bool first = word.squares.empty();
+      if (first) word.number = ++numbers_;
+      cells_ += "        <cell " + Position(x, y) + " solution=\"" + FromRecord(ch) + "\"" +
+                (first ? " number=\"" + std::to_string(word.number) + "\"" : std::string()) + "/>\n";
+      word.squares += "        <cells " + Position(x, y) + "/>\n";
+    }
+  }
+
+ private:
+  std::string& cells_;
+  int numbers_ = 0;
+};
+
 }  // namespace
 
 bool IsTypedLetter(uint8_t ch) { return ch >= 'A' && ch <= 'Z'; }
@@ -80,36 +120,67 @@ bool IsTypedLetter(uint8_t ch) { return ch >= 'A' && ch <= 'Z'; }
 std::string JpzDocument(const puzzle::AcrosticRecord& record, const std::string& author) {
   const int columns = puzzle::UsedColumns(record), rows = puzzle::UsedRows(record);
   const std::string sentence = FromRecord(record.completionSentence.str());
+  const std::string phrase = HiddenPhraseOf(record);
 
-  std::string cells, word;
-  // The pools in their stored order, the bottom row closed by a bar so that
-  // the letters stand apart from the grid.
+  std::string cells;
+  // The pools hold only what the player places: the grid gives its
+  // punctuation already, and a mark left in a pool would stand among the
+  // hidden phrase's letters at the end. What remains keeps its stored order
+  // and stands on the grid, the bottom row closed by a bar so that the
+  // letters stand apart from the squares below.
+  std::vector<std::string> pools(static_cast<std::size_t>(columns));
+  for (int c = 1; c <= columns; ++c)
+    for (int k = 1; k <= rows; ++k)
+      if (IsTypedLetter(record.cell(c, 4 + k).answer))
+        pools[static_cast<std::size_t>(c - 1)] += static_cast<char>(record.cell(c, 4 + k).answer);
   for (int k = 1; k <= rows; ++k)
-    for (int c = 1; c <= columns; ++c)
-      cells += GivenCell(c, k, record.cell(c, 4 + k).answer, k == rows ? " bottom-bar=\"true\"" : "");
-  bool numbered = false;
-  for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= columns; ++c) {
-      const int y = rows + r;
-      const uint8_t answer = record.cell(c, r).answer;
-      if (answer == ' ') {
-        cells += "        <cell " + Position(c, y) + " type=\"block\"/>\n";
-      } else if (!IsTypedLetter(answer)) {
-        cells += GivenCell(c, y, answer);
-      } else {
-        cells += "        <cell " + Position(c, y) + " solution=\"" + FromRecord(answer) + "\"" +
-                 (numbered ? "" : " number=\"1\"") + "/>\n";
-        numbered = true;
-        word += "        <cells " + Position(c, y) + "/>\n";
+      const std::string& pool = pools[static_cast<std::size_t>(c - 1)];
+      const int above = rows - static_cast<int>(pool.size());
+      if (k <= above)
+        cells += VoidCell(c, k);
+      else
+        cells += GivenCell(c, k, static_cast<uint8_t>(pool[static_cast<std::size_t>(k - above - 1)]),
+                           k == rows ? " bottom-bar=\"true\"" : "");
+    }
+
+  WordSquares squares(cells);
+  Word quotation{0, "", "Quotation", FromRecord(record.description.str())};
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 1; c <= columns; ++c) squares.Add(c, rows + r, record.cell(c, r).answer, quotation);
+
+  // After an empty row, the hidden phrase in rows as wide as the grid, each
+  // centred under it.
+  int height = 2 * rows;
+  Word hidden{0, "", "Hidden phrase", kLeftOverLeadIn + sentence};
+  if (!phrase.empty()) {
+    ++height;
+    for (int c = 1; c <= columns; ++c) cells += VoidCell(c, height);
+    for (std::size_t from = 0; from < phrase.size(); from += static_cast<std::size_t>(columns)) {
+      ++height;
+      const std::string part = phrase.substr(from, static_cast<std::size_t>(columns));
+      const int left = (columns - static_cast<int>(part.size())) / 2;
+      for (int c = 1; c <= columns; ++c) {
+        const int i = c - 1 - left;
+        if (i < 0 || i >= static_cast<int>(part.size()))
+          cells += VoidCell(c, height);
+        else
+          squares.Add(c, height, static_cast<uint8_t>(part[static_cast<std::size_t>(i)]), hidden);
       }
     }
   }
+  // A grid of blank and given squares only has no word; a solver then has
+  // nothing to type and the file is still whole.
+  std::vector<const Word*> words;
+  for (const Word* word : {&quotation, &hidden})
+    if (!word->squares.empty()) words.push_back(word);
 
   std::string xml;
   xml += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   xml += "<crossword-compiler-applet xmlns=\"http://crossword.info/xml/crossword-compiler-applet\">\n";
   xml += "  <applet-settings cursor-color=\"#00B100\" selected-cells-color=\"#80FF80\">\n";
-  xml += "    <completion only-if-correct=\"true\">" + std::string(kCompletionLeadIn) + kLeftOverLeadIn + sentence +
+  xml += "    <completion only-if-correct=\"true\">" +
+         std::string(hidden.squares.empty() ? kQuotationComplete : kBothComplete) + kLeftOverLeadIn + sentence +
          "</completion>\n";
   xml += "    <actions buttons-layout=\"left\">\n";
   xml += "      <reveal-word label=\"Reveal Word\"/>\n";
@@ -127,17 +198,17 @@ std::string JpzDocument(const puzzle::AcrosticRecord& record, const std::string&
   xml += "      <description>" + Escaped(kHowToSolve) + "</description>\n";
   xml += "    </metadata>\n";
   xml += "    <crossword>\n";
-  xml += "      <grid width=\"" + std::to_string(columns) + "\" height=\"" + std::to_string(2 * rows) + "\">\n";
+  xml += "      <grid width=\"" + std::to_string(columns) + "\" height=\"" + std::to_string(height) + "\">\n";
   xml += "        <grid-look numbering-scheme=\"normal\"/>\n";
   xml += cells;
   xml += "      </grid>\n";
-  // A grid of blank and given squares only has no word; a solver then has
-  // nothing to type and the file is still whole.
-  if (!word.empty()) {
-    xml += "      <word id=\"1\">\n" + word + "      </word>\n";
+  for (const Word* word : words)
+    xml += "      <word id=\"" + std::to_string(word->number) + "\">\n" + word->squares + "      </word>\n";
+  for (const Word* word : words) {
+    const std::string number = std::to_string(word->number);
     xml += "      <clues ordering=\"normal\">\n";
-    xml += "        <title><b>Quotation</b></title>\n";
-    xml += "        <clue word=\"1\" number=\"1\">" + std::string(kLeftOverLeadIn) + sentence + "</clue>\n";
+    xml += "        <title><b>" + word->title + "</b></title>\n";
+    xml += "        <clue word=\"" + number + "\" number=\"" + number + "\">" + word->clue + "</clue>\n";
     xml += "      </clues>\n";
   }
   xml += "    </crossword>\n";
@@ -245,10 +316,12 @@ std::string ExportHelpText() {
          "the HTML5 crossword solvers play them, named after the puzzle file and the\n"
          "number (CLASSICS-3.jpz), in the current folder or in DIR, replacing a file\n"
          "of that name. Each holds the clue as its title, the author, how to solve a\n"
-         "drop quote, the letters of each column's pool above the grid, the grid with\n"
-         "its blank squares black and its punctuation given, the quotation as one\n"
-         "word clued by the completion sentence, and a message for the solver who\n"
-         "completes it; the hidden phrase is not in it beyond the pools' letters.\n"
+         "drop quote, the letters of each column's pool above the grid (only the\n"
+         "letters: the grid gives the punctuation), the grid with its blank squares\n"
+         "black and its punctuation given, the quotation as one word clued by the\n"
+         "clue, below it a row of squares for the hidden phrase as a second word\n"
+         "clued by the completion sentence, and a message for the solver who\n"
+         "completes both.\n"
          "Put the files on a web page that embeds such a solver. A damaged acrostic,\n"
          "or a number the file does not hold, is reported and skipped; the exit\n"
          "status is then 1.\n";

@@ -1,9 +1,9 @@
 // oquilane-make --export jpz: a puzzle file's acrostics as drop quotes for the
 // web's crossword solvers, one Crossword Compiler applet file (.jpz) each.
 // The column letters stand as given "clue" cells above the grid, so that a
-// solver types the quotation into the white squares as one word; nothing of
-// the hidden phrase is written beyond the letters the pools hold. The file
-// is only read, like --print's (make_print.h).
+// solver types the quotation into the white squares as one word, and the
+// letters left over into a second word below it, the hidden phrase. The
+// file is only read, like --print's (make_print.h).
 #pragma once
 
 #include <cstdint>

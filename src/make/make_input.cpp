@@ -5,7 +5,9 @@
 #include "make/make_input.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <sstream>
 
@@ -194,20 +196,36 @@ bool ParseAuthorBlock(const Block& block, MakeInput& input, MakeErrors& errors) 
   return true;
 }
 
-MakeEntry ParseAcrosticBlock(const Block& block, MakeErrors& errors) {
+// The block's entry, with the fields that could be read; `complete` when the
+// block has no problem of its own.
+MakeEntry ParseAcrosticBlock(const Block& block, MakeErrors& errors, bool& complete) {
   MakeEntry entry;
   entry.line = block.firstLine;
   const std::size_t errorsBefore = errors.Count();
   std::map<std::string, const KeyLine*> seen;
+  std::map<std::string, bool> passed;
   for (const KeyLine& k : block.keys) {
     if (k.key == "author") {
       errors.Add(k.line, "a second author: the author is given once, in the first block");
       continue;
     }
+    if (k.key == "allow") {
+      // Words and the report's separators, / between rows and -> between
+      // the quotation's words and the reading's.
+      const bool plain = std::all_of(k.value.begin(), k.value.end(), [](char c) {
+        return std::isalpha(static_cast<unsigned char>(c)) || std::strchr(" !'-.?/>", c) != nullptr;
+      });
+      if (k.value.empty() || !plain)
+        errors.Add(k.line, "allow: give the reading's words as the check's report shows them, "
+                           "rows apart by /, such as \"DOG / YOU\" or \"YOU / DOG -> DOG / YOU\"");
+      else
+        entry.allows.push_back({k.line, k.value});
+      continue;
+    }
     auto known = AcrosticKeys().find(k.key);
     if (known == AcrosticKeys().end()) {
       errors.Add(k.line, "unknown key \"" + ShortPrintable(k.key) +
-                             "\" (expected quotation, line1, line2, description, phrase or sentence)");
+                             "\" (expected quotation, line1, line2, description, phrase, sentence or allow)");
       continue;
     }
     if (seen.count(k.key)) {
@@ -216,40 +234,52 @@ MakeEntry ParseAcrosticBlock(const Block& block, MakeErrors& errors) {
       continue;
     }
     seen[k.key] = &k;
-    CheckValue(k, known->second, errors);
+    passed[k.key] = CheckValue(k, known->second, errors);
   }
+  const auto read = [&](const char* key) { return seen.count(key) && passed[key]; };
 
   const KeyLine* quotation = seen.count("quotation") ? seen["quotation"] : nullptr;
   const KeyLine* line1 = seen.count("line1") ? seen["line1"] : nullptr;
   const KeyLine* line2 = seen.count("line2") ? seen["line2"] : nullptr;
+  entry.quotationRead = false;
   if (quotation && (line1 || line2)) {
     const KeyLine* other = line1 ? line1 : line2;
     errors.Add(other->line, "give either quotation: or line1: and line2:, not both");
   } else if (!quotation && !line1 && !line2) {
     errors.Add(block.firstLine, "missing quotation: (or line1: and line2:)");
-  }
-  for (const char* key : {"description", "phrase", "sentence"})
-    if (!seen.count(key)) errors.Add(block.firstLine, std::string("missing ") + key + ":");
-
-  if (errors.Count() != errorsBefore) return entry;  // not usable; its errors are reported
-
-  if (quotation) {
+  } else if (quotation) {
     entry.quotationLine = quotation->line;
-    if (!SplitQuotation(quotation->value, entry.quoteLine1, entry.quoteLine2)) {
-      errors.Add(quotation->line, "quotation: " + SplitRefusal());
-      return entry;
+    if (read("quotation")) {
+      entry.quotationRead = SplitQuotation(quotation->value, entry.quoteLine1, entry.quoteLine2);
+      if (!entry.quotationRead) errors.Add(quotation->line, "quotation: " + SplitRefusal());
     }
   } else {
     entry.quotationLine = line1 ? line1->line : line2->line;
     if (line1) entry.quoteLine1 = line1->value;
     if (line2) entry.quoteLine2 = line2->value;
+    entry.quotationRead = (!line1 || read("line1")) && (!line2 || read("line2"));
   }
-  entry.description = seen["description"]->value;
-  entry.descriptionLine = seen["description"]->line;
-  entry.phrase = seen["phrase"]->value;
-  entry.phraseLine = seen["phrase"]->line;
-  entry.sentence = seen["sentence"]->value;
-  entry.sentenceLine = seen["sentence"]->line;
+
+  const struct {
+    const char* key;
+    std::string& value;
+    int& line;
+    bool& isRead;
+  } fields[] = {
+      {"description", entry.description, entry.descriptionLine, entry.descriptionRead},
+      {"phrase", entry.phrase, entry.phraseLine, entry.phraseRead},
+      {"sentence", entry.sentence, entry.sentenceLine, entry.sentenceRead},
+  };
+  for (const auto& field : fields) {
+    field.isRead = read(field.key);
+    if (!seen.count(field.key)) {
+      errors.Add(block.firstLine, std::string("missing ") + field.key + ":");
+      continue;
+    }
+    field.value = seen[field.key]->value;
+    field.line = seen[field.key]->line;
+  }
+  complete = errors.Count() == errorsBefore;
   return entry;
 }
 
@@ -350,9 +380,9 @@ MakeInput ParseMakeInput(const std::string& text, MakeErrors& errors) {
     ++count;
     if (count == kMaxMakeAcrostics + 1)
       errors.Add(blocks[b].firstLine, "too many acrostics: a file holds at most 200");
-    const std::size_t errorsBefore = errors.Count();
-    MakeEntry entry = ParseAcrosticBlock(blocks[b], errors);
-    if (errors.Count() == errorsBefore && count <= kMaxMakeAcrostics) input.acrostics.push_back(entry);
+    bool complete = false;
+    MakeEntry entry = ParseAcrosticBlock(blocks[b], errors, complete);
+    (complete && count <= kMaxMakeAcrostics ? input.acrostics : input.refused).push_back(entry);
   }
   if (count == 0 && input.authorLine != 0)
     errors.Add(input.authorLine, "no acrostic: add a block with quotation:, description:, phrase: and sentence:");
@@ -388,6 +418,10 @@ std::string InputFormatHelp() {
     << "                empty for a grid without any\n"
     << "  sentence:     the completion sentence, at most " << format::kSentenceLength << " characters; the player\n"
     << "                reads it after \"The letters which are left over will\"\n"
+    << "  allow:        (any number, for --check only; a build ignores it) an other\n"
+    << "                reading the author has read and judged no sensible one,\n"
+    << "                as the check's report gives its words: \"DOG / YOU\" or\n"
+    << "                \"YOU / DOG -> DOG / YOU\"; see --check --help\n"
     << "A value may hold only the characters the creator accepts: space ! ' - . ?\n"
     << "A-Z a-z. Commas, digits, double quotes and other punctuation cannot be\n"
     << "typed into the creator's fields either: write numbers in words, use ' for\n"

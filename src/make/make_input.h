@@ -29,12 +29,27 @@ struct MakeError {
 struct MakeEntry : compose::EntryFields {
   int line = 0;  // first line of the block
   int quotationLine = 0, descriptionLine = 0, phraseLine = 0, sentenceLine = 0;
+  // The allow: lines, each an other reading the author has read and judged
+  // no sensible reading, for --check alone: a build never looks at them.
+  struct Allow {
+    int line = 0;
+    std::string reading;  // as given, blanks around it gone
+  };
+  std::vector<Allow> allows;
+  // Which fields were given and passed the input's own checks; only those
+  // are for the creator's steps to judge (AddEntryProblems, make_tool.h).
+  bool quotationRead = true, descriptionRead = true, phraseRead = true, sentenceRead = true;
 };
 
 struct MakeInput {
   std::string author;
   int authorLine = 0;
   std::vector<MakeEntry> acrostics;
+  // The acrostic blocks that are not among `acrostics`: those with a problem
+  // of their own and those past the 200th. What could be read of them is
+  // kept, so that the creator's steps find their other problems in the same
+  // run.
+  std::vector<MakeEntry> refused;
 };
 
 // Problems in line order (those of one line in the order found). Only the

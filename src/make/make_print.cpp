@@ -13,11 +13,14 @@
 #include <clocale>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <ostream>
 
 #include "make/make_commands.h"
+#include "compose/puzzle_grade.h"
 #include "make/make_files.h"
+#include "make/make_grade.h"
 #include "make/make_puzzle_reader.h"
 #include "platform/text_screen.h"
 #include "puzzle/board_layout.h"
@@ -112,6 +115,7 @@ class Page {
 void AddTop(Page& page, const puzzle::AcrosticRecord& record, const std::string& author,
             const PageHeading& heading, bool solution) {
   std::string right = "Acrostic " + std::to_string(heading.number) + " of " + std::to_string(heading.count);
+  if (heading.grade > 0) right += ", grade " + std::to_string(heading.grade);
   if (solution) right += " - solution";
   std::string name = Printable(heading.fileName);
   const std::size_t room = static_cast<std::size_t>(kPageWidth) - right.size() - 2;
@@ -225,12 +229,16 @@ std::string HiddenPhraseOf(const puzzle::AcrosticRecord& record) {
 }
 
 int PrintPuzzleFile(const std::string& path, const std::vector<int>& numbers, bool solution,
-                    PageCharset charset, std::ostream& out, std::ostream& err) {
+                    PageCharset charset, std::ostream& out, std::ostream& err, const compose::WordTrie* words) {
   const std::size_t slash = path.rfind('/');
   const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
   bool firstPage = true;
   const int status = ForEachAcrostic(path, numbers, err, [&](const ChosenAcrostic& chosen) {
-    const PageHeading heading{fileName, chosen.number, chosen.count};
+    PageHeading heading{fileName, chosen.number, chosen.count};
+    std::string problem;
+    if (words)
+      if (const auto grid = compose::GridFromRecord(chosen.record, problem))
+        heading.grade = compose::GradeGrid(*grid, *words).grade;
     if (!firstPage) out << '\f';
     firstPage = false;
     out << (solution ? SolutionPage(chosen.record, chosen.author, heading, charset)
@@ -252,14 +260,23 @@ PageCharset CharsetOfLocale() {
 }
 
 namespace {
-constexpr const char kPrintUsage[] = "--print [--solution] PUZZLE.OQL [N...]";
+constexpr const char kPrintUsage[] =
+    "--print [--solution] [--words FILE] [--all-words]\n"
+    "                             [--list-size N] [--common-size N]\n"
+    "                             PUZZLE.OQL [N...]";
 // The command's paragraph of --help, which adds the blank line before it.
 std::string PrintHelp() { return PrintHelpText().substr(1); }
 }  // namespace
 
 std::string PrintUsageLine() { return std::string(kMakeProgram) + " " + kPrintUsage; }
 
-MakeCommand PrintCommand() { return {"--print", "--solution", kPrintUsage, PrintHelp, RunPrint, true}; }
+MakeCommand PrintCommand() {
+  return {"--print", "--solution", kPrintUsage, PrintHelp,
+          [](const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+            return RunPrint(args, out, err);
+          },
+          true};
+}
 
 std::string PrintHelpText() {
   return "\n"
@@ -268,24 +285,32 @@ std::string PrintHelpText() {
          "the clue, the grid at its start (blank squares as #) over the pools, and\n"
          "the completion text, 80 columns wide, pages separated by form feeds, so\n"
          "that \"| lp\" prints one per sheet. With --solution each page shows the\n"
-         "solved grid and the hidden phrase instead. The frame is drawn in ASCII\n"
+         "solved grid and the hidden phrase instead. The heading gives the\n"
+         "acrostic's grade, as --grade makes it with the same word options\n"
+         "(--words FILE, --all-words, --list-size, --common-size), and leaves it\n"
+         "out where there is no word list at all. The frame is drawn in ASCII\n"
          "unless the locale uses UTF-8. A damaged acrostic, or a number the file\n"
          "does not hold, is reported and skipped; the exit status is then 1.\n";
 }
 
-int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const WordPlaces& places) {
   bool solution = false;
   std::string path;
+  WordOptions wordOptions;
   std::vector<int> numbers;
   auto usage = [&](const std::string& problem) {
     err << kMakeProgram << ": " << problem << "\n"
         << "usage: " << PrintUsageLine() << "\n";
     return 2;
   };
-  for (const std::string& a : args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
     if (a == "--print") continue;
+    std::string problem;
     if (a == "--solution") {
       solution = true;
+    } else if (const int word = ParseWordOption(args, i, wordOptions, problem)) {
+      if (word < 0) return usage(problem);
     } else if (a.size() > 1 && a[0] == '-') {
       return usage("unknown option " + Printable(a));
     } else if (path.empty()) {
@@ -297,7 +322,18 @@ int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
   }
   if (path.empty()) return usage("which puzzle file?");
-  return PrintPuzzleFile(path, numbers, solution, CharsetOfLocale(), out, err);
+  if (std::string problem; !WordOptionsAgree(wordOptions, problem)) return usage(problem);
+  // Without a default list the pages go out without grades; a list asked
+  // for must be there.
+  WordList list;
+  if (!LoadWordList(wordOptions, places, list, err, true)) return 1;
+  std::optional<compose::WordTrie> words;
+  if (list.found) words.emplace(CommonWords(list));
+  return PrintPuzzleFile(path, numbers, solution, CharsetOfLocale(), out, err, words ? &*words : nullptr);
+}
+
+int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunPrint(args, out, err, WordPlaces{});
 }
 
 }  // namespace oq::make

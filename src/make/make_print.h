@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "compose/word_list.h"
+#include "make/make_words.h"
 #include "puzzle/acrostic_record.h"
 
 namespace oq::make {
@@ -25,6 +27,7 @@ struct PageHeading {
   std::string fileName;  // shown as given, cut to fit
   int number = 0;        // 1..count
   int count = 0;
+  int grade = 0;         // 1..5, or 0 when not known
 };
 
 // The page of one acrostic that passed the record check, every line ending
@@ -43,17 +46,22 @@ std::string SolutionPage(const puzzle::AcrosticRecord& record, const std::string
 std::string HiddenPhraseOf(const puzzle::AcrosticRecord& record);
 
 // Prints acrostics `numbers` of the puzzle file at `path` (every acrostic a
-// player is offered when `numbers` is empty) to `out`. A damaged record, or a
+// player is offered when `numbers` is empty) to `out`, each page's heading
+// with the acrostic's grade when `words` is given. A damaged record, or a
 // number the file does not hold, is reported on `err` and skipped. Returns 0
 // when every page was printed, 1 otherwise.
 int PrintPuzzleFile(const std::string& path, const std::vector<int>& numbers, bool solution,
-                    PageCharset charset, std::ostream& out, std::ostream& err);
+                    PageCharset charset, std::ostream& out, std::ostream& err,
+                    const compose::WordTrie* words = nullptr);
 
 // UTF-8 when the user's locale (LC_ALL, LC_CTYPE, LANG) uses it.
 PageCharset CharsetOfLocale();
 
-// The options after --print (--solution, PUZZLE.OQL, N...), as the program
-// takes them; 2 for arguments it cannot take.
+// The options after --print (--solution, the word options, PUZZLE.OQL,
+// N...), as the program takes them; 2 for arguments it cannot take. The
+// grade is made with the common words of the list the word options choose
+// (make_words.h), looked for in `places`.
+int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const WordPlaces& places);
 int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 std::string PrintUsageLine();

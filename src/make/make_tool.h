@@ -19,6 +19,14 @@ namespace oq::make {
 // as the steps got.
 bool ComposeFromEntry(const MakeEntry& entry, puzzle::WorkRecord& work, MakeError& error);
 
+// Every refusal the creator's steps give the fields of `entry` that were read
+// (MakeEntry's flags), not only the first: a blank description does not hide
+// a phrase of the wrong length. A field that was not read is not judged, and
+// neither is what depends on it: without a quotation that can be laid out
+// there is no grid for the phrase to fill. Adds nothing exactly when
+// ComposeFromEntry accepts an entry whose fields were all read.
+void AddEntryProblems(const MakeEntry& entry, MakeErrors& errors);
+
 // The whole program: arguments without the program name; returns the exit
 // status. Files are read and written in the current directory. Models one run
 // of the program, so the generator starts from its start-of-run state.

@@ -1,11 +1,11 @@
 // oquilane-play: the player alone; the creator is not linked into it.
-#include "player/puzzle_choice.h"
 #include "shell/announcement.h"
+#include "shell/puzzle_folder.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
   oq::shell::ProgramMenu menu = {
-      {"Play Oquilane", oq::player::RunPlayer},
+      {"Play Oquilane", oq::shell::RunPlayerInPuzzleFolder},
       {"Announcement", oq::shell::RunAnnouncement},
       {"Quit", nullptr},
   };

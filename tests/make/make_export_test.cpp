@@ -4,6 +4,7 @@
 // sample set and a hostile record read back by an independent JPZ parser
 // from npm (installed into the build by scripts/npm_deps.sh).
 #include "make/make_export.h"
+#include "make/make_print.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -65,10 +66,11 @@ TEST_F(MakeExport, WorkedExampleMatchesTheGoldenFile) {
   EXPECT_EQ(TextOf("STITCH-1.jpz"), Golden("stitch.jpz"));
 }
 
-// The file is the puzzle as made: a saved game, the filler row that spells
-// the hidden phrase in order and what lies outside the used rows and columns
-// change nothing in it.
-TEST_F(MakeExport, TheDocumentIsTheStartPositionWithoutTheHiddenPhrase) {
+// The file is the puzzle as made: a saved game, a filler row that does not
+// hold the pools' spare letters and what lies outside the used rows and
+// columns change nothing in it, and the hidden phrase stands in it only as
+// the solutions of its squares, one letter each.
+TEST_F(MakeExport, TheDocumentIsTheStartPositionWithoutTheHiddenPhraseAsText) {
   MakeStitch();
   const puzzle::AcrosticRecord made = Record("STITCH.OQL", 1);
   const std::string document = JpzDocument(made, "Jo Quill");
@@ -111,6 +113,86 @@ TEST_F(MakeExport, PunctuationIsGivenAndTheWordRunsThroughTheLetters) {
   EXPECT_NE(document.find(word), std::string::npos) << document;
 }
 
+// The grid gives its punctuation, and a blank square has nothing to drop: the
+// pools above it hold only the letters the player places, in their stored
+// order, standing on the grid, with no square where a mark or a blank's
+// place was.
+TEST_F(MakeExport, ThePoolsHoldOnlyTheLettersThePlayerPlaces) {
+  puzzle::AcrosticRecord record = oq::testing::MakeAcrostic({"IT'S", "GO! ", " HI?"});
+  const char* pools[] = {"GQI", "HTO", "!I'", "?QS"};  // pool rows 1 to 3 of each column
+  for (int c = 1; c <= 4; ++c)
+    for (int k = 1; k <= 3; ++k) record.cell(c, 4 + k).answer = static_cast<uint8_t>(pools[c - 1][k - 1]);
+  std::vector<std::string> poolCells;
+  std::istringstream lines(JpzDocument(record, "Someone"));
+  for (std::string line; std::getline(lines, line);)
+    for (const char* row : {"y=\"1\"", "y=\"2\"", "y=\"3\""})
+      if (line.find("<cell ") != std::string::npos && line.find(row) != std::string::npos) poolCells.push_back(line);
+  const auto letter = [](int x, int y, char ch) {
+    const std::string at = "        <cell x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"";
+    return at + " type=\"clue\" solution=\"" + ch + "\" solve-state=\"" + ch + "\"" +
+           (y == 3 ? " bottom-bar=\"true\"" : "") + "/>";
+  };
+  const auto none = [](int x, int y) {
+    return "        <cell x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" type=\"void\"/>";
+  };
+  EXPECT_EQ(poolCells, (std::vector<std::string>{letter(1, 1, 'G'), letter(2, 1, 'H'), none(3, 1), none(4, 1),
+                                                 letter(1, 2, 'Q'), letter(2, 2, 'T'), none(3, 2), letter(4, 2, 'Q'),
+                                                 letter(1, 3, 'I'), letter(2, 3, 'O'), letter(3, 3, 'I'),
+                                                 letter(4, 3, 'S')}));
+}
+
+// The hidden phrase is a second word below the grid after an empty row, its
+// letters to type and its punctuation given, in rows as wide as the grid,
+// each centred, clued by the completion sentence; a grid without blank
+// squares has none.
+TEST_F(MakeExport, TheHiddenPhraseIsAWordBelowTheGrid) {
+  puzzle::AcrosticRecord record = oq::testing::MakeAcrostic({"A B", " C ", "D E"}, "A CLUE", "NAME IT.");
+  const char* pools[] = {"AID", "TC'", "SBE"};  // the walk puts I, T, ' and S in the blanks' places
+  for (int c = 1; c <= 3; ++c)
+    for (int k = 1; k <= 3; ++k) record.cell(c, 4 + k).answer = static_cast<uint8_t>(pools[c - 1][k - 1]);
+  record.fillerCount = 4;
+  for (int i = 0; i < 4; ++i) record.fillerRow[static_cast<std::size_t>(i)].answer = static_cast<uint8_t>("IT'S"[i]);
+  const std::string document = JpzDocument(record, "Someone");
+  EXPECT_NE(document.find("<grid width=\"3\" height=\"9\">"), std::string::npos) << document;
+  const std::string phraseRows =
+      "        <cell x=\"1\" y=\"7\" type=\"void\"/>\n"
+      "        <cell x=\"2\" y=\"7\" type=\"void\"/>\n"
+      "        <cell x=\"3\" y=\"7\" type=\"void\"/>\n"
+      "        <cell x=\"1\" y=\"8\" solution=\"I\" number=\"2\"/>\n"
+      "        <cell x=\"2\" y=\"8\" solution=\"T\"/>\n"
+      "        <cell x=\"3\" y=\"8\" type=\"clue\" solution=\"&apos;\" solve-state=\"&apos;\"/>\n"
+      "        <cell x=\"1\" y=\"9\" type=\"void\"/>\n"
+      "        <cell x=\"2\" y=\"9\" solution=\"S\"/>\n"
+      "        <cell x=\"3\" y=\"9\" type=\"void\"/>\n"
+      "      </grid>\n";
+  EXPECT_NE(document.find(phraseRows), std::string::npos) << document;
+  const std::string words =
+      "      <word id=\"2\">\n"
+      "        <cells x=\"1\" y=\"8\"/>\n"
+      "        <cells x=\"2\" y=\"8\"/>\n"
+      "        <cells x=\"2\" y=\"9\"/>\n"
+      "      </word>\n"
+      "      <clues ordering=\"normal\">\n"
+      "        <title><b>Quotation</b></title>\n"
+      "        <clue word=\"1\" number=\"1\">A CLUE</clue>\n"
+      "      </clues>\n"
+      "      <clues ordering=\"normal\">\n"
+      "        <title><b>Hidden phrase</b></title>\n"
+      "        <clue word=\"2\" number=\"2\">The letters which are left over will NAME IT.</clue>\n"
+      "      </clues>\n";
+  EXPECT_NE(document.find(words), std::string::npos) << document;
+  EXPECT_NE(document.find(">Congratulations, the quotation and the hidden phrase are complete! The letters which "
+                          "are left over will NAME IT.</completion>"),
+            std::string::npos);
+
+  const std::string none = JpzDocument(oq::testing::MakeAcrostic({"ABC", "DEF", "GHI"}), "Someone");
+  EXPECT_NE(none.find("<grid width=\"3\" height=\"6\">"), std::string::npos) << none;
+  EXPECT_EQ(none.find("y=\"7\""), std::string::npos);
+  EXPECT_EQ(none.find("<word id=\"2\">"), std::string::npos);
+  EXPECT_EQ(none.find("Hidden phrase"), std::string::npos);
+  EXPECT_NE(none.find(">Congratulations, the quotation is complete! "), std::string::npos);
+}
+
 TEST_F(MakeExport, TextsAreEscapedAndShownAsThePlayerShowsThem) {
   const struct {
     const char* bytes;  // CP437, as the record holds them
@@ -126,7 +208,7 @@ TEST_F(MakeExport, TextsAreEscapedAndShownAsThePlayerShowsThem) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
     puzzle::AcrosticRecord record = oq::testing::MakeAcrostic({"A B", "B A", "AB "}, c.bytes, c.bytes);
-    record.cell(2, 5).answer = static_cast<uint8_t>(c.bytes[0]);
+    record.cell(2, 1).answer = static_cast<uint8_t>(c.bytes[0]);
     const std::string document = JpzDocument(record, c.bytes);
     EXPECT_NE(document.find(std::string("<title>") + c.xml + "</title>"), std::string::npos) << document;
     EXPECT_NE(document.find(std::string("<creator>") + c.xml + "</creator>"), std::string::npos);
@@ -134,7 +216,10 @@ TEST_F(MakeExport, TextsAreEscapedAndShownAsThePlayerShowsThem) {
     EXPECT_NE(document.find(std::string(c.xml) + "</completion>"), std::string::npos);
     const std::string first = platform::Cp437ToUtf8(std::string(1, c.bytes[0]));
     const std::string shown = first == "<" ? "&lt;" : first == "&" ? "&amp;" : first == "\"" ? "&quot;" : first;
-    EXPECT_NE(document.find("<cell x=\"2\" y=\"1\" type=\"clue\" solution=\"" + shown + "\""), std::string::npos);
+    const bool letter = IsTypedLetter(static_cast<uint8_t>(c.bytes[0]));
+    EXPECT_NE(document.find("<cell x=\"2\" y=\"4\" " + std::string(letter ? "" : "type=\"clue\" ") + "solution=\"" +
+                            shown + "\""),
+              std::string::npos);
   }
 }
 
@@ -278,40 +363,101 @@ std::string Json(const std::string& utf8) {
   return out + "\"";
 }
 
+bool IsLetter(uint8_t ch) { return ch >= 'A' && ch <= 'Z'; }
+
+// The filler row's characters, one for each blank square of the grid: the
+// hidden phrase as the creator stores it.
+std::string FillerPhrase(const puzzle::AcrosticRecord& record) {
+  std::string phrase;
+  for (int r = 1; r <= record.rows; ++r)
+    for (int c = 1; c <= record.columns; ++c)
+      if (record.cell(c, r).answer == ' ' && phrase.size() < record.fillerRow.size())
+        phrase += static_cast<char>(record.fillerRow[phrase.size()].answer);
+  return phrase;
+}
+
 // What the parser must find in `file`, from the record's own fields: every
-// pool and grid cell, the letter squares in reading order as the word, and
-// the phrase of the filler row nowhere in the file.
-std::string Expectation(const std::string& file, const puzzle::AcrosticRecord& record, const std::string& author) {
+// pool, grid and phrase cell, the letter squares of the quotation in reading
+// order as the first word and those of `phrase` as the second, and the phrase
+// nowhere in the file as text. With `solvable`, the record is the creator's,
+// and what a solver leaves over in the pools is the phrase's letters and
+// nothing else.
+std::string Expectation(const std::string& file, const puzzle::AcrosticRecord& record, const std::string& author,
+                        const std::string& phrase, bool solvable) {
   const int columns = record.columns, rows = record.rows;
-  std::ostringstream json;
-  json << "{\"file\":" << Json(file) << ",\"title\":" << Json(platform::Cp437ToUtf8(record.description.str()))
-       << ",\"creator\":" << Json(platform::Cp437ToUtf8(author))
-       << ",\"sentence\":" << Json(platform::Cp437ToUtf8(record.completionSentence.str()))
-       << ",\"width\":" << columns << ",\"height\":" << 2 * rows << ",\"cells\":[";
-  std::string word, phrase;
+  std::ostringstream cells;
   const char* comma = "";
   auto cell = [&](int x, int y, const char* kind, uint8_t ch) {
-    json << comma << "{\"x\":" << x << ",\"y\":" << y << ",\"kind\":\"" << kind
-         << "\",\"text\":" << Json(platform::Cp437ToUtf8(std::string(1, static_cast<char>(ch)))) << "}";
+    cells << comma << "{\"x\":" << x << ",\"y\":" << y << ",\"kind\":\"" << kind
+          << "\",\"text\":" << Json(platform::Cp437ToUtf8(std::string(1, static_cast<char>(ch)))) << "}";
     comma = ",";
   };
+  std::string words[2];
+  auto square = [&](int x, int y, uint8_t ch, std::string& word) {
+    if (ch == ' ') {
+      cell(x, y, "block", ch);
+    } else if (IsLetter(ch)) {
+      cell(x, y, "letter", ch);
+      word += std::string(word.empty() ? "" : ",") + "[" + std::to_string(x) + "," + std::to_string(y) + "]";
+    } else {
+      cell(x, y, "given", ch);
+    }
+  };
+  // Each pool's letters in their order, at the bottom of the pool rows.
+  std::vector<std::string> pools(static_cast<std::size_t>(columns));
+  for (int c = 1; c <= columns; ++c)
+    for (int k = 1; k <= rows; ++k)
+      if (IsLetter(record.cell(c, 4 + k).answer))
+        pools[static_cast<std::size_t>(c - 1)] += static_cast<char>(record.cell(c, 4 + k).answer);
   for (int k = 1; k <= rows; ++k)
-    for (int c = 1; c <= columns; ++c) cell(c, k, "given", record.cell(c, 4 + k).answer);
-  for (int r = 1; r <= rows; ++r)
     for (int c = 1; c <= columns; ++c) {
-      const uint8_t answer = record.cell(c, r).answer;
-      if (answer == ' ') {
-        cell(c, rows + r, "block", answer);
-        if (phrase.size() < record.fillerRow.size()) phrase += static_cast<char>(record.fillerRow[phrase.size()].answer);
-      } else if (answer >= 'A' && answer <= 'Z') {
-        cell(c, rows + r, "letter", answer);
-        word += std::string(word.empty() ? "" : ",") + "[" + std::to_string(c) + "," + std::to_string(rows + r) + "]";
-      } else {
-        cell(c, rows + r, "given", answer);
+      const std::string& pool = pools[static_cast<std::size_t>(c - 1)];
+      const int above = rows - static_cast<int>(pool.size());
+      if (k <= above)
+        cell(c, k, "void", ' ');
+      else
+        cell(c, k, "given", static_cast<uint8_t>(pool[static_cast<std::size_t>(k - above - 1)]));
+    }
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 1; c <= columns; ++c) square(c, rows + r, record.cell(c, r).answer, words[0]);
+  // An empty row, then the phrase in rows of the grid's width, each centred.
+  int height = 2 * rows;
+  if (!phrase.empty()) {
+    ++height;
+    for (int c = 1; c <= columns; ++c) cell(c, height, "void", ' ');
+    for (std::size_t i = 0; i < phrase.size(); i += static_cast<std::size_t>(columns)) {
+      const std::string part = phrase.substr(i, static_cast<std::size_t>(columns));
+      const int left = (columns - static_cast<int>(part.size())) / 2;
+      ++height;
+      for (int c = 1; c <= columns; ++c) {
+        if (c <= left || c > left + static_cast<int>(part.size()))
+          cell(c, height, "void", ' ');
+        else
+          square(c, height, static_cast<uint8_t>(part[static_cast<std::size_t>(c - left - 1)]), words[1]);
       }
     }
+  }
+
+  const std::string description = platform::Cp437ToUtf8(record.description.str());
+  const std::string sentence = platform::Cp437ToUtf8(record.completionSentence.str());
+  std::ostringstream json;
+  json << "{\"file\":" << Json(file) << ",\"title\":" << Json(description)
+       << ",\"creator\":" << Json(platform::Cp437ToUtf8(author)) << ",\"sentence\":" << Json(sentence)
+       << ",\"rows\":" << rows << ",\"width\":" << columns << ",\"height\":" << height << ",\"cells\":["
+       << cells.str() << "],\"words\":[";
+  comma = "";
+  for (int w = 0; w < 2; ++w) {
+    if (words[w].empty()) continue;
+    json << comma << "{\"cells\":[" << words[w] << "],\"clue\":" << Json(w == 0 ? description : sentence)
+         << ",\"phrase\":" << (w == 1 ? "true" : "false") << "}";
+    comma = ",";
+  }
   const bool spelt = phrase.size() > 3 && phrase.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos;
-  json << "],\"word\":[" << word << "],\"absent\":[" << (spelt ? Json(phrase) : "") << "]}";
+  std::string leftOver;
+  for (char ch : phrase)
+    if (IsLetter(static_cast<uint8_t>(ch))) leftOver += ch;
+  json << "],\"absent\":[" << (spelt ? Json(phrase) : "") << "],\"leftOver\":" << (solvable ? Json(leftOver) : "null")
+       << "}";
   return json.str();
 }
 
@@ -359,7 +505,10 @@ TEST_F(ExportedFilesParsed, EveryAcrosticThatComesWithTheGameReadsAsItsRecord) {
     const int count = static_cast<int>(ReadBytes(file).size() / puzzle::format::kAcrosticSize) - 1;
     ASSERT_GT(count, 0);
     const std::string author = Record(file, 0).description.str();
-    for (int n = 1; n <= count; ++n) expectations.push_back(Expectation(JpzFileName(file, n), Record(file, n), author));
+    for (int n = 1; n <= count; ++n) {
+      const puzzle::AcrosticRecord record = Record(file, n);
+      expectations.push_back(Expectation(JpzFileName(file, n), record, author, FillerPhrase(record), true));
+    }
   }
   Check(expectations);
 }
@@ -380,7 +529,9 @@ TEST_F(ExportedFilesParsed, AHostileRecordReadsAsItsRecord) {
   }
   WriteBytes("wild.OQL", PuzzleFileOf(wild, {record}));
   ASSERT_EQ(Make({"--export", "jpz", "wild.OQL"}), 0) << Err();
-  Check({Expectation("wild-1.jpz", record, wild.substr(0, 50))});
+  // Its filler row spells nothing, so the phrase is what the pools hold
+  // beyond the grid, as --print --solution shows it.
+  Check({Expectation("wild-1.jpz", record, wild.substr(0, 50), HiddenPhraseOf(record), false)});
 }
 
 }  // namespace

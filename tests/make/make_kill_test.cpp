@@ -59,8 +59,7 @@ pid_t Start(const std::string& dir, const std::vector<std::string>& args) {
   pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(dir.c_str()) != 0) ::_exit(120);
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
+    if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) ::_exit(122);
     ::execv(kMake.c_str(), argv.data());
     ::_exit(121);
   }

@@ -249,11 +249,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "in.txt:3: missing phrase:\n"
                  "in.txt:3: missing sentence:\n"},
         BadInput{"UnknownKey", kAuthor + kGood + "clue: x\n",
-                 "in.txt:7: unknown key \"clue\" (expected quotation, line1, line2, description, phrase or "
-                 "sentence)\n"},
+                 "in.txt:7: unknown key \"clue\" (expected quotation, line1, line2, description, phrase, "
+                 "sentence or allow)\n"},
         BadInput{"LongUnknownKey", kAuthor + kGood + std::string(100, 'k') + ": x\n",
                  "in.txt:7: unknown key \"" + std::string(40, 'k') +
-                     "...\" (expected quotation, line1, line2, description, phrase or sentence)\n"},
+                     "...\" (expected quotation, line1, line2, description, phrase, sentence or allow)\n"},
         BadInput{"DuplicateKey", kAuthor + kGood + "Phrase: again\n",
                  "in.txt:7: phrase: given twice in this acrostic (first at line 5)\n"},
         BadInput{"QuotationAndLines", kAuthor + kGood + "line2: more\n",
@@ -296,7 +296,51 @@ INSTANTIATE_TEST_SUITE_P(
                  "in.txt:2: no acrostic: add a block with quotation:, description:, phrase: and sentence:\n"},
         BadInput{"NotKeyValue", kAuthor + kGood + "just words\n", "in.txt:7: expected \"key: value\"\n"},
         BadInput{"TwoHundredAndOne", "author: Jo\n" + Acrostics(201),
-                 "in.txt:1003: too many acrostics: a file holds at most 200\n"}),
+                 "in.txt:1003: too many acrostics: a file holds at most 200\n"},
+        // Every problem of every block in one run, in line order: the
+        // creator's steps judge whatever the input's own checks let through.
+        BadInput{"EveryRefusalOfOneBlock",
+                 kAuthor + "quotation: A stitch in time saves nine men\ndescription:\nphrase: prove\nsentence:\n",
+                 "in.txt:4: description: " + kMessage4 + "\n"
+                 "in.txt:5: phrase: the hidden phrase has 5 letters but the grid has 8 blank squares\n"
+                 "in.txt:6: sentence: " + kMessage4 + "\n"},
+        BadInput{"RefusedCharacterAndAPhraseOfTheWrongLength",
+                 kAuthor + "quotation: A stitch in time saves nine men\ndescription: Fifty, off\n" +
+                     "# the phrase\n#   counts\n#   letters,\n#   not\n#   spaces\n#   or marks\n" +
+                     "phrase: prove\nsentence: s\n",
+                 "in.txt:4: description: character ',' (U+002C) is not accepted (only space ! ' - . ? A-Z "
+                 "a-z)\n"
+                 "in.txt:11: phrase: the hidden phrase has 5 letters but the grid has 8 blank squares\n"},
+        BadInput{"ARefusedQuotationLeavesThePhraseUnjudged",
+                 kAuthor + "quotation: A stitch in time\ndescription: d,\nphrase: p\nsentence:\n",
+                 "in.txt:3: quotation: The Quotation is too short. The minimum is 31 letters.\n"
+                 "in.txt:4: description: character ',' (U+002C) is not accepted (only space ! ' - . ? A-Z "
+                 "a-z)\n"
+                 "in.txt:6: sentence: " + kMessage4 + "\n"},
+        BadInput{"AnUnreadQuotationOrPhraseLeavesTheOthersJudged",
+                 kAuthor + "line1: A, b\ndescription:\nsentence:\n\n" +
+                     "quotation: A stitch in time saves nine men\ndescription: d\nphrase: " +
+                     std::string(39, 'p') + "\nsentence:\n",
+                 "in.txt:3: line1: character ',' (U+002C) is not accepted (only space ! ' - . ? A-Z a-z)\n"
+                 "in.txt:3: missing phrase:\n"
+                 "in.txt:4: description: " + kMessage4 + "\n"
+                 "in.txt:5: sentence: " + kMessage4 + "\n"
+                 "in.txt:9: phrase: too long, 39 characters (at most 38)\n"
+                 "in.txt:10: sentence: " + kMessage4 + "\n"},
+        BadInput{"BlocksInLineOrder",
+                 kAuthor + "quotation: A stitch in time saves nine men\ndescription: d\nphrase: prove\nsentence: s\n" +
+                     "\nclue: x\n" + kGood + "phrase: again\n\n" +
+                     "quotation: A stitch in time saves nine men\ndescription: d\nphrase: proverbsxx\nsentence: s\n",
+                 "in.txt:5: phrase: the hidden phrase has 5 letters but the grid has 8 blank squares\n"
+                 "in.txt:8: unknown key \"clue\" (expected quotation, line1, line2, description, phrase, "
+                 "sentence or allow)\n"
+                 "in.txt:13: phrase: given twice in this acrostic (first at line 11)\n"
+                 "in.txt:17: phrase: the hidden phrase has 10 letters but the grid has 8 blank squares\n"},
+        BadInput{"TheBlocksPastTwoHundredAreJudgedToo",
+                 "author: Jo\n" + Acrostics(200) +
+                     "\nquotation: A stitch in time saves nine men\ndescription: d\nphrase: prove\nsentence: s\n",
+                 "in.txt:1003: too many acrostics: a file holds at most 200\n"
+                 "in.txt:1005: phrase: the hidden phrase has 5 letters but the grid has 8 blank squares\n"}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 
 TEST_F(MakeTool, TwoHundredAcrosticsAreAccepted) {
@@ -597,7 +641,7 @@ TEST_F(MakeTool, TwentyMessagesAndACountOfTheRest) {
       "in.txt:5: phrase: the hidden phrase has 5 letters but the grid has 8 blank squares\n";
   for (int i = 0; i < 19; ++i)
     expected += "in.txt:" + std::to_string(12 + 6 * i) +
-                ": unknown key \"clue\" (expected quotation, line1, line2, description, phrase or sentence)\n";
+                ": unknown key \"clue\" (expected quotation, line1, line2, description, phrase, sentence or allow)\n";
   expected += "in.txt: 6 more problems not shown\n";
   EXPECT_EQ(Err(), expected);
   EXPECT_EQ(Listing(), std::vector<std::string>{"in.txt"});

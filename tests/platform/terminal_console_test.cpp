@@ -230,7 +230,7 @@ int EchoKeys(TerminalConsole& console) {
 }
 
 // The same byte sequences give the same PC keys whichever of these entries
-// the terminal claims, also where the entry lacks them and the fallback
+// the terminal claims, also where the entry lacks them and xterm's
 // sequences step in (screen-256color has no modified keys; xterm-256color
 // does not know \e[1~; only xterm-256color names keypad keys, by place).
 TEST(TerminalConsoleLive, KeySequencesArriveAsPcKeys) {
@@ -302,7 +302,7 @@ TEST(TerminalConsoleLive, LoneEscArrivesWithinFiftyMilliseconds) {
   child.Wait();
 }
 
-// Any-motion tracking is switched on after curses' own mouse request and off
+// Any-motion tracking is switched on after the entry's own mouse request and off
 // again at the end; the reports reach the mouse driver and never the keys.
 // Reports each key and each mouse reading until 'q'.
 int EchoKeysAndMouse(TerminalConsole& console) {
@@ -341,11 +341,11 @@ TEST(TerminalConsoleLive, MouseReportsFeedTheDriverOnly) {
     ASSERT_EQ(child.NextReport(), "mouse") << t.term;
     child.Settle(50);
     const std::string& out = child.Output();
-    size_t curses = ModeSetting(out, 1000, 'h');
+    size_t entryMouse = ModeSetting(out, 1000, 'h');
     size_t ours = ModeSetting(out, 1003, 'h');
-    ASSERT_NE(curses, std::string::npos) << t.term;
+    ASSERT_NE(entryMouse, std::string::npos) << t.term;
     ASSERT_NE(ours, std::string::npos) << t.term;
-    EXPECT_LT(curses, ours) << t.term << ": a later 1000 would switch any-motion off";
+    EXPECT_LT(entryMouse, ours) << t.term << ": a later 1000 would switch any-motion off";
     if (std::string(t.term) == "tmux-256color") {
       EXPECT_EQ(out.find("1006"), std::string::npos) << "SGR asked for where the entry names X10 only";
     }
@@ -362,8 +362,8 @@ TEST(TerminalConsoleLive, MouseReportsFeedTheDriverOnly) {
     EXPECT_EQ(child.NextReport(), "at 31,21 buttons 0") << t.term;
     child.Type("k");
     EXPECT_EQ(child.NextReport(), "key 107/0") << t.term;
-    // A click and a move read in one go (curses queues them and hands out
-    // the newest first): the click is seen once, then nothing is held.
+    // A click and a move read in one go: the click is seen once, then
+    // nothing is held.
     child.Type(std::string(t.press) + t.release + t.move);
     EXPECT_EQ(child.NextReport(), "at 31,21 buttons 1") << t.term;
     child.Type(t.moveBack);
@@ -619,7 +619,7 @@ TEST(TerminalConsoleLive, CursorResetOnExitWithAndWithoutSe) {
     EXPECT_EQ(child.Output().find(c.never), std::string::npos) << c.term;
   }
   unsetenv("TERMINFO");
-  std::system(("rm -rf " + d).c_str());
+  EXPECT_EQ(std::system(("rm -rf " + d).c_str()), 0);
 }
 
 // Raw mode turns Ctrl-C into a byte, not SIGINT; read in any wait, or typed
@@ -1017,8 +1017,8 @@ TEST(TerminalConsoleLive, SmallTerminalWaitsUntilEnlarged) {
   EXPECT_EQ(small.find('Z'), std::string::npos);
   child.Type("a");
   child.Settle(50);
-  child.Resize(70, 30);  // still too narrow: the request is brought up to date (curses sends only
-  child.Settle(100);     // the changed digits), the screen stays hidden
+  child.Resize(70, 30);  // still too narrow: the request is brought up to date (the
+  child.Settle(100);     // changed digits at least), the screen stays hidden
   std::string stillSmall = child.TakeOutput();
   EXPECT_NE(stillSmall.find('7'), std::string::npos);
   EXPECT_EQ(stillSmall.find('Z'), std::string::npos);

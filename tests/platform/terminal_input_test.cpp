@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/terminal/terminal_input.h"
@@ -36,9 +37,18 @@ std::string Show(const std::vector<KeyStroke>& keys) {
   return Show(events);
 }
 
-// A terminal whose Backspace is DEL (tmux's entry), with the fallbacks.
+// What an entry names, capability by capability, as the console reads it.
+KeyTable TableOf(std::vector<std::pair<std::string, std::string>> caps) {
+  return KeyTable::Build(EntryKeys([&caps](const char* cap) {
+    for (const auto& [name, sequence] : caps)
+      if (name == cap) return sequence;
+    return std::string();
+  }));
+}
+
+// A terminal whose Backspace is DEL (tmux's entry); xterm's sequences do the rest.
 const KeyTable& Table() {
-  static const KeyTable table = KeyTable::Build({{"\x7f", "KEY_BACKSPACE"}, {"\033OA", "KEY_UP"}});
+  static const KeyTable table = TableOf({{"kbs", "\x7f"}, {"kcuu1", "\033OA"}});
   return table;
 }
 
@@ -82,7 +92,7 @@ TEST(TerminalInput, EscPrefixIsAlt) {
   for (const auto& c : cases) EXPECT_EQ(Show(Decode(c.input)), Show(c.keys)) << c.what;
 }
 
-TEST(TerminalInput, KeysOfTheTableAndTheFallbacks) {
+TEST(TerminalInput, KeysOfTheTableAndOfXtermSequences) {
   struct {
     const char* what;
     std::string input;
@@ -101,6 +111,9 @@ TEST(TerminalInput, KeysOfTheTableAndTheFallbacks) {
       {"keypad 7", "\033Ow", {Ch('7')}},
       {"Ctrl-Alt-Left, swallowed", "\033[1;7D", {}},
       {"keys back to back", "\033[A\033[B\033OPq", {Ext(72), Ext(80), Ext(59), Ch('q')}},
+      {"Alt-Home", "\033\033[1~", {Ext(151)}},
+      {"Esc then Ctrl-Alt-F1, which is nobody's", "\033\033[1;7P", {Ch(27)}},
+      {"Esc then a sequence nobody knows", "\033\033[9~x", {Ch(27), Ch('x')}},
   };
   for (const auto& c : cases) EXPECT_EQ(Show(Decode(c.input)), Show(c.keys)) << c.what;
 }
@@ -210,22 +223,45 @@ TEST(TerminalInput, WaitsOnlyWhileASequenceIsOpen) {
 }
 
 TEST(TerminalInput, TableKeepsNoSequenceThatStartsAnother) {
-  KeyTable t;
-  t.Add("\033[1~", "KEY_HOME");
-  t.Add("\033[1~", "KEY_END");        // the same: the first stays
-  t.Add("\033[1", "KEY_UP");          // the start of one there
-  t.Add("\033[1~x", "KEY_DOWN");      // starts with one there
-  t.Add("\033[4~", "KEY_END");
-  t.Add("\033[4~", "KEY_HOME", true);  // replaces
-  EXPECT_EQ(t.Size(), 2u);
+  auto meaning = [](const char* cap) { return *KeyForCapability(cap); };
+  KeyTable t = KeyTable::Build({
+      {"\033[1~", meaning("khome")},
+      {"\033[1~", meaning("kend")},     // the same: the first stays
+      {"\033[1", meaning("kcuu1")},     // the start of one there
+      {"\033[1~x", meaning("kcud1")},   // starts with one there
+      {"\033[4~", meaning("kend")},
+      {"\033Ow", meaning("ka1")},       // the keypad's 7, whatever the entry calls it
+  });
+  EXPECT_EQ(t.Size(), 3u);
   const KeyTable::Entry* e = nullptr;
   EXPECT_EQ(t.Find("\033[1~", 4, &e), KeyTable::Match::kFull);
-  EXPECT_EQ(e->Key(), Ext(71));
+  EXPECT_EQ(e->meaning.key, Ext(71));
   EXPECT_EQ(t.Find("\033[4~zz", 6, &e), KeyTable::Match::kFull);
-  EXPECT_EQ(e->Key(), Ext(71));
+  EXPECT_EQ(e->meaning.key, Ext(79));
   EXPECT_EQ(e->sequence.size(), 4u);
+  EXPECT_EQ(t.Find("\033Ow", 3, &e), KeyTable::Match::kFull);
+  EXPECT_EQ(e->meaning.key, Ch('7'));
   EXPECT_EQ(t.Find("\033[", 2, &e), KeyTable::Match::kPartial);
   EXPECT_EQ(t.Find("\033[2~", 4, &e), KeyTable::Match::kNone);
+}
+
+// The entry's own sequence wins over xterm's meaning of it, and xterm's
+// sequence counts only where none of the entry's starts with it.
+TEST(TerminalInput, EntrySequencesComeBeforeXtermOnes) {
+  KeyTable t = TableOf({{"kf1", "\033[A"}, {"kf2", "\033[2~x"}});
+  auto decode = [&t](const std::string& bytes) {
+    InputDecoder d(&t, true);
+    std::vector<InputEvent> out;
+    d.Feed(bytes.data(), bytes.size(), out);
+    d.Idle(out);
+    return Show(out);
+  };
+  EXPECT_EQ(decode("\033[A"), Show({Ext(59)}));          // the entry's F1
+  EXPECT_EQ(decode("\033[B"), Show({Ext(80)}));          // xterm's Down
+  EXPECT_EQ(decode("\033[2~x"), Show({Ext(60)}));        // the entry's F2
+  EXPECT_EQ(decode("\033[2~y"), Show({Ch('y')}));        // the start of the entry's: Insert is nobody's
+  EXPECT_EQ(decode("\033\033[A"), Show({Ext(104)}));    // Alt-F1
+  EXPECT_EQ(decode("\033\033[2~y"), Show({Ch(27), Ch('y')}));
 }
 
 }  // namespace

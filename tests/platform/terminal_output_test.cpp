@@ -14,6 +14,7 @@
 
 #include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_style.h"
+#include "platform/terminal/terminal_terminfo.h"
 
 namespace oq::platform::terminal {
 namespace {
@@ -604,28 +605,6 @@ TEST(ScreenPainter, LeavingUndoesOnlyWhatWasChanged) {
   }
 }
 
-TEST(ScreenPainter, ModeSettingsInARowMerge) {
-  struct {
-    const char* in;
-    const char* out;
-  } cases[] = {
-      {"\033[?1000l\033[?1003l", "\033[?1000;1003l"},
-      {"\033[?1h\033=\033[?1000h\033[?1003h\033[?1049h", "\033[?1;1000;1003;1049h\033="},
-      {"\033[?1049h\033[22;0;0t\033[?1h", "\033[?1049h\033[22;0;0t\033[?1h"},
-      {"\033[?25h\033[?1000l\033[?1049l\033>\033[m", "\033[?25h\033[?1000;1049l\033>\033[m"},
-      {"\033[?1000h\033[?1000l", "\033[?1000h\033[?1000l"},
-      {"\033[?1000l\033[?1000;1003l", "\033[?1000;1003l"},
-      {"\033[34h\033[?25h\033[?12l", "\033[?25h\033[?12l\033[34h"},
-      {"\033[m\017\033[?25h", "\033[m\017\033[?25h"},
-      {"\033[?1;2$p\033[?1h", "\033[?1;2$p\033[?1h"},
-      {"", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(MergeModes(c.in), c.out) << c.in + 1;
-  EXPECT_EQ(WithoutTitleStack("\033[?1049h\033[22;0;0t"), "\033[?1049h");
-  EXPECT_EQ(WithoutTitleStack("\033[?1049l\033[23;0;0t"), "\033[?1049l");
-  EXPECT_EQ(WithoutTitleStack("\033[?1049l\033[8;25;80t\033[2t"), "\033[?1049l\033[8;25;80t\033[2t");
-}
-
 // Whatever the last cell drawn, the shell that comes after the program
 // prints in the normal character set: where sgr0 leaves the line-drawing set
 // on (st, xterm-mono), the bytes of leaving end it, and so do the crash's.
@@ -671,13 +650,6 @@ TEST(ScreenPainter, BlocksWithoutUnicodeAreReversedSpacesEverywhere) {
       EXPECT_TRUE(look.pen.reverse) << term << " " << int(ch);
     }
   }
-}
-
-TEST(ScreenPainter, PaddingIsLeftOut) {
-  EXPECT_EQ(WithoutPadding("\033[H\033[J$<50>"), "\033[H\033[J");
-  EXPECT_EQ(WithoutPadding("\033[1m$<2*/>x"), "\033[1mx");
-  EXPECT_EQ(WithoutPadding("$5"), "$5");
-  EXPECT_EQ(WithoutPadding("a$<"), "a$<");
 }
 
 }  // namespace

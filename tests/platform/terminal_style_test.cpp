@@ -1,4 +1,4 @@
-// Cell attributes to curses colour pairs, and the glyphs used where the
+// Cell attributes to setaf and setab colours, and the glyphs used where the
 // locale cannot show Unicode.
 #include <gtest/gtest.h>
 
@@ -27,13 +27,13 @@ TEST(TerminalStyle, ColourModeFollowsWhatTheTerminalOffers) {
     EXPECT_EQ(ChooseColourMode(c.has, c.colours, c.pairs), c.mode) << c.colours << " " << c.pairs;
 }
 
-TEST(TerminalStyle, PcColoursInCursesOrder) {
+TEST(TerminalStyle, PcColoursInSetafOrder) {
   // PC: 0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 grey.
-  // curses: 0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white.
+  // setaf: 0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white.
   const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
   for (int c = 0; c < 16; ++c) {
-    EXPECT_EQ(CursesColour(c, ColourMode::kFull), expected[c]) << c;
-    EXPECT_EQ(CursesColour(c, ColourMode::kEight), expected[c] & 7) << c;
+    EXPECT_EQ(SetafColour(c, ColourMode::kFull), expected[c]) << c;
+    EXPECT_EQ(SetafColour(c, ColourMode::kEight), expected[c] & 7) << c;
   }
 }
 
@@ -82,8 +82,8 @@ TEST(TerminalStyle, EveryAttributeHasItsOwnLook) {
     for (int attr = 0; attr < 256; ++attr) {
       int fg = attr & 15, bg = (attr >> 4) & 7;
       Pen p = PenForAttr(static_cast<uint8_t>(attr), mode);
-      EXPECT_EQ(p.fg, CursesColour(fg, mode)) << attr;
-      EXPECT_EQ(p.bg, CursesColour(bg, mode)) << attr;
+      EXPECT_EQ(p.fg, SetafColour(fg, mode)) << attr;
+      EXPECT_EQ(p.bg, SetafColour(bg, mode)) << attr;
       EXPECT_EQ(p.blink, (attr & 0x80) != 0) << attr;
       EXPECT_EQ(p.bold, mode == ColourMode::kEight && (fg & 8) != 0) << attr;
       EXPECT_FALSE(p.reverse || p.acs) << attr;

@@ -1,54 +1,31 @@
-// The terminal console: presents the text screen, reads keys and mouse
-// reports from one input stream, and sleeps in poll() while it waits. The
-// terminal's entry comes from terminfo; the line modes, the bytes on the way
-// in and out and the reading are our own, so that what reaches the terminal
-// is only what is needed and each wake-up reads what is waiting in one call.
-// Decoding is left to InputDecoder and ApplyMouseEvent, the bytes of the
-// screen to ScreenPainter.
-#include "platform/terminal/terminal_console.h"
+// The terminal console's waits: each presents the text screen, then sleeps
+// in poll() until input, a signal or the time-out; what came is read in one
+// call, decoded (InputDecoder, ApplyMouseEvent) and handed on, keys to the
+// queue and mouse reports to the driver. Taking the terminal over and giving
+// it back is terminal_session.cpp's.
+#include "platform/terminal/terminal_console_impl.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <curses.h>
-#include <deque>
-#include <langinfo.h>
-#include <linux/kd.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
-#include <term.h>
-#include <termios.h>
 #include <unistd.h>
-#include <vector>
 
 #include "platform/io.h"
-#include "platform/terminal/terminal_input.h"
-#include "platform/terminal/terminal_mouse.h"
-#include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_signals.h"
-#include "platform/terminal/terminal_style.h"
+#include "platform/terminal/terminal_terminfo.h"
 
 namespace oq::platform {
 
-using terminal::ColourMode;
 using terminal::InputDecoder;
 using terminal::InputEvent;
 using terminal::KeyTable;
-using terminal::MergeModes;
-using terminal::ScreenPainter;
 
 namespace {
 
-constexpr char kMouseAnyMotionOn[] = "\033[?1003h";
-constexpr char kMouseAnyMotionOff[] = "\033[?1003l";
-// The terminal's default cursor, for entries that set shapes but name no
-// reset of their own.
-constexpr char kCursorDefault[] = "\033[0 q";
 // How long the rest of a started sequence may take to come, from its last
 // byte: a terminal sends a key's sequence in one piece, so this only guards
 // against a slow line, and a lone Esc waits no longer than this.
@@ -69,228 +46,7 @@ void SendRaw(const std::string& bytes) {
   WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
 }
 
-std::string CapOrEmpty(const char* name) {
-  const char* s = tigetstr(name);
-  if (!s || s == reinterpret_cast<const char*>(-1)) return {};
-  return s;
-}
-
-// Raw keys (Ctrl-C and Ctrl-S among them), no echo, Enter as 13, and no
-// output processing, so that a line feed moves the cursor down and nothing
-// else. A read never blocks: poll() does the waiting.
-termios ProgramModes(termios t) {
-  t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-  t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  t.c_cc[VMIN] = 0;
-  t.c_cc[VTIME] = 0;
-  return t;
-}
-
-// The console whose terminal is in the program's mode, for exit().
-TerminalConsole* g_active = nullptr;
-void RestoreAtExit() {
-  if (g_active) g_active->Restore();
-}
-
-volatile sig_atomic_t g_resized = 0;
-void OnResize(int) { g_resized = 1; }
-
 }  // namespace
-
-struct TerminalConsole::Impl {
-  TextScreen& screen;
-  MouseDriver& mouse;
-
-  bool active = false;
-  bool utf8 = false;
-  termios savedModes{}, programModes{};
-  ColourMode colourMode = ColourMode::kNone;
-  std::unique_ptr<ScreenPainter> painter;
-  std::string pending;        // bytes for the terminal, sent by Flush
-  bool entered = false;       // the terminal has had bytes of ours
-  bool mouseReports = false;  // the terminal reports the mouse
-  std::string resetShape;     // what gives the user's cursor back after Ss
-  bool linuxConsole = false;
-  bool toneSet = false;
-  int rows = kScreenRows, cols = kScreenColumns;
-  int requestCols = -1, requestLines = -1;  // size the enlarge request shows
-  bool mouseSeen = false;
-  bool interruptTyped = false;  // Ctrl-C read, to be heeded as SIGINT
-  terminal::LastReport lastReport;
-  struct sigaction previousWinch {};
-
-  KeyTable keyTable;
-  std::unique_ptr<InputDecoder> decoder;
-  std::vector<InputEvent> events;
-  std::deque<KeyStroke> keys;
-  int64_t lastByteMs = 0;
-  int failedReads = 0;
-
-  Impl(TextScreen& s, MouseDriver& m) : screen(s), mouse(m) {}
-
-  bool Start(std::string* whyNot);
-  void Restore();
-  std::string EnteringBytes(bool screenToo) const;
-  std::string LeavingBytes();
-  std::string FatalResetBytes() const;
-  void QuerySize();
-
-  bool TooSmall() const { return rows < kScreenRows || cols < kScreenColumns; }
-  void Present();
-  void Flush();
-  void ShowSizeRequest();
-  void AfterResize();
-  void WaitUntilLargeEnough();
-
-  void CheckSignals();
-  void SuspendForStop();
-  void AfterContinue();
-  void RepaintEverything();
-
-  enum class Read { kBytes, kNothing, kFailed };
-  Read ReadWaiting();
-  void Pump(int timeoutMs);
-  void FinishSequence();
-  void Deliver();
-};
-
-bool TerminalConsole::Impl::Start(std::string* whyNot) {
-  if (active) return true;
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    if (whyNot) *whyNot = "This program needs a terminal.";
-    return false;
-  }
-  auto refuse = [whyNot](const char* before, const char* after) {
-    terminal::RemoveSignalHandlers();
-    if (whyNot) {
-      const char* t = std::getenv("TERM");
-      *whyNot = std::string(before) + (t ? t : "") + after;
-    }
-    return false;
-  };
-  terminal::InstallSignalHandlers();
-  // Only the character set is the user's to choose (UTF-8 or not); the
-  // other categories would be read from disk for nothing.
-  std::setlocale(LC_CTYPE, "");
-  utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  int err = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &err) != OK) return refuse("This program does not know the terminal type \"", "\".");
-  terminal::OutputCaps caps;
-  terminal::LoadOutputCaps(nullptr, &caps);
-  if (caps.format(terminal::OutputCaps::Param::kCup, 0, 0).empty()) {
-    del_curterm(cur_term);
-    return refuse("The terminal type \"", "\" cannot place the cursor.");
-  }
-  tcgetattr(STDIN_FILENO, &savedModes);
-  programModes = ProgramModes(savedModes);
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes);
-  struct sigaction resize;
-  std::memset(&resize, 0, sizeof resize);
-  sigemptyset(&resize.sa_mask);
-  resize.sa_handler = OnResize;
-  sigaction(SIGWINCH, &resize, &previousWinch);
-  terminal::ChainWinchHandler();  // a resize also wakes the wait
-  g_resized = 0;
-  QuerySize();
-
-  colourMode = terminal::ChooseColourMode(caps.setColours && caps.colours > 0, caps.colours, caps.pairs);
-  // The entry's own reset (Se) where it has one: xterm takes \e[0 q for a
-  // blinking block, whatever the user's cursor was.
-  resetShape = caps.setShape ? CapOrEmpty("Se") : "";
-  if (caps.setShape && resetShape.empty()) resetShape = kCursorDefault;
-  int kdMode = 0;
-  linuxConsole = ioctl(STDOUT_FILENO, KDGETMODE, &kdMode) == 0;
-  mouseReports = !caps.mouseOn.empty();
-  painter = std::make_unique<ScreenPainter>(std::move(caps), colourMode, utf8);
-  // Sent with the first screen, in the same write; a run that ends before
-  // it sends nothing at all.
-  pending = EnteringBytes(true);
-  entered = false;
-
-  active = true;
-  terminal::SetFatalResetBytes(FatalResetBytes());
-  painter->Invalidate();
-  screen.MarkAllDirty();
-  lastReport = {};
-  return true;
-}
-
-void TerminalConsole::Impl::QuerySize() {
-  winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-    rows = ws.ws_row;
-    cols = ws.ws_col;
-  }
-}
-
-// The keypad's and the mouse's modes, and the program's own screen: curses'
-// order is kept where it matters (any-motion tracking after the entry's own
-// request, which would switch it off again), and the screen comes last so
-// that its modes merge with the others into one sequence.
-std::string TerminalConsole::Impl::EnteringBytes(bool screenToo) const {
-  const terminal::OutputCaps& caps = painter->Caps();
-  std::string s = caps.smkx;
-  if (mouseReports) s += caps.mouseOn + kMouseAnyMotionOn;
-  if (screenToo) s += caps.smcup;
-  return MergeModes(s);
-}
-
-std::string TerminalConsole::Impl::FatalResetBytes() const {
-  std::string s;
-  if (mouseReports) s += painter->Caps().mouseOff + kMouseAnyMotionOff;
-  s += resetShape;
-  // A crash cannot know the pen: the normal character set is asked for too.
-  s += terminal::PlainPenBytes(painter->Caps()) + CapOrEmpty("cnorm") + CapOrEmpty("rmkx") + CapOrEmpty("rmcup") + "\r\n";
-  return s;
-}
-
-// Plain attributes, the user's cursor and the modes the program set undone:
-// what the shell must find when the program gives the terminal back, and no
-// more.
-std::string TerminalConsole::Impl::LeavingBytes() {
-  const terminal::OutputCaps& caps = painter->Caps();
-  std::string s;
-  // Where the last screen stays, the shell goes on below it.
-  if (!caps.altScreen) s += caps.format(terminal::OutputCaps::Param::kCup, rows - 1, 0);
-  // The pen and the cursor first: the normal character set is asked for
-  // before the alternate screen is left, and the cursor shown again is a
-  // setting of its own kind, so that the resets after it merge into one
-  // sequence.
-  s += painter->PenBackBytes() + painter->CursorBackBytes(resetShape);
-  if (mouseReports) s += caps.mouseOff + kMouseAnyMotionOff;
-  s += caps.rmkx + caps.rmcup;
-  return MergeModes(s);
-}
-
-void TerminalConsole::Impl::Restore() {
-  if (!active) return;
-  // The last screen stays where the terminal has no alternate screen to
-  // leave; where it has one, the shell's screen comes back and drawing the
-  // last one first would only be thrown away.
-  if (painter->Caps().altScreen || TooSmall()) {
-    pending.clear();
-  } else {
-    Present();
-  }
-  active = false;
-  terminal::SetFatalResetBytes("");
-  if (entered) {
-    if (toneSet) pending += "\033[10]\033[11]";
-    pending += LeavingBytes();
-    Flush();
-  }
-  pending.clear();
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
-  terminal::RemoveSignalHandlers();
-  sigaction(SIGWINCH, &previousWinch, nullptr);
-  painter.reset();
-  decoder.reset();
-  keyTable = KeyTable{};
-  del_curterm(cur_term);
-  keys.clear();
-  events.clear();
-}
 
 // --- presenting -------------------------------------------------------------
 
@@ -358,58 +114,6 @@ void TerminalConsole::Impl::WaitUntilLargeEnough() {
   AfterResize();
 }
 
-// --- signals ----------------------------------------------------------------
-
-void TerminalConsole::Impl::CheckSignals() {
-  if (!active) return;
-  if (int sig = terminal::TakeQuitSignal()) throw TerminalQuit{sig};
-  if (interruptTyped) {
-    interruptTyped = false;
-    throw TerminalQuit{SIGINT};
-  }
-  if (terminal::TakeStopRequest()) SuspendForStop();
-  if (terminal::TakeContinued()) AfterContinue();
-  if (g_resized) {
-    g_resized = 0;
-    QuerySize();
-    AfterResize();
-  }
-}
-
-void TerminalConsole::Impl::SuspendForStop() {
-  pending += LeavingBytes();
-  Flush();
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
-  terminal::StopProcess();
-  // Continued: back into the program's mode and a full repaint, at the size
-  // the terminal has now.
-  terminal::TakeContinued();
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes);
-  pending += EnteringBytes(true);
-  QuerySize();
-  RepaintEverything();
-}
-
-void TerminalConsole::Impl::AfterContinue() {
-  // Stopped by someone else's SIGSTOP: the shell may have changed the line
-  // modes and the terminal's modes meanwhile. The program's screen is still
-  // the one shown; entering it again would lose where the shell's cursor was.
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes);
-  pending += EnteringBytes(false);
-  QuerySize();
-  RepaintEverything();
-}
-
-// After the terminal was someone else's, nothing on it can be trusted: every
-// cell, the cursor's look and any enlarge request are sent again.
-void TerminalConsole::Impl::RepaintEverything() {
-  painter->Invalidate();
-  painter->ForgetCursor();
-  screen.MarkAllDirty();
-  requestCols = requestLines = -1;
-  lastReport = {};  // the pointer went on meanwhile
-}
-
 // --- input ------------------------------------------------------------------
 
 void TerminalConsole::Impl::Deliver() {
@@ -472,6 +176,13 @@ void TerminalConsole::Impl::Pump(int timeoutMs) {
   if (n <= 0) return;  // time-out, or a signal: the caller looks at both
   if (fds[1].revents) terminal::DrainWake();
   if (!fds[0].revents) return;
+  // A resize that came while the program was busy is taken before the keys
+  // waiting with it: keys typed after the terminal grew back from the
+  // enlarge request must not be dropped as typed at it.
+  if (terminal::TakeResized()) {
+    QuerySize();
+    AfterResize();
+  }
   Read r = ReadWaiting();
   // The terminal is gone and nothing can arrive any more; carrying on
   // would only spin.
@@ -507,25 +218,6 @@ void TerminalConsole::Impl::FinishSequence() {
 }
 
 // --- TerminalConsole --------------------------------------------------------
-
-TerminalConsole::TerminalConsole() : impl_(new Impl(screen_, mouse_)) {}
-TerminalConsole::~TerminalConsole() { Restore(); }
-
-bool TerminalConsole::Start(std::string* whyNot) {
-  if (!impl_->Start(whyNot)) return false;
-  g_active = this;
-  static bool atExitRegistered = false;
-  if (!atExitRegistered) {
-    std::atexit(RestoreAtExit);
-    atExitRegistered = true;
-  }
-  return true;
-}
-
-void TerminalConsole::Restore() {
-  if (g_active == this) g_active = nullptr;
-  impl_->Restore();
-}
 
 bool TerminalConsole::KeyWaiting() {
   Impl& m = *impl_;

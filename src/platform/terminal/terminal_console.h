@@ -1,10 +1,13 @@
 // The console on a real Linux terminal: its own line modes, reading and
-// painting, with only the terminal's terminfo entry from ncurses. This header
-// is curses-free so that main() can include it; only the .cpp files of this
-// folder include <curses.h> and <term.h>. The key tables live in terminal_keys.h, colours
-// and glyphs in terminal_style.h, the bytes that draw the screen in
-// terminal_output.h, mouse events in terminal_mouse.h, signals in
-// terminal_signals.h.
+// painting, with only the terminal's entry from terminfo. This header is
+// free of terminfo so that main() can include it; only
+// terminal_terminfo.cpp includes the library's header. The console itself
+// is terminal_session.cpp (taking the terminal over and giving it back) and
+// terminal_console.cpp (the waits); the key vocabulary lives in
+// terminal_keys.h, the decoder in terminal_input.h, the syntax of control
+// sequences in terminal_sequences.h, colours and glyphs in terminal_style.h,
+// the bytes that draw the screen in terminal_output.h, mouse events in
+// terminal_mouse.h, signals in terminal_signals.h.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,9 @@
 // The terminal's input decoder: one pass over the bytes held, each run taken
-// as a table key, a mouse report, a character (plain or after Esc, which is
-// Alt), or a control sequence nobody knows. terminal_console.cpp reads the
-// bytes and decides how long to wait for the rest of a sequence.
+// as a key of the entry, a mouse report, a key of xterm's sequences, a
+// character (plain or after Esc, which is Alt), or a control sequence nobody
+// knows. Where a sequence ends is the scanner's of terminal_sequences.h.
+// terminal_console.cpp reads the bytes and decides how long to wait for the
+// rest of a sequence.
 #include "platform/terminal/terminal_input.h"
 
 #include <algorithm>
@@ -9,20 +11,17 @@
 #include <map>
 #include <string_view>
 
+#include "platform/terminal/terminal_sequences.h"
 #include "platform/utf8.h"
 
 namespace oq::platform::terminal {
 
 namespace {
 
-constexpr unsigned char kEsc = 0x1B;
 // Only a control sequence grows longer than any key or report: past this,
 // the rest of it is skipped instead of held.
 constexpr size_t kMaxHeld = 64;
 constexpr char32_t kNotAChar = 0xFFFFFFFF;
-
-bool IsParameter(unsigned char c) { return c >= 0x20 && c <= 0x3F; }
-bool IsFinal(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
 
 void PushKey(std::optional<KeyStroke> key, std::vector<InputEvent>& out) {
   if (!key) return;
@@ -68,70 +67,50 @@ size_t DecodeChar(const unsigned char* p, size_t n, bool utf8, char32_t* ch) {
   return c.status == Utf8Char::kChar ? c.length : 1;
 }
 
-enum class Sgr { kReport, kIncomplete, kNotAReport };
-
-// \e[<code;column;row then M (press, motion) or m (release).
-Sgr TakeSgrMouse(const unsigned char* p, size_t n, size_t* used, std::vector<InputEvent>& out) {
+// \e[<code;column;row then M (press, motion) or m (release), no longer
+// than can be held: one longer would be dropped if it came in pieces, so it
+// is dropped whole too. Numbers past the largest cell stop growing.
+bool TakeSgrMouse(std::string_view sequence, std::vector<InputEvent>& out) {
+  ControlSequence c;
+  if (sequence.size() > kMaxHeld + 1 || !ParseControl(sequence, &c)) return false;
+  if (c.marker != '<' || !c.intermediates.empty() || (c.final != 'M' && c.final != 'm')) return false;
   long values[3] = {0, 0, 0};
-  size_t i = 3;
-  for (int k = 0; k < 3; ++k) {
-    size_t start = i;
-    for (; i < n && p[i] >= '0' && p[i] <= '9'; ++i)
-      if (values[k] <= kMaxReportCell) values[k] = values[k] * 10 + (p[i] - '0');
-    // One longer than can be held would be dropped if it came in pieces; it
-    // is dropped whole too.
-    if (i > kMaxHeld) return Sgr::kNotAReport;
-    if (i >= n) return Sgr::kIncomplete;
-    if (i == start) return Sgr::kNotAReport;
-    unsigned char c = p[i++];
-    if (k < 2 && c != ';') return Sgr::kNotAReport;
-    if (k == 2 && c != 'M' && c != 'm') return Sgr::kNotAReport;
-    if (k == 2) {
-      PushMouse(values[0], values[1], values[2], c == 'm', out);
-      *used = i;
-    }
-  }
-  return Sgr::kReport;
+  int k = 0;
+  int count = EachNumber(c.parameters, [&](std::string_view digits) {
+    if (k == 3) return;
+    for (char d : digits)
+      if (values[k] <= kMaxReportCell) values[k] = values[k] * 10 + (d - '0');
+    ++k;
+  });
+  if (count != 3) return false;
+  PushMouse(values[0], values[1], values[2], c.final == 'm', out);
+  return true;
 }
 
 }  // namespace
 
 // --- KeyTable ---------------------------------------------------------------
 
-void KeyTable::Add(const std::string& sequence, const std::string& name, bool replaces) {
-  if (sequence.empty()) return;
-  auto at = std::lower_bound(entries_.begin(), entries_.end(), sequence,
-                             [](const Entry& e, const std::string& s) { return e.sequence < s; });
-  if (at != entries_.end() && at->sequence.compare(0, sequence.size(), sequence) == 0) {
-    if (at->sequence.size() == sequence.size() && replaces) at->name = name;
-    return;  // the same, or this one is the start of a longer one
-  }
-  if (at != entries_.begin() && sequence.compare(0, (at - 1)->sequence.size(), (at - 1)->sequence) == 0) return;
-  entries_.insert(at, Entry{sequence, name});
-}
-
 KeyTable KeyTable::Build(const std::vector<KeySequence>& fromEntry) {
-  // The same choices as Add in turn, without moving the table's entries
-  // about for every one: it runs at every start.
-  const std::vector<KeySequence> fallbacks = FallbackSequences();
-  auto nth = [&](size_t i) -> const KeySequence& {
-    return i < fromEntry.size() ? fromEntry[i] : fallbacks[i - fromEntry.size()];
-  };
+  // Each sequence is checked against its neighbours among those kept, which
+  // are prefix-free, without moving the table's entries about for every one.
   std::map<std::string_view, size_t> kept;
-  for (size_t i = 0; i < fromEntry.size() + fallbacks.size(); ++i) {
-    std::string_view s = nth(i).sequence;
+  for (size_t i = 0; i < fromEntry.size(); ++i) {
+    std::string_view s = fromEntry[i].sequence;
     if (s.empty()) continue;
     auto at = kept.lower_bound(s);
-    if (at != kept.end() && at->first.substr(0, s.size()) == s) {
-      if (at->first.size() == s.size() && nth(i).replaces) at->second = i;
-      continue;
-    }
+    if (at != kept.end() && at->first.substr(0, s.size()) == s) continue;  // the same, or the start of one kept
     if (at != kept.begin() && s.substr(0, std::prev(at)->first.size()) == std::prev(at)->first) continue;
     kept.emplace_hint(at, s, i);
   }
   KeyTable t;
   t.entries_.reserve(kept.size());
-  for (const auto& [sequence, i] : kept) t.entries_.push_back(Entry{std::string(sequence), nth(i).name});
+  for (const auto& [sequence, i] : kept) {
+    KeyMeaning meaning = fromEntry[i].meaning;
+    if (sequence.size() == 3 && sequence[0] == kEsc && sequence[1] == 'O')
+      if (auto keypad = KeypadKey(sequence[2])) meaning = *keypad;
+    t.entries_.push_back(Entry{std::string(sequence), meaning});
+  }
   return t;
 }
 
@@ -156,6 +135,16 @@ KeyTable::Match KeyTable::Find(const char* bytes, size_t n, const Entry** found)
   return Match::kNone;
 }
 
+std::optional<KeyMeaning> KeyTable::ByRule(const char* bytes, size_t n) const {
+  const Entry* e = nullptr;
+  if (Find(bytes, n, &e) != Match::kNone) return std::nullopt;
+  ControlSequence c;
+  if (!ParseControl(std::string_view(bytes, n), &c)) return std::nullopt;
+  if (c.introducer == 'O') return KeyForSs3(c.final);
+  if (c.marker || !c.intermediates.empty()) return std::nullopt;
+  return KeyForCsi(c.parameters, c.final);
+}
+
 // --- InputDecoder -------------------------------------------------------------
 
 void InputDecoder::Reset() {
@@ -178,16 +167,10 @@ void InputDecoder::Run(bool final, std::vector<InputEvent>& out) {
   size_t at = 0;
   while (at < held_.size()) {
     if (skipping_) {
-      unsigned char c = static_cast<unsigned char>(held_[at]);
-      if (IsParameter(c)) {
-        ++at;
-        continue;
-      }
-      skipping_ = false;
-      if (IsFinal(c)) {
-        ++at;
-        continue;
-      }
+      SequenceExtent rest = ScanControlRest(std::string_view(held_).substr(at));
+      at += rest.length;
+      skipping_ = rest.status == SequenceExtent::kOpen;
+      continue;
     }
     size_t used = Take(held_.data() + at, held_.size() - at, final, out);
     if (used == 0) break;
@@ -210,16 +193,15 @@ size_t InputDecoder::Take(const char* bytes, size_t n, bool final, std::vector<I
     return 6;
   }
   if (p[0] == kEsc && n >= 3 && p[1] == '[' && p[2] == '<') {
-    size_t used = 0;
-    Sgr s = TakeSgrMouse(p, n, &used, out);
-    if (s == Sgr::kReport) return used;
-    if (s == Sgr::kIncomplete && !final) return 0;
+    SequenceExtent s = ScanEscape(std::string_view(bytes, n));
+    if (s.status == SequenceExtent::kOpen && !final) return 0;
+    if (s.status == SequenceExtent::kComplete && TakeSgrMouse(std::string_view(bytes, s.length), out)) return s.length;
     // Anything else is a control sequence like any other.
   }
   const KeyTable::Entry* e = nullptr;
   KeyTable::Match m = table_->Find(bytes, n, &e);
   if (m == KeyTable::Match::kFull) {
-    PushKey(e->Key(), out);
+    PushKey(e->meaning.key, out);
     return e->sequence.size();
   }
   if (m == KeyTable::Match::kPartial && !final) return 0;
@@ -239,39 +221,23 @@ size_t InputDecoder::TakeEscape(const char* bytes, size_t n, bool final, std::ve
     PushKey(CharKey(27), out);
     return 1;
   }
-  if (p[1] == '[') {
-    size_t i = 2;
-    while (i < n && IsParameter(p[i])) ++i;
-    if (i == n) {
-      if (!final) return 0;
-      if (n == 2) PushKey(AltKeyForChar('['), out);
-      return n;
+  if (p[1] == '[' || p[1] == 'O') {
+    SequenceExtent s = ScanEscape(std::string_view(bytes, n));
+    switch (s.status) {
+      case SequenceExtent::kOpen:
+        if (!final) return 0;
+        if (n == 2) PushKey(AltKeyForChar(p[1]), out);  // Esc [ or Esc O alone: Alt-[, Alt-O
+        return n;
+      case SequenceExtent::kComplete:
+        if (auto k = table_->ByRule(bytes, s.length)) PushKey(k->key, out);  // else a sequence nobody knows
+        return s.length;
+      case SequenceExtent::kBroken:
+        // What broke it is input of its own; an SS3 that never came was Alt-O.
+        if (p[1] == 'O') PushKey(AltKeyForChar('O'), out);
+        return s.length;
     }
-    if (IsFinal(p[i])) return i + 1;  // a sequence nobody knows
-    return i;  // broken off: what broke it is input of its own
   }
-  if (p[1] == 'O') {
-    if (n == 2) {
-      if (!final) return 0;
-      PushKey(AltKeyForChar('O'), out);
-      return 2;
-    }
-    if (IsFinal(p[2])) return 3;  // an SS3 key nobody knows
-    PushKey(AltKeyForChar('O'), out);
-    return 2;
-  }
-  if (p[1] == kEsc) {
-    // Esc before a key's own sequence: the key with Alt.
-    const KeyTable::Entry* e = nullptr;
-    KeyTable::Match m = table_->Find(bytes + 1, n - 1, &e);
-    if (m == KeyTable::Match::kFull) {
-      PushKey(e->AltKey(), out);
-      return 1 + e->sequence.size();
-    }
-    if (m == KeyTable::Match::kPartial && !final) return 0;
-    PushKey(CharKey(27), out);  // Esc pressed twice: the first one stands alone
-    return 1;
-  }
+  if (p[1] == kEsc) return TakeAltSequence(bytes, n, final, out);
   char32_t ch = 0;
   size_t length = DecodeChar(p + 1, n - 1, utf8_, &ch);
   if (length == 0) {
@@ -281,6 +247,31 @@ size_t InputDecoder::TakeEscape(const char* bytes, size_t n, bool final, std::ve
   }
   if (ch != kNotAChar) PushKey(AltKeyForChar(ch), out);
   return 1 + length;
+}
+
+// Esc before a key's own sequence: the key with Alt. Esc pressed twice, or
+// before anything else that begins with Esc: the first one stands alone.
+size_t InputDecoder::TakeAltSequence(const char* bytes, size_t n, bool final, std::vector<InputEvent>& out) const {
+  const KeyTable::Entry* e = nullptr;
+  KeyTable::Match m = table_->Find(bytes + 1, n - 1, &e);
+  if (m == KeyTable::Match::kFull) {
+    PushKey(e->meaning.alt, out);
+    return 1 + e->sequence.size();
+  }
+  if (m == KeyTable::Match::kPartial && !final) return 0;
+  if (n == 2 || bytes[2] == '[' || bytes[2] == 'O') {
+    SequenceExtent s = ScanEscape(std::string_view(bytes + 1, n - 1));
+    if (s.status == SequenceExtent::kComplete) {
+      if (auto k = table_->ByRule(bytes + 1, s.length)) {
+        PushKey(k->alt, out);
+        return 1 + s.length;
+      }
+    } else if (s.status == SequenceExtent::kOpen && !final && MayBecomeXtermKey(std::string_view(bytes + 1, n - 1))) {
+      return 0;
+    }
+  }
+  PushKey(CharKey(27), out);
+  return 1;
 }
 
 }  // namespace oq::platform::terminal

@@ -2,9 +2,10 @@
 // and mouse reports (xterm's X10 and SGR forms), read off one buffer. Each
 // run of bytes is a key, a report, the start of something longer (the
 // caller waits a little for the rest), or nothing anyone knows (dropped
-// whole). Which sequence is which key comes from a KeyTable built from the
-// terminal's entry (terminal_terminfo.cpp) and the key names of
-// terminal_keys.h. Curses-free, so that tests and the fuzzer feed it bytes.
+// whole). Which sequence is which key comes from a KeyTable of the
+// terminal's entry (terminal_terminfo.h) and, where the entry names none,
+// from xterm's sequences (terminal_keys.h). Free of terminfo, so that tests
+// and the fuzzer feed it bytes.
 #pragma once
 
 #include <cstddef>
@@ -39,39 +40,36 @@ struct InputEvent {
   MouseReport mouse;
 };
 
-// The escape sequences of the keys. No sequence is a prefix of another: a
-// key must be told from the start of a longer one by its bytes alone.
+// The key sequences of the terminal's entry. No sequence is a prefix of
+// another: a key must be told from the start of a longer one by its bytes
+// alone.
 class KeyTable {
  public:
   struct Entry {
     std::string sequence;
-    std::string name;
-    // The key, looked up only when it is typed: a start builds the whole
-    // table. Nothing: known, and swallowed.
-    std::optional<KeyStroke> Key() const { return KeyForName(name); }
-    std::optional<KeyStroke> AltKey() const { return AltKeyForName(name); }  // with an Esc before it
+    KeyMeaning meaning;
   };
 
-  // A sequence by its key's name (KeyForName). One that clashes with a
-  // sequence already there (the same, a prefix of it, or it a prefix of
-  // this one) is left out, unless `replaces` and it is the same sequence.
-  void Add(const std::string& sequence, const std::string& name, bool replaces = false);
-  // The entries of the running terminal first, then FallbackSequences().
+  // The one rule of which sequence means what. The entry's sequences are
+  // taken in their order: of two alike the first stays, and one that is the
+  // start of one kept, or starts with one kept, is left out. The keypad's
+  // SS3 sequences mean its keys whatever the entry names them
+  // (KeypadKey). xterm's sequences (KeyForCsi, KeyForSs3) count only where
+  // none of the entry's starts with them (ByRule).
   static KeyTable Build(const std::vector<KeySequence>& fromEntry);
 
   enum class Match { kNone, kPartial, kFull };
   // Whether bytes[0, n) begin with a sequence of the table (kFull, `found`
   // set) or are the start of one (kPartial).
   Match Find(const char* bytes, size_t n, const Entry** found) const;
+  // What the whole control sequence or SS3 bytes[0, n) means by xterm's
+  // rule, where no sequence of the table starts with it.
+  std::optional<KeyMeaning> ByRule(const char* bytes, size_t n) const;
   size_t Size() const { return entries_.size(); }
 
  private:
   std::vector<Entry> entries_;  // sorted by sequence
 };
-
-// The key sequences the running terminal's entry names (curses set up),
-// each by the name KeyForName takes.
-std::vector<KeySequence> LoadKeySequences();
 
 class InputDecoder {
  public:
@@ -92,6 +90,7 @@ class InputDecoder {
  private:
   size_t Take(const char* p, size_t n, bool final, std::vector<InputEvent>& out) const;
   size_t TakeEscape(const char* p, size_t n, bool final, std::vector<InputEvent>& out) const;
+  size_t TakeAltSequence(const char* p, size_t n, bool final, std::vector<InputEvent>& out) const;
   void Run(bool final, std::vector<InputEvent>& out);
 
   const KeyTable* table_;

@@ -1,135 +1,146 @@
-// The key tables of the terminal console: key names and Esc-prefixed
-// characters to PC keystrokes. terminal_input.cpp finds them in the bytes;
-// which of these keystrokes a screen sees is decided later, by the key-code
-// table of tui/keyboard.
+// The key vocabulary of the terminal console: terminfo capabilities, xterm's
+// sequences and characters to PC keystrokes. terminal_input.cpp finds them
+// in the bytes.
 #include "platform/terminal/terminal_keys.h"
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
+#include "platform/terminal/terminal_sequences.h"
 #include "platform/text_screen.h"
 
 namespace oq::platform::terminal {
 
 namespace {
 
-// The grey keys in their four PC forms. Shift gives the plain scan code, as
-// on the PC keyboard; Ctrl and Alt give the enhanced keyboard's own codes,
-// most of which the key-code table then drops.
-struct NavKey {
-  const char* curses;   // unmodified, e.g. KEY_LEFT
-  const char* shifted;  // curses' own name of the shifted key
-  const char* ext;      // stem of the extended names: kLFT3 Alt, kLFT5 Ctrl...
+// The grey keys in their PC forms. Shift gives the plain scan code, as on
+// the PC keyboard; Ctrl and Alt give the enhanced keyboard's own codes, most
+// of which the key-code table then drops.
+enum Grey : uint8_t { kUp, kDown, kLeft, kRight, kHome, kEnd, kPageUp, kPageDown, kInsert, kDelete };
+constexpr struct {
+  const char* stem;  // of terminfo's names: kLFT Shift-Left, kLFT3 Alt-Left, kLFT5 Ctrl-Left...
   uint8_t plain, ctrl, alt;
-};
-constexpr NavKey kNavKeys[] = {
-    {"KEY_UP", "KEY_SR", "kUP", 72, 141, 152},
-    {"KEY_DOWN", "KEY_SF", "kDN", 80, 145, 160},
-    {"KEY_LEFT", "KEY_SLEFT", "kLFT", 75, 115, 155},
-    {"KEY_RIGHT", "KEY_SRIGHT", "kRIT", 77, 116, 157},
-    {"KEY_HOME", "KEY_SHOME", "kHOM", 71, 119, 151},
-    {"KEY_END", "KEY_SEND", "kEND", 79, 117, 159},
-    {"KEY_PPAGE", "KEY_SPREVIOUS", "kPRV", 73, 132, 153},
-    {"KEY_NPAGE", "KEY_SNEXT", "kNXT", 81, 118, 161},
-    {"KEY_IC", "KEY_SIC", "kIC", 82, 146, 162},
-    {"KEY_DC", "KEY_SDC", "kDC", 83, 147, 163},
+} kGrey[] = {
+    {"kUP", 72, 141, 152},  {"kDN", 80, 145, 160},  {"kLFT", 75, 115, 155}, {"kRIT", 77, 116, 157},
+    {"kHOM", 71, 119, 151}, {"kEND", 79, 117, 159}, {"kPRV", 73, 132, 153}, {"kNXT", 81, 118, 161},
+    {"kIC", 82, 146, 162},  {"kDC", 83, 147, 163},
 };
 
-// Other names for grey keys: the keypad's corners, and the vt220 pair that
-// some entries use for Home and End.
-struct Alias {
-  const char* name;
-  uint8_t scan;
-};
-constexpr Alias kAliases[] = {
-    {"KEY_A1", 71}, {"KEY_A3", 73}, {"KEY_C1", 79}, {"KEY_C3", 81}, {"KEY_FIND", 71}, {"KEY_SELECT", 79},
-};
-
-// The keypad in application mode, which keypad(TRUE) switches on: DEC's SS3
-// forms, giving what a PC keypad with Num Lock gives (its Enter is 13).
-struct KeypadKey {
-  char final;  // of \eO<final>
-  char ch;
-  const char* name;
-};
-constexpr KeypadKey kKeypad[] = {
-    {'M', 13, "KP_ENTER"}, {'j', '*', "KP_*"}, {'k', '+', "KP_+"}, {'l', ',', "KP_,"}, {'m', '-', "KP_-"},
-    {'n', '.', "KP_."},    {'o', '/', "KP_/"}, {'p', '0', "KP_0"}, {'q', '1', "KP_1"}, {'r', '2', "KP_2"},
-    {'s', '3', "KP_3"},    {'t', '4', "KP_4"}, {'u', '5', "KP_5"}, {'v', '6', "KP_6"}, {'w', '7', "KP_7"},
-    {'x', '8', "KP_8"},    {'y', '9', "KP_9"}, {'X', '=', "KP_="},
-};
+// With xterm's modifier parameter: 1 + (Shift 1 | Alt 2 | Ctrl 4). Only the
+// unmodified key has an Alt form after an Esc.
+KeyMeaning GreyKey(Grey g, int modifier) {
+  KeyMeaning m;
+  switch (modifier) {
+    case 1:
+    case 2:
+      m.key = ExtendedKey(kGrey[g].plain);
+      break;
+    case 3:
+    case 4:
+      m.key = ExtendedKey(kGrey[g].alt);
+      break;
+    case 5:
+    case 6:
+      m.key = ExtendedKey(kGrey[g].ctrl);
+      break;
+    default:  // Ctrl-Alt: nothing on a PC
+      break;
+  }
+  if (modifier == 1) m.alt = ExtendedKey(kGrey[g].alt);
+  return m;
+}
 
 // Scan codes of F1..F12 in the PC's four groups (F11 and F12 came later and
 // were numbered apart).
 uint8_t FunctionScan(int n, int group) {
-  static constexpr uint8_t kFirst[4] = {59, 84, 94, 104};   // plain, Shift, Ctrl, Alt
+  static constexpr uint8_t kFirst[4] = {59, 84, 94, 104};  // plain, Shift, Ctrl, Alt
   static constexpr uint8_t kF11[4] = {133, 135, 137, 139};
   if (n <= 10) return static_cast<uint8_t>(kFirst[group] + n - 1);
   return static_cast<uint8_t>(kF11[group] + n - 11);
 }
 
-// curses numbers F1..F12 with Shift as F13..F24, Ctrl F25..F36, Ctrl-Shift
-// F37..F48, Alt F49..F60, Alt-Shift F61..F63. A PC has no Ctrl-Shift or
-// Alt-Shift function keys; Ctrl and Alt win there, as on its keyboard.
-std::optional<KeyStroke> FunctionKey(int fn) {
-  if (fn < 1 || fn > 63) return std::nullopt;
-  int n = (fn - 1) % 12 + 1;
-  static constexpr int kGroupOfBlock[6] = {0, 1, 2, 2, 3, 3};
-  return ExtendedKey(FunctionScan(n, kGroupOfBlock[(fn - 1) / 12]));
+// Fn with xterm's modifier, where terminfo has a name for it (kf1 to kf63):
+// Ctrl-Alt has none, and Alt-Shift ends at F3.
+std::optional<KeyMeaning> FunctionKey(int n, int modifier) {
+  // The PC's group (plain, Shift, Ctrl, Alt) of each modifier.
+  static constexpr int kGroup[9] = {-1, 0, 1, 3, 3, 2, 2, -1, -1};
+  if (modifier < 1 || modifier > 8 || kGroup[modifier] < 0 || (modifier == 4 && n > 3)) return std::nullopt;
+  KeyMeaning m;
+  m.key = ExtendedKey(FunctionScan(n, kGroup[modifier]));
+  if (modifier == 1) m.alt = ExtendedKey(FunctionScan(n, 3));
+  return m;
 }
 
-// "KEY_F(12)" -> 12, anything else -> 0.
-int FunctionNumber(const std::string& name) {
-  if (name.size() < 8 || name.compare(0, 6, "KEY_F(") != 0 || name.back() != ')') return 0;
-  int n = 0;
-  for (size_t i = 6; i + 1 < name.size(); ++i) {
-    if (name[i] < '0' || name[i] > '9' || n > 99) return 0;
-    n = n * 10 + (name[i] - '0');
+// Keys that only ever come plain: another name for a grey key, and the like.
+KeyMeaning Only(KeyStroke key) { return KeyMeaning{key, std::nullopt}; }
+
+std::vector<KeyCapability> BuildCapabilities() {
+  std::vector<KeyCapability> caps;
+  caps.reserve(160);
+  auto add = [&caps](const char* name, KeyMeaning meaning) {
+    KeyCapability c{};
+    std::snprintf(c.name, sizeof c.name, "%s", name);
+    c.meaning = meaning;
+    caps.push_back(c);
+  };
+  static constexpr struct {
+    const char* plain;
+    const char* shifted;
+  } kGreyNames[] = {
+      {"kcuu1", "kri"}, {"kcud1", "kind"}, {"kcub1", "kLFT"}, {"kcuf1", "kRIT"}, {"khome", "kHOM"},
+      {"kend", "kEND"}, {"kpp", "kPRV"},   {"knp", "kNXT"},   {"kich1", "kIC"},  {"kdch1", "kDC"},
+  };
+  for (int g = 0; g < 10; ++g) add(kGreyNames[g].plain, GreyKey(static_cast<Grey>(g), 1));
+  for (int g = 0; g < 10; ++g) add(kGreyNames[g].shifted, GreyKey(static_cast<Grey>(g), 2));
+  // The keypad's corners and centre, and the vt220 pair that some entries
+  // use for Home and End.
+  add("ka1", Only(ExtendedKey(71)));
+  add("ka3", Only(ExtendedKey(73)));
+  add("kb2", KeyMeaning{});
+  add("kc1", Only(ExtendedKey(79)));
+  add("kc3", Only(ExtendedKey(81)));
+  add("kfnd", Only(ExtendedKey(71)));
+  add("kslt", Only(ExtendedKey(79)));
+  add("kcbt", Only(ExtendedKey(15)));  // Shift-Tab
+  add("kbs", Only(CharKey(8)));
+  add("kent", Only(CharKey(13)));  // the keypad's Enter
+  static constexpr int kModifierOfBlock[6] = {1, 2, 5, 6, 3, 4};
+  for (int fn = 1; fn <= 63; ++fn) {
+    char name[6];
+    std::snprintf(name, sizeof name, "kf%d", fn);
+    add(name, *FunctionKey((fn - 1) % 12 + 1, kModifierOfBlock[(fn - 1) / 12]));
   }
-  return n;
+  // The other modified grey keys exist only as extended names: kUP is
+  // Shift-Up, kLFT5 Ctrl-Left.
+  add("kUP", GreyKey(kUp, 2));
+  add("kDN", GreyKey(kDown, 2));
+  for (int g = 0; g < 10; ++g) {
+    for (int modifier = 3; modifier <= 8; ++modifier) {
+      char name[6];
+      std::snprintf(name, sizeof name, "%s%d", kGrey[g].stem, modifier);
+      add(name, GreyKey(static_cast<Grey>(g), modifier));
+    }
+  }
+  return caps;
 }
 
-const NavKey* FindNavKey(const std::string& name, int* modifier) {
-  for (const NavKey& k : kNavKeys) {
-    if (name == k.curses) {
-      *modifier = 1;
-      return &k;
-    }
-    if (name == k.shifted) {
-      *modifier = 2;
-      return &k;
-    }
-    size_t stem = std::strlen(k.ext);
-    if (name.compare(0, stem, k.ext) != 0) continue;
-    if (name.size() == stem) {  // the bare extended name is the shifted key
-      *modifier = 2;
-      return &k;
-    }
-    if (name.size() == stem + 1 && name[stem] >= '2' && name[stem] <= '8') {
-      *modifier = name[stem] - '0';
-      return &k;
-    }
-  }
-  return nullptr;
-}
+// The grey keys that the editing block's \e[<n>~ numbers.
+constexpr Grey kTildeGrey[8] = {kHome, kInsert, kDelete, kEnd, kPageUp, kPageDown, kHome, kEnd};
+// F5..F12 as \e[<n>~ (16 and 22 were left out when they were numbered).
+constexpr int kTildeFunction[8] = {15, 17, 18, 19, 20, 21, 23, 24};
 
-// xterm's modifier parameter: 1 + (Shift 1 | Alt 2 | Ctrl 4).
-std::optional<KeyStroke> NavKeyWith(const NavKey& k, int modifier) {
-  switch (modifier) {
-    case 1:
-    case 2:
-      return ExtendedKey(k.plain);
-    case 3:
-    case 4:
-      return ExtendedKey(k.alt);
-    case 5:
-    case 6:
-      return ExtendedKey(k.ctrl);
-    default:  // Ctrl-Alt: nothing on a PC
-      return std::nullopt;
-  }
+// The grey key or function key of a final byte, \e[A or \eOP.
+std::optional<KeyMeaning> LetterKey(char final, int modifier, bool ss3) {
+  static constexpr char kGreyFinals[] = "ABCDHF";
+  static constexpr Grey kGreyOfFinal[] = {kUp, kDown, kRight, kLeft, kHome, kEnd};
+  if (const char* at = std::strchr(kGreyFinals, final); at && final)
+    return GreyKey(kGreyOfFinal[at - kGreyFinals], modifier);
+  // Unmodified, F1 to F4 come as SS3 only.
+  if (final >= 'P' && final <= 'S' && (ss3 || modifier > 1)) return FunctionKey(final - 'P' + 1, modifier);
+  return std::nullopt;
 }
 
 // The character each Alt-letter's scan code belongs to, by row of the keyboard.
@@ -155,108 +166,122 @@ std::optional<uint8_t> Cp437FromUnicode(char32_t ch) {
   return std::nullopt;
 }
 
-std::vector<KeySequence> BuildFallbacks() {
-  std::vector<KeySequence> seqs;
-  seqs.reserve(240);  // no copies left behind in the heap as it grows
-  auto add = [&](std::string s, std::string n) { seqs.push_back({std::move(s), std::move(n)}); };
-  auto fname = [](int n) { return "KEY_F(" + std::to_string(n) + ")"; };
-
-  // The cursor keys and Home/End in both of xterm's modes, and their
-  // modified forms \e[1;<m>X.
-  struct Letter {
-    char final;
-    const char* curses;
-    const char* ext;
-  };
-  constexpr Letter kLetters[] = {
-      {'A', "KEY_UP", "kUP"},    {'B', "KEY_DOWN", "kDN"}, {'C', "KEY_RIGHT", "kRIT"},
-      {'D', "KEY_LEFT", "kLFT"}, {'H', "KEY_HOME", "kHOM"}, {'F', "KEY_END", "kEND"},
-  };
-  for (const Letter& l : kLetters) {
-    add(std::string("\033[") + l.final, l.curses);
-    add(std::string("\033O") + l.final, l.curses);
-    for (int m = 2; m <= 8; ++m) add("\033[1;" + std::to_string(m) + l.final, l.ext + std::to_string(m));
-  }
-  // The editing block as \e[<n>~ and \e[<n>;<m>~ (7 and 8 are rxvt's Home and End).
-  struct Tilde {
-    int number;
-    const char* curses;
-    const char* ext;
-  };
-  constexpr Tilde kTildes[] = {
-      {1, "KEY_HOME", "kHOM"}, {2, "KEY_IC", "kIC"},     {3, "KEY_DC", "kDC"},     {4, "KEY_END", "kEND"},
-      {5, "KEY_PPAGE", "kPRV"}, {6, "KEY_NPAGE", "kNXT"}, {7, "KEY_HOME", "kHOM"}, {8, "KEY_END", "kEND"},
-  };
-  for (const Tilde& t : kTildes) {
-    std::string n = std::to_string(t.number);
-    add("\033[" + n + "~", t.curses);
-    for (int m = 2; m <= 8; ++m) add("\033[" + n + ";" + std::to_string(m) + "~", t.ext + std::to_string(m));
-  }
-  // Function keys. The modifier picks curses' block of twelve.
-  auto block = [](int m) {
-    switch (m) {
-      case 2: return 12;  // Shift
-      case 5: return 24;  // Ctrl
-      case 6: return 36;  // Ctrl-Shift
-      case 3: return 48;  // Alt
-      case 4: return 60;  // Alt-Shift
-      default: return -1;
-    }
-  };
-  const char kSs3Finals[] = "PQRS";
-  for (int i = 0; i < 4; ++i) {
-    add(std::string("\033O") + kSs3Finals[i], fname(i + 1));
-    add("\033[" + std::to_string(11 + i) + "~", fname(i + 1));
-    for (int m = 2; m <= 6; ++m)
-      if (block(m) + i + 1 <= 63) add("\033[1;" + std::to_string(m) + kSs3Finals[i], fname(block(m) + i + 1));
-  }
-  constexpr int kTildeF[] = {15, 17, 18, 19, 20, 21, 23, 24};  // F5..F12
-  for (int i = 0; i < 8; ++i) {
-    std::string n = std::to_string(kTildeF[i]);
-    add("\033[" + n + "~", fname(i + 5));
-    for (int m = 2; m <= 6; ++m)
-      if (block(m) + i + 5 <= 63) add("\033[" + n + ";" + std::to_string(m) + "~", fname(block(m) + i + 5));
-  }
-  add("\033[Z", "KEY_BTAB");
-  for (const KeypadKey& k : kKeypad) seqs.push_back({std::string("\033O") + k.final, k.name, true});
-  return seqs;
-}
-
 }  // namespace
 
-std::optional<KeyStroke> KeyForName(const std::string& name) {
-  if (int fn = FunctionNumber(name)) return FunctionKey(fn);
+const std::vector<KeyCapability>& KeyCapabilities() {
+  static const std::vector<KeyCapability> caps = BuildCapabilities();
+  return caps;
+}
+
+std::optional<KeyMeaning> KeyForCapability(std::string_view name) {
+  for (const KeyCapability& c : KeyCapabilities())
+    if (name == c.name) return c.meaning;
+  return std::nullopt;
+}
+
+std::vector<KeySequence> EntryKeys(const std::function<std::string(const char*)>& lookup) {
+  std::vector<KeySequence> keys;
+  keys.reserve(160);
+  for (const KeyCapability& c : KeyCapabilities()) {
+    std::string s = lookup(c.name);
+    if (!s.empty()) keys.push_back({std::move(s), c.meaning});
+  }
+  return keys;
+}
+
+std::optional<KeyMeaning> KeyForCsi(std::string_view parameters, char final) {
+  int numbers[2] = {0, 0};
+  int count = 0;
+  bool plain = true;
+  int total = EachNumber(parameters, [&](std::string_view digits) {
+    // No key's number has more than two digits or a leading zero.
+    if (count == 2 || digits.size() > 2 || (digits.size() == 2 && digits[0] == '0')) {
+      plain = false;
+      return;
+    }
+    numbers[count++] = digits.size() == 1 ? digits[0] - '0' : (digits[0] - '0') * 10 + (digits[1] - '0');
+  });
+  if (total < 0 || !plain) return std::nullopt;
   int modifier = 1;
-  if (const NavKey* k = FindNavKey(name, &modifier)) return NavKeyWith(*k, modifier);
-  for (const Alias& a : kAliases)
-    if (name == a.name) return ExtendedKey(a.scan);
-  for (const KeypadKey& k : kKeypad)
-    if (name == k.name) return CharKey(static_cast<uint8_t>(k.ch));
-  if (name == "KEY_BTAB") return ExtendedKey(15);
-  if (name == "KEY_BACKSPACE") return CharKey(8);
-  if (name == "KEY_ENTER") return CharKey(13);
+  if (count == 2) {
+    modifier = numbers[1];
+    if (modifier < 2 || modifier > 8) return std::nullopt;
+  }
+  if (final == '~') {
+    if (count == 0) return std::nullopt;
+    int n = numbers[0];
+    if (n >= 1 && n <= 8) return GreyKey(kTildeGrey[n - 1], modifier);
+    // F1 to F4 this way come unmodified only: a terminal that sends them
+    // modified does so as \e[1;2P.
+    if (n >= 11 && n <= 14) return count == 1 ? FunctionKey(n - 10, 1) : std::nullopt;
+    for (int i = 0; i < 8; ++i)
+      if (n == kTildeFunction[i]) return FunctionKey(i + 5, modifier);
+    return std::nullopt;
+  }
+  // A letter comes alone, or modified after a 1: \e[A, \e[1;5A.
+  if (count == 1 || (count == 2 && numbers[0] != 1)) return std::nullopt;
+  if (final == 'Z') return count == 0 ? std::optional<KeyMeaning>(Only(ExtendedKey(15))) : std::nullopt;
+  return LetterKey(final, modifier, false);
+}
+
+// Each way the parameters may go on is tried against KeyForCsi itself, so
+// that the two cannot disagree: more digits, or a ';' and a modifier.
+bool MayBecomeXtermKey(std::string_view start) {
+  if (start.empty() || start[0] != kEsc) return false;
+  if (start.size() == 1) return true;
+  if (start[1] == 'O') return start.size() == 2;
+  if (start[1] != '[') return false;
+  auto anyFinal = [](const std::string& parameters) {
+    for (char f : std::string_view("ABCDFHPQRSZ~"))
+      if (KeyForCsi(parameters, f)) return true;
+    return false;
+  };
+  std::string body(start.substr(2));
+  size_t semi = body.find(';');
+  if (semi == std::string::npos) {
+    if (body.size() > 2) return false;
+    if (body.empty() || anyFinal(body)) return true;
+    for (char d = '0'; d <= '9'; ++d)
+      if (anyFinal(body + d)) return true;
+    for (char m = '2'; m <= '8'; ++m)
+      if (anyFinal(body + ';' + m)) return true;
+    return false;
+  }
+  std::string modifier = body.substr(semi + 1);
+  if (modifier.size() > 1) return false;
+  if (modifier.size() == 1) return anyFinal(body);
+  for (char m = '2'; m <= '8'; ++m)
+    if (anyFinal(body + m)) return true;
+  return false;
+}
+
+std::optional<KeyMeaning> KeyForSs3(char final) {
+  if (auto k = KeypadKey(final)) return k;
+  return LetterKey(final, 1, true);
+}
+
+std::optional<KeyMeaning> KeypadKey(char final) {
+  static constexpr struct {
+    char final, ch;
+  } kKeypad[] = {
+      {'M', 13},  {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'}, {'o', '/'}, {'p', '0'}, {'q', '1'},
+      {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'}, {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'}, {'X', '='},
+  };
+  for (const auto& k : kKeypad)
+    if (k.final == final) return Only(CharKey(static_cast<uint8_t>(k.ch)));
   return std::nullopt;
 }
 
 std::optional<KeyStroke> KeyForChar(char32_t ch) {
   // Terminals send DEL for Backspace; where they do, ^H is what Ctrl-Backspace
   // (and Ctrl-H) sends, and the PC gives 127 for Ctrl-Backspace. Where the
-  // terminal's Backspace is ^H, its entry names it (kbs, KEY_BACKSPACE) and
-  // a bare ^H never reaches us.
+  // terminal's Backspace is ^H, its entry names it (kbs) and a bare ^H never
+  // reaches us.
   if (ch == 127) return CharKey(8);
   if (ch == 8) return CharKey(127);
   if (ch == 0) return ExtendedKey(3);  // Ctrl-@, the PC's Ctrl-2
   if (ch < 128) return CharKey(static_cast<uint8_t>(ch));
   if (auto b = Cp437FromUnicode(ch)) return CharKey(*b);
-  return std::nullopt;
-}
-
-std::optional<KeyStroke> AltKeyForName(const std::string& name) {
-  int fn = FunctionNumber(name);
-  if (fn >= 1 && fn <= 12) return ExtendedKey(FunctionScan(fn, 3));
-  int modifier = 1;
-  const NavKey* k = FindNavKey(name, &modifier);
-  if (k && modifier == 1) return ExtendedKey(k->alt);
   return std::nullopt;
 }
 
@@ -273,7 +298,5 @@ std::optional<KeyStroke> AltKeyForChar(char32_t ch) {
   if (ch == '\\') return ExtendedKey(43);
   return std::nullopt;
 }
-
-std::vector<KeySequence> FallbackSequences() { return BuildFallbacks(); }
 
 }  // namespace oq::platform::terminal

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/terminal/terminal_sequences.h"
+
 namespace oq::platform::terminal {
 
 namespace {
@@ -15,16 +17,6 @@ using Param = OutputCaps::Param;
 // DECSCUSR looks for the PC's shapes: its normal cursor is a blinking
 // underline; there is no half block, so that one blinks as a block too.
 int DecscusrFor(CursorShape shape) { return shape == CursorShape::Normal ? 3 : 1; }
-
-// The parameters of a plain ECMA-48 SGR ("\e[1;31m" gives "1;31"), or ""
-// when the string is anything else.
-std::string SgrParams(const std::string& s) {
-  if (s.size() < 4 || s[0] != '\033' || s[1] != '[' || s.back() != 'm') return {};
-  std::string inner = s.substr(2, s.size() - 3);
-  for (char c : inner)
-    if (!(c >= '0' && c <= '9') && c != ';') return {};
-  return inner;
-}
 
 // A string sent n times in a row, while that is shorter than `limit`.
 bool Repeated(const std::string& s, int n, size_t limit, std::string* out) {
@@ -39,123 +31,6 @@ void Shortest(std::string candidate, std::string* best) {
 }
 
 }  // namespace
-
-std::string WithoutPadding(const std::string& s) {
-  std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '$' && i + 1 < s.size() && s[i + 1] == '<') {
-      size_t end = s.find('>', i + 2);
-      if (end != std::string::npos) {
-        i = end;
-        continue;
-      }
-    }
-    out += s[i];
-  }
-  return out;
-}
-
-namespace {
-
-// One escape sequence or one other byte at s[i]: its length.
-size_t TokenLength(const std::string& s, size_t i) {
-  if (s[i] != '\033' || i + 1 >= s.size()) return 1;
-  size_t j = i + 1;
-  if (s[j] == '[') {
-    for (++j; j < s.size() && !(s[j] >= 0x40 && s[j] <= 0x7E); ++j) {
-    }
-    return std::min(j + 1, s.size()) - i;
-  }
-  while (j < s.size() && s[j] >= 0x20 && s[j] <= 0x2F) ++j;  // \e(B and the like
-  return std::min(j + 1, s.size()) - i;
-}
-
-// A DEC private mode setting, \e[?n;...h or l: its final and its numbers.
-bool DecMode(const std::string& token, char* final, std::vector<std::string>* numbers) {
-  if (token.size() < 5 || token.compare(0, 3, "\033[?") != 0) return false;
-  *final = token.back();
-  if (*final != 'h' && *final != 'l') return false;
-  numbers->clear();
-  std::string number;
-  for (size_t i = 3; i + 1 < token.size(); ++i) {
-    char c = token[i];
-    if (c == ';') {
-      if (number.empty()) return false;
-      numbers->push_back(number);
-      number.clear();
-    } else if (c >= '0' && c <= '9') {
-      number += c;
-    } else {
-      return false;
-    }
-  }
-  if (number.empty()) return false;
-  numbers->push_back(number);
-  return true;
-}
-
-// Another setting that no DEC private mode depends on: the keypad's modes,
-// or an ANSI mode (\e[4l, \e[34h).
-bool OtherMode(const std::string& token) {
-  if (token == "\033=" || token == "\033>") return true;
-  if (token.size() < 4 || token[1] != '[' || (token.back() != 'h' && token.back() != 'l')) return false;
-  return token.find_first_not_of("0123456789;", 2) == token.size() - 1;
-}
-
-}  // namespace
-
-std::string MergeModes(const std::string& bytes) {
-  std::string out, others, merged;
-  char mergedFinal = 0;
-  std::vector<std::string> numbers, seen;
-  auto flushMerged = [&] {
-    if (mergedFinal) out += "\033[?" + merged + mergedFinal;
-    mergedFinal = 0;
-    merged.clear();
-    seen.clear();
-  };
-  auto endStretch = [&] {
-    flushMerged();
-    out += others;
-    others.clear();
-  };
-  for (size_t i = 0; i < bytes.size();) {
-    size_t n = TokenLength(bytes, i);
-    std::string token = bytes.substr(i, n);
-    i += n;
-    char final = 0;
-    if (DecMode(token, &final, &numbers)) {
-      if (final != mergedFinal) flushMerged();
-      mergedFinal = final;
-      for (const std::string& number : numbers) {
-        if (std::find(seen.begin(), seen.end(), number) != seen.end()) continue;
-        seen.push_back(number);
-        merged += (merged.empty() ? "" : ";") + number;
-      }
-    } else if (OtherMode(token)) {
-      others += token;
-    } else {
-      endStretch();
-      out += token;
-    }
-  }
-  endStretch();
-  return out;
-}
-
-std::string WithoutTitleStack(const std::string& bytes) {
-  std::string out;
-  for (size_t i = 0; i < bytes.size();) {
-    size_t n = TokenLength(bytes, i);
-    std::string token = bytes.substr(i, n);
-    i += n;
-    bool title = token.size() >= 6 && token.back() == 't' &&
-                 (token.compare(0, 5, "\033[22;") == 0 || token.compare(0, 5, "\033[23;") == 0 ||
-                  token == "\033[22t" || token == "\033[23t");
-    if (!title) out += token;
-  }
-  return out;
-}
 
 std::string PlainPenBytes(const OutputCaps& caps) {
   if (caps.rmacs.empty() || caps.sgr0.find(caps.rmacs) != std::string::npos) return caps.sgr0;
@@ -174,7 +49,7 @@ ScreenPainter::ScreenPainter(OutputCaps caps, ColourMode mode, bool utf8)
     moveForms_[static_cast<size_t>(p)] = FindNumberForm(p);
   // One SGR for every change is only sure to mean the same as the entry's
   // own strings when each of them is such an SGR.
-  auto plain = [](const std::string& s) { return s.empty() || !SgrParams(s).empty(); };
+  auto plain = [](const std::string& s) { return s.empty() || !SgrParameters(s).empty(); };
   sgrMerges_ = plain(caps_.bold) && plain(caps_.blink) && plain(caps_.reverse);
   if (mode_ != ColourMode::kNone) {
     int colours = mode_ == ColourMode::kFull ? 16 : 8;
@@ -391,7 +266,7 @@ std::string ScreenPainter::PenBytes(const PenState& now, const Pen& to) const {
       for (const std::string* part : parts) {
         if (part->empty()) continue;
         if (!params.empty()) params += ';';
-        params += SgrParams(*part);
+        params += SgrParameters(*part);
       }
       if (!params.empty()) out = params == "0" ? "\033[m" : "\033[" + params + "m";
     } else {
@@ -569,7 +444,7 @@ std::string ScreenPainter::CursorBackBytes(const std::string& resetShape) {
     // mode set again; cnorm may undo more than was ever done.
     std::vector<std::string> numbers;
     char final = 0;
-    bool oneMode = DecMode(caps_.civis, &final, &numbers) && final == 'l' && numbers.size() == 1;
+    bool oneMode = DecModeSetting(caps_.civis, &final, &numbers) && final == 'l' && numbers.size() == 1;
     out += oneMode && !veryVisibleSent_ ? "\033[?" + numbers[0] + "h" : caps_.cnorm;
   }
   if (shapeSent_) out += resetShape;

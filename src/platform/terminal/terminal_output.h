@@ -1,9 +1,9 @@
 // The bytes that bring a terminal from what it shows to the text screen:
 // ScreenPainter keeps a copy of every cell as the terminal has it and sends
 // only the cells whose look differs, with the cheapest cursor movement the
-// terminal's entry offers and one SGR wherever the colours change. Curses-
-// free: the entry's strings come from terminal_terminfo.cpp, cell looks from
-// terminal_style.h, and terminal_console.cpp writes the bytes.
+// terminal's entry offers and one SGR wherever the colours change. The
+// entry's strings come from terminal_terminfo.h, cell looks from
+// terminal_style.h, and the console writes the bytes.
 #pragma once
 
 #include <array>
@@ -42,25 +42,6 @@ struct OutputCaps {
   enum class Param { kCup, kHpa, kVpa, kCuf, kCub, kCuu, kCud, kSetaf, kSetab, kSs };
   std::function<std::string(Param, int, int)> format;
 };
-
-// Takes the delay padding ($<5>, $<2*/>) out of a terminfo string.
-std::string WithoutPadding(const std::string& s);
-
-// The same bytes with each stretch of DEC private mode settings in a row
-// (\e[?1000l\e[?1003l) sent as one sequence (\e[?1000;1003l). Other mode
-// settings among them (the keypad's \e= and \e>, ANSI modes) go after the
-// stretch; anything else ends it, and the order of every setting of one
-// kind is kept.
-std::string MergeModes(const std::string& bytes);
-
-// The same bytes without xterm's saving and restoring of the window title
-// (\e[22;0;0t, \e[23;0;0t), which some entries put in smcup and rmcup: the
-// program never sets a title, so there is nothing to put back.
-std::string WithoutTitleStack(const std::string& bytes);
-
-// The output capabilities of the terminal curses is running on (term
-// nullptr), or of a named entry; false when there is no such entry.
-bool LoadOutputCaps(const char* term, OutputCaps* caps);
 
 // Plain attributes in the normal character set, whatever was sent before:
 // sgr0, and rmacs after it where sgr0 leaves the character set alone (st's

@@ -1,7 +1,9 @@
 // Handlers record and wake; only the fatal one acts, using nothing but
-// async-signal-safe calls.
+// async-signal-safe calls. What they record is in lock-free atomics, which a
+// handler may touch and the console take in one step.
 #include "platform/terminal/terminal_signals.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -13,15 +15,21 @@ namespace oq::platform::terminal {
 
 namespace {
 
-volatile sig_atomic_t g_quit = 0;
-volatile sig_atomic_t g_stop = 0;
-volatile sig_atomic_t g_cont = 0;
+static_assert(std::atomic<int>::is_always_lock_free, "a handler may only touch lock-free atomics");
+static_assert(std::atomic<size_t>::is_always_lock_free, "a handler may only touch lock-free atomics");
+
+std::atomic<int> g_quit{0};
+std::atomic<int> g_stop{0};
+std::atomic<int> g_cont{0};
+std::atomic<int> g_resized{0};
 int g_pipe[2] = {-1, -1};
 
 termios g_savedModes;
 bool g_haveSavedModes = false;
+// The bytes are written while the length is 0 and published with it; the
+// handler runs on this same thread, so a signal fence orders the two.
 char g_reset[256];
-volatile sig_atomic_t g_resetLength = 0;
+std::atomic<size_t> g_resetLength{0};
 
 // Every signal whose default would end the program: it ends in order
 // instead, through TerminalQuit, with the terminal given back. The real-time
@@ -43,8 +51,6 @@ constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSY
 constexpr int kMaxSignal = 65;
 struct sigaction g_previous[kMaxSignal];
 bool g_installed[kMaxSignal] = {};
-struct sigaction g_curseWinch;
-bool g_winchChained = false;
 
 void Wake() {
   int saved = errno;
@@ -59,15 +65,18 @@ void Wake() {
 // One write() of the reset string and the saved line modes: all a handler
 // may do for the terminal.
 void ResetTerminalNow() {
-  if (g_resetLength > 0) {
-    ssize_t r = write(STDOUT_FILENO, g_reset, static_cast<size_t>(g_resetLength));
+  size_t n = g_resetLength.load(std::memory_order_relaxed);
+  std::atomic_signal_fence(std::memory_order_acquire);
+  if (n > 0) {
+    ssize_t r = write(STDOUT_FILENO, g_reset, n);
     (void)r;
   }
   if (g_haveSavedModes) tcsetattr(STDIN_FILENO, TCSANOW, &g_savedModes);
 }
 
 void OnQuit(int sig) {
-  if (g_quit != 0) {
+  int unheeded = 0;
+  if (!g_quit.compare_exchange_strong(unheeded, sig)) {
     // The first one has not been heeded: the program is not coming back to
     // a wait. This one takes its course at once, after the reset.
     int saved = errno;
@@ -77,24 +86,18 @@ void OnQuit(int sig) {
     errno = saved;
     return;
   }
-  g_quit = sig;
   Wake();
 }
 void OnStop(int) {
-  g_stop = 1;
+  g_stop.store(1);
   Wake();
 }
 void OnContinue(int) {
-  g_cont = 1;
+  g_cont.store(1);
   Wake();
 }
-
-void OnWinch(int sig, siginfo_t* info, void* context) {
-  if (g_curseWinch.sa_flags & SA_SIGINFO) {
-    if (g_curseWinch.sa_sigaction) g_curseWinch.sa_sigaction(sig, info, context);
-  } else if (g_curseWinch.sa_handler != SIG_DFL && g_curseWinch.sa_handler != SIG_IGN) {
-    g_curseWinch.sa_handler(sig);
-  }
+void OnResize(int) {
+  g_resized.store(1);
   Wake();
 }
 
@@ -107,10 +110,11 @@ void OnFatal(int sig, siginfo_t* info, void*) {
   if (!info || info->si_code <= 0) raise(sig);
 }
 
-void Install(int sig, void (*handler)(int), void (*action)(int, siginfo_t*, void*)) {
+// keepIgnored: a signal the parent set to be ignored stays so.
+void Install(int sig, void (*handler)(int), void (*action)(int, siginfo_t*, void*), bool keepIgnored = true) {
   struct sigaction old;
   if (sigaction(sig, nullptr, &old) != 0) return;
-  if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) return;
+  if (keepIgnored && !(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) return;
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sigemptyset(&sa.sa_mask);
@@ -134,36 +138,27 @@ void InstallSignalHandlers() {
     }
   }
   g_haveSavedModes = tcgetattr(STDIN_FILENO, &g_savedModes) == 0;
-  g_quit = g_stop = g_cont = 0;
+  for (std::atomic<int>* flag : {&g_quit, &g_stop, &g_cont, &g_resized}) flag->store(0);
   for (int sig : kQuitSignals) Install(sig, OnQuit, nullptr);
   for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < kMaxSignal; ++sig) Install(sig, OnQuit, nullptr);
   Install(SIGTSTP, OnStop, nullptr);
   Install(SIGCONT, OnContinue, nullptr);
+  // A resize also wakes the wait, which then asks the terminal its size.
+  Install(SIGWINCH, OnResize, nullptr, false);
   for (int sig : kFatalSignals) Install(sig, nullptr, OnFatal);
 }
 
-void ChainWinchHandler() {
-  struct sigaction sa;
-  std::memset(&sa, 0, sizeof sa);
-  sigemptyset(&sa.sa_mask);
-  sa.sa_sigaction = OnWinch;
-  sa.sa_flags = SA_SIGINFO;
-  if (sigaction(SIGWINCH, &sa, &g_curseWinch) == 0) g_winchChained = true;
-}
-
 void SetFatalResetBytes(const std::string& bytes) {
-  g_resetLength = 0;
+  g_resetLength.store(0, std::memory_order_relaxed);
+  std::atomic_signal_fence(std::memory_order_seq_cst);  // no handler reads the bytes as they change
   size_t n = bytes.size() < sizeof g_reset ? bytes.size() : sizeof g_reset - 1;
   std::memcpy(g_reset, bytes.data(), n);
-  g_resetLength = static_cast<sig_atomic_t>(n);
+  std::atomic_signal_fence(std::memory_order_release);  // the bytes are in place before the length says so
+  g_resetLength.store(n, std::memory_order_relaxed);
 }
 
 void RemoveSignalHandlers() {
-  g_resetLength = 0;
-  if (g_winchChained) {
-    sigaction(SIGWINCH, &g_curseWinch, nullptr);
-    g_winchChained = false;
-  }
+  SetFatalResetBytes("");
   for (int sig = 1; sig < kMaxSignal; ++sig)
     if (g_installed[sig]) {
       sigaction(sig, &g_previous[sig], nullptr);
@@ -183,23 +178,10 @@ void DrainWake() {
   }
 }
 
-int TakeQuitSignal() {
-  int sig = g_quit;
-  g_quit = 0;
-  return sig;
-}
-
-bool TakeStopRequest() {
-  bool stop = g_stop != 0;
-  g_stop = 0;
-  return stop;
-}
-
-bool TakeContinued() {
-  bool cont = g_cont != 0;
-  g_cont = 0;
-  return cont;
-}
+int TakeQuitSignal() { return g_quit.exchange(0); }
+bool TakeStopRequest() { return g_stop.exchange(0) != 0; }
+bool TakeContinued() { return g_cont.exchange(0) != 0; }
+bool TakeResized() { return g_resized.exchange(0) != 0; }
 
 void StopProcess() {
   struct sigaction dfl, ours;

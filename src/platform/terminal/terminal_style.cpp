@@ -8,7 +8,8 @@ namespace oq::platform::terminal {
 
 namespace {
 
-constexpr int kPcToCurses[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+// ANSI orders the colours red 1 and blue 4, the PC the other way round.
+constexpr int kPcToSetaf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
 
@@ -19,8 +20,8 @@ ColourMode ChooseColourMode(bool hasColours, int colours, int pairs) {
   return ColourMode::kNone;
 }
 
-int CursesColour(int pcColour, ColourMode mode) {
-  int c = kPcToCurses[pcColour & 7];
+int SetafColour(int pcColour, ColourMode mode) {
+  int c = kPcToSetaf[pcColour & 7];
   if (mode == ColourMode::kFull) c += pcColour & 8;
   return c;
 }
@@ -35,8 +36,8 @@ Pen PenForAttr(uint8_t attr, ColourMode mode) {
     p.reverse = bg != 0;
     return p;
   }
-  p.fg = static_cast<int8_t>(CursesColour(fg, mode));
-  p.bg = static_cast<int8_t>(CursesColour(bg, mode));
+  p.fg = static_cast<int8_t>(SetafColour(fg, mode));
+  p.bg = static_cast<int8_t>(SetafColour(bg, mode));
   p.bold = mode == ColourMode::kEight && (fg & 8) != 0;
   return p;
 }

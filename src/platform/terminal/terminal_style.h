@@ -1,7 +1,7 @@
 // How a screen cell looks on a terminal: the colours and attributes of a
 // PC attribute byte for the terminal's colour depth, and a stand-in glyph for
-// each CP437 code when the locale cannot show Unicode. Curses-free: the
-// painter (terminal_output.h) turns these into bytes.
+// each CP437 code when the locale cannot show Unicode. The painter
+// (terminal_output.h) turns these into bytes.
 #pragma once
 
 #include <cstdint>
@@ -16,11 +16,12 @@ namespace oq::platform::terminal {
 enum class ColourMode { kNone, kEight, kFull };
 ColourMode ChooseColourMode(bool hasColours, int colours, int pairs);
 
-// curses numbers red 1 and blue 4, the PC the other way round.
-int CursesColour(int pcColour, ColourMode mode);
+// The number setaf and setab take for a PC colour (ANSI's order: red 1 and
+// blue 4, the PC the other way round); bright ones only in kFull.
+int SetafColour(int pcColour, ColourMode mode);
 
-// How a cell is drawn: its attributes, and its colours in curses numbers,
-// -1 for the terminal's own.
+// How a cell is drawn: its attributes, and its colours as setaf and setab
+// numbers, -1 for the terminal's own.
 struct Pen {
   int8_t fg = -1, bg = -1;
   bool bold = false, blink = false, reverse = false;

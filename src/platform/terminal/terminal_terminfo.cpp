@@ -1,12 +1,9 @@
-// Reads what a terminal entry offers out of terminfo: its output strings for
-// the screen painter (terminal_output.h) and the sequences of its keys for
-// the input decoder (terminal_input.h). The one other place here that asks
-// terminfo anything is terminal_console.cpp, for cursor resets.
-#include "platform/terminal/terminal_input.h"
-#include "platform/terminal/terminal_output.h"
+// What a terminal entry offers, read out of terminfo.
+#include "platform/terminal/terminal_terminfo.h"
+
+#include "platform/terminal/terminal_sequences.h"
 
 // After our own headers: term.h defines names such as "buttons" as macros.
-#include <curses.h>
 #include <fcntl.h>
 #include <term.h>
 #include <unistd.h>
@@ -19,18 +16,8 @@ namespace oq::platform::terminal {
 
 namespace {
 
-std::string Str(const char* name) {
-  const char* s = tigetstr(name);
-  if (!s || s == reinterpret_cast<const char*>(-1)) return {};
-  return WithoutPadding(s);
-}
-
-// The raw string, padding and all: tiparm must see it whole.
-std::string Raw(const char* name) {
-  const char* s = tigetstr(name);
-  if (!s || s == reinterpret_cast<const char*>(-1)) return {};
-  return s;
-}
+// The string without its padding, for bytes that are sent as they are.
+std::string Str(const char* name) { return WithoutPadding(EntryString(name)); }
 
 void ReadCaps(OutputCaps* caps) {
   caps->clear = Str("clear");
@@ -63,7 +50,7 @@ void ReadCaps(OutputCaps* caps) {
   // Mouse reports only where the entry says the terminal sends them; XM
   // (an ncurses extension) names the modes where they are not X10's alone.
   if (!Str("kmous").empty()) {
-    std::string xm = Raw("XM");
+    std::string xm = EntryString("XM");
     auto mode = [&xm](int on) -> std::string {
       const char* s = xm.empty() ? nullptr : tiparm(xm.c_str(), on);
       return s ? WithoutPadding(s) : std::string(on ? "\033[?1000h" : "\033[?1000l");
@@ -89,7 +76,7 @@ void ReadCaps(OutputCaps* caps) {
       {Param::kSetab, "setab"}, {Param::kSs, "Ss"},
   };
   std::string raw[10];
-  for (const auto& p : parameterised) raw[static_cast<int>(p.param)] = Raw(p.name);
+  for (const auto& p : parameterised) raw[static_cast<int>(p.param)] = EntryString(p.name);
   caps->setColours = !raw[static_cast<int>(Param::kSetaf)].empty() && !raw[static_cast<int>(Param::kSetab)].empty();
   caps->setShape = !raw[static_cast<int>(Param::kSs)].empty();
   std::vector<std::string> strings(raw, raw + 10);
@@ -103,42 +90,22 @@ void ReadCaps(OutputCaps* caps) {
 
 }  // namespace
 
+bool OpenTerminalEntry(int fd) {
+  int err = 0;
+  return setupterm(nullptr, fd, &err) == 0;
+}
+
+void CloseTerminalEntry() { del_curterm(cur_term); }
+
+// Whole, padding and all: tiparm must see a parameterised string so.
+std::string EntryString(const char* cap) {
+  const char* s = tigetstr(cap);
+  if (!s || s == reinterpret_cast<const char*>(-1)) return {};
+  return s;
+}
+
 std::vector<KeySequence> LoadKeySequences() {
-  std::vector<KeySequence> keys;
-  keys.reserve(160);
-  auto add = [&keys](const char* cap, std::string name) {
-    std::string s = Str(cap);
-    if (!s.empty()) keys.push_back({std::move(s), std::move(name), false});
-  };
-  static const struct {
-    const char* cap;
-    const char* name;
-  } kNamed[] = {
-      {"kcuu1", "KEY_UP"},  {"kcud1", "KEY_DOWN"},      {"kcub1", "KEY_LEFT"},  {"kcuf1", "KEY_RIGHT"},
-      {"khome", "KEY_HOME"}, {"kend", "KEY_END"},       {"kpp", "KEY_PPAGE"},   {"knp", "KEY_NPAGE"},
-      {"kich1", "KEY_IC"},  {"kdch1", "KEY_DC"},        {"kri", "KEY_SR"},      {"kind", "KEY_SF"},
-      {"kLFT", "KEY_SLEFT"}, {"kRIT", "KEY_SRIGHT"},    {"kHOM", "KEY_SHOME"},  {"kEND", "KEY_SEND"},
-      {"kPRV", "KEY_SPREVIOUS"}, {"kNXT", "KEY_SNEXT"}, {"kIC", "KEY_SIC"},     {"kDC", "KEY_SDC"},
-      {"ka1", "KEY_A1"},    {"ka3", "KEY_A3"},          {"kb2", "KEY_B2"},      {"kc1", "KEY_C1"},
-      {"kc3", "KEY_C3"},    {"kfnd", "KEY_FIND"},       {"kslt", "KEY_SELECT"}, {"kcbt", "KEY_BTAB"},
-      {"kbs", "KEY_BACKSPACE"}, {"kent", "KEY_ENTER"},
-  };
-  for (const auto& k : kNamed) add(k.cap, k.name);
-  for (int n = 1; n <= 63; ++n) {
-    std::string cap = "kf" + std::to_string(n);
-    add(cap.c_str(), "KEY_F(" + std::to_string(n) + ")");
-  }
-  // The other modified grey keys exist only as extended names, which are
-  // their own names for KeyForName: kUP is Shift-Up, kLFT5 Ctrl-Left.
-  add("kUP", "kUP");
-  add("kDN", "kDN");
-  for (const char* stem : {"kUP", "kDN", "kLFT", "kRIT", "kHOM", "kEND", "kPRV", "kNXT", "kIC", "kDC"}) {
-    for (char m = '3'; m <= '8'; ++m) {
-      std::string name = std::string(stem) + m;
-      add(name.c_str(), name);
-    }
-  }
-  return keys;
+  return EntryKeys([](const char* cap) { return Str(cap); });
 }
 
 bool LoadOutputCaps(const char* term, OutputCaps* caps) {
@@ -152,7 +119,7 @@ bool LoadOutputCaps(const char* term, OutputCaps* caps) {
   TERMINAL* running = cur_term;
   int devNull = open("/dev/null", O_WRONLY);
   int err = 0;
-  bool found = setupterm(term, devNull >= 0 ? devNull : STDOUT_FILENO, &err) == OK;
+  bool found = setupterm(term, devNull >= 0 ? devNull : STDOUT_FILENO, &err) == 0;
   if (devNull >= 0) close(devNull);
   if (!found) {
     set_curterm(running);

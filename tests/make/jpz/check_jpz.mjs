@@ -35,6 +35,30 @@ function trimmed(value) {
   return typeof value === 'string' ? value.trim() : '';
 }
 
+// Solves the quotation as a player does, from the file alone: each letter
+// square of a column takes its letter out of the pool above that column.
+// Whatever is left over must be the hidden phrase's letters, no more, no
+// fewer and nothing else.
+function leftOver(file, expected, rawCells) {
+  const left = [];
+  for (let x = 1; x <= expected.width; ++x) {
+    const pool = [];
+    for (let y = 1; y <= expected.rows; ++y) {
+      const cell = rawCells.get(`${x},${y}`) || {};
+      if (cell['@_type'] === 'clue') pool.push(cell['@_solution']);
+    }
+    for (let y = expected.rows + 1; y <= 2 * expected.rows; ++y) {
+      const cell = rawCells.get(`${x},${y}`) || {};
+      if (cell['@_type'] !== undefined) continue;
+      const at = pool.indexOf(cell['@_solution']);
+      if (at < 0) problems.push(`${file}: column ${x}: ${JSON.stringify(cell['@_solution'])} is not in its pool`);
+      else pool.splice(at, 1);
+    }
+    left.push(...pool);
+  }
+  same(file, 'letters left over', [...left].sort().join(''), [...expected.leftOver].sort().join(''));
+}
+
 function check(expected) {
   const file = path.basename(expected.file);
   const bytes = fs.readFileSync(expected.file);
@@ -67,10 +91,17 @@ function check(expected) {
   same(file, 'height', puzzle.grid.height, expected.height);
   const description = (puzzle.additionalProperties || {}).description || '';
   if (!/drop quote/i.test(description)) problems.push(`${file}: the description does not say how to solve it`);
+  // The quotation is clued by the clue above the grid, the hidden phrase by
+  // the completion sentence.
   const clues = [...puzzle.clues.across, ...puzzle.clues.down];
-  same(file, 'number of clues', clues.length, expected.word.length > 0 ? 1 : 0);
-  if (clues.length === 1 && !clues[0].text.endsWith(trimmed(expected.sentence)))
-    problems.push(`${file}: the clue ${JSON.stringify(clues[0].text)} does not end in the sentence`);
+  same(file, 'number of clues', clues.length, expected.words.length);
+  clues.forEach((clue, i) => {
+    const want = expected.words[i];
+    if (!want) return;
+    same(file, `clue ${i + 1} number`, clue.number, i + 1);
+    if (want.phrase ? !clue.text.endsWith(trimmed(want.clue)) : clue.text !== trimmed(want.clue))
+      problems.push(`${file}: clue ${i + 1} ${JSON.stringify(clue.text)} is not ${JSON.stringify(want.clue)}`);
+  });
 
   // The XML as it is, values untrimmed.
   const raw = new XMLParser({ ignoreAttributes: false, attributeNamePrefix: '@_', trimValues: false,
@@ -90,6 +121,13 @@ function check(expected) {
       same(file, `${at} type`, cell['@_type'], 'block');
       continue;
     }
+    if (want.kind === 'void') {
+      // No square at all: nothing to draw, to solve or to type.
+      same(file, `${at} type`, cell['@_type'], 'void');
+      same(file, `${at} is black`, seen.isBlack, false);
+      same(file, `${at} solution`, cell['@_solution'], undefined);
+      continue;
+    }
     same(file, `${at} is black`, seen.isBlack, false);
     same(file, `${at} solution as parsed`, trimmed(seen.solution), want.text.trim());
     same(file, `${at} solution`, cell['@_solution'], want.text);
@@ -101,16 +139,27 @@ function check(expected) {
     }
   }
 
+  // Each word numbered at its first square, in the order the words begin.
   const words = asList(crossword.word);
-  same(file, 'number of words', words.length, expected.word.length > 0 ? 1 : 0);
-  if (words.length === 1) {
-    const route = asList(words[0].cells).map((c) => [Number(c['@_x']), Number(c['@_y'])]);
-    same(file, 'word', JSON.stringify(route), JSON.stringify(expected.word));
-  }
+  same(file, 'number of words', words.length, expected.words.length);
+  words.forEach((word, i) => {
+    const want = expected.words[i];
+    if (!want) return;
+    const route = asList(word.cells).map((c) => [Number(c['@_x']), Number(c['@_y'])]);
+    same(file, `word ${i + 1}`, JSON.stringify(route), JSON.stringify(want.cells));
+    same(file, `word ${i + 1} id`, word['@_id'], String(i + 1));
+    if (route.length > 0)
+      same(file, `word ${i + 1} number`, (rawCells.get(`${route[0][0]},${route[0][1]}`) || {})['@_number'],
+           String(i + 1));
+  });
+  if (typeof expected.leftOver === 'string') leftOver(file, expected, rawCells);
+
   const completion = (applet['applet-settings'] || {}).completion;
   const message = typeof completion === 'object' ? completion['#text'] : completion;
   if (typeof message !== 'string' || !message.endsWith(expected.sentence))
     problems.push(`${file}: the completion message ${JSON.stringify(message)} does not end in the sentence`);
+  else if (/hidden phrase/.test(message) !== expected.words.some((w) => w.phrase))
+    problems.push(`${file}: the completion message ${JSON.stringify(message)} is wrong about the hidden phrase`);
 }
 
 if (process.argv.length !== 3) {
