@@ -104,9 +104,9 @@ ReplaceResult WriteFileAtomically(const AtomicWrite& how, const FileContent& con
 ReplaceResult WriteFileAtomically(const std::string& target, const std::string& bytes);
 
 // Why a file could not be written, as the end of a message: "this file may
-// not be written", "there is no room on the disk", "too many files are
-// open", "another program is writing this file", else "the disk reported an
-// error".
+// not be written", "there is no room on the disk", "the file would be too
+// large", "too many files are open", "another program is writing this
+// file", else "the disk reported an error".
 std::string WriteFailureReason(int err);
 
 }  // namespace oq::platform
