@@ -21,6 +21,7 @@
 #include "compose/puzzle_build.h"
 #include "compose/random_generator.h"
 #include "compose/work_file_name.h"
+#include "platform/files/atomic_write.h"
 #include "platform/files/file_names.h"
 #include "platform/files/record_file.h"
 #include "platform/files/temporary_files.h"
@@ -169,6 +170,9 @@ int Build(bool force, const std::string& inputPath, const std::string& name, std
     flush = WriteFiles(input, names);
   } catch (const platform::IoError& e) {
     DiscardOutputs(names, workExisted, puzzleExisted);
+    err << kMakeProgram << ": " << Printable(platform::ResolveExistingName(names.work)) << " and "
+        << Printable(platform::ResolveExistingName(names.puzzle))
+        << " could not be written: " << platform::WriteFailureReason(e.SystemError()) << "\n";
     err << platform::FormatRuntimeError(e) << "\n";
     return e.Code();
   } catch (const std::logic_error& e) {

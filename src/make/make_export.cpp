@@ -292,16 +292,23 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return kMakeRefused;
   }
 
+  // The file being written when a write fails, which its error line names.
+  std::string writing;
   try {
     return ForEachAcrostic(path, numbers, err, [&](const ChosenAcrostic& chosen) {
       const std::string target = InFolder(folder, JpzFileName(path, chosen.number));
+      writing = target;
       const int flush = WriteWholeFile(target, JpzDocument(chosen.record, chosen.author));
+      writing.clear();
       out << "wrote " << Printable(target) << "\n";
       if (flush != 0)
         err << kMakeProgram << ": " << Printable(target) << " is written, but the folder could not be flushed ("
             << std::strerror(flush) << "): a power loss may undo it\n";
     });
   } catch (const platform::IoError& e) {
+    if (!writing.empty())
+      err << kMakeProgram << ": " << Printable(writing)
+          << " could not be written: " << platform::WriteFailureReason(e.SystemError()) << "\n";
     err << platform::FormatRuntimeError(e) << "\n";
     return e.Code();
   }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -20,9 +21,11 @@
 #include "compose/entry_rules.h"
 #include "make/make_tool.h"
 #include "creator_fixture.h"
+#include "platform/files/file_size_signal.h"
 #include "platform/files/temporary_files.h"
 #include "platform/runtime_error.h"
 #include "support/faulty_files.h"
+#include "support/file_size_limit.h"
 #include "puzzle/work_record.h"
 #include "text/text_helpers.h"
 
@@ -566,6 +569,34 @@ TEST_F(CreatorFlowTest, AFailedQuitSaysSoAndLeavesTheWorkingFileWhole) {
   std::vector<WorkRecord> original;
   for (std::size_t at = 0; at < before.size(); at += kWorkSize) original.push_back(puzzle::DecodeWork(before.data() + at));
   EXPECT_EQ(records, original);
+}
+
+// Under a real file-size limit smaller than the files, with SIGXFSZ ignored
+// as the programs ignore it at start-up: Quit says the file would be too
+// large, the creator goes on to the end of the keys, and both old files are
+// whole with nothing left beside them.
+TEST_F(CreatorFlowTest, AQuitOverTheFileSizeLimitSaysTheFileWouldBeTooLarge) {
+  MakeFiles({kStitch, kLetters});
+  const auto work = ReadFileBytes("PUZ.oqs");
+  const auto puzzle = ReadFileBytes("PUZ.OQL");
+  ASSERT_GT(puzzle.size(), 4096u);
+  const oq::testing::LimitedRun run = oq::testing::RunUnderFileSizeLimit(4096, [this] {
+    platform::IgnoreFileSizeSignal();
+    OpenPuz();
+    Key('Q');
+    const int64_t message = Mark();
+    Key(' ');
+    RunCreator();
+    return SeenText(message, 3, 21, 76) + (console.ScriptEmpty() ? "" : "|keys were left");
+  });
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.report, text::PadCenter("The Oquilane file could not be made: the file would be too large.", 76, ' '));
+  EXPECT_EQ(ReadFileBytes("PUZ.oqs"), work);
+  EXPECT_EQ(ReadFileBytes("PUZ.OQL"), puzzle);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"PUZ.OQL", "PUZ.oqs"}));
 }
 
 // Every file call of Quit's work made to fail in turn, with a broken disk

@@ -313,7 +313,10 @@ TEST_F(MakeExport, AWriteThatFailsLeavesNoPartOfItsFile) {
     };
     EXPECT_EQ(Make({"--export", "jpz", "set.OQL"}), error == ENOSPC ? 101 : 5);
     EXPECT_EQ(Out(), "wrote set-1.jpz\n");
-    EXPECT_EQ(Err(), error == ENOSPC ? "Runtime error 101 at 0006:0020.\n" : "Runtime error 5 at 0006:0020.\n");
+    EXPECT_EQ(Err(), error == ENOSPC ? "oquilane-make: set-2.jpz could not be written: there is no room on the disk\n"
+                                       "Runtime error 101 at 0006:0020.\n"
+                                     : "oquilane-make: set-2.jpz could not be written: this file may not be written\n"
+                                       "Runtime error 5 at 0006:0020.\n");
     EXPECT_EQ(TextOf("set-1.jpz"), JpzDocument(one, "Someone"));
     EXPECT_FALSE(Exists("set-2.jpz"));
     EXPECT_EQ(EntriesOf("."), (std::vector<std::string>{"set-1.jpz", "set-2.jpz.TMP", "set.OQL"}));

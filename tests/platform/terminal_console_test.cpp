@@ -555,8 +555,8 @@ TEST(TerminalConsoleLive, QuitSignalsEndTheWaitAndRestoreTheTerminal) {
       return QuitExitCode(quit);
     }
   };
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
-                  SIGXFSZ, SIGPIPE, SIGRTMIN + 1}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPIPE,
+                  SIGRTMIN + 1}) {
     PtyChild child("tmux-256color", body);
     ASSERT_EQ(child.NextReport(), "ready");
     child.Settle(100);  // in the wait, the screen drawn
