@@ -46,6 +46,9 @@ int Rows() { return puzzle::WorkRecordBuffer().acrostic.rows; }
 void WaitUntilKeyWaiting() {
   auto& console = platform::TheConsole();
   while (!console.KeyWaiting()) console.WaitForInput();
+  // A button pressed meanwhile did not end the wait, and must not act on
+  // the screen that follows either.
+  tui::MouseReset();
 }
 
 void ShowEntryMessage(const std::string& message) {
