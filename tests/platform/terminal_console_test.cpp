@@ -671,6 +671,60 @@ TEST(TerminalConsoleLive, CtrlCEndsEveryWaitAsSigint) {
   }
 }
 
+// Ctrl-Z, too, comes as a byte in raw mode; read in any wait, or typed ahead
+// and then flushed away, it suspends the program as SIGTSTP does: the
+// terminal is given back (the alternate screen left), then taken again and
+// the screen painted anew, and the wait goes on to the next key. No key comes of it. (The child's process group is
+// orphaned, so the stop itself is discarded and it goes on at once.)
+TEST(TerminalConsoleLive, CtrlZSuspendsEveryWaitAsSigtstp) {
+  struct {
+    const char* wait;
+    std::function<void(TerminalConsole&)> run;
+  } cases[] = {
+      {"reading a key", [](TerminalConsole& console) { Report("key " + KeyText(console.ReadKey())); }},
+      {"waiting for a key to be waiting",
+       [](TerminalConsole& console) {
+         while (!console.KeyWaiting()) console.WaitForInput();
+         Report("key " + KeyText(console.ReadKey()));
+       }},
+      {"a delay",
+       [](TerminalConsole& console) {
+         console.Delay(400);
+         Report("key " + KeyText(console.ReadKey()));
+       }},
+      {"typed ahead of a flush",
+       [](TerminalConsole& console) {
+         usleep(200000);  // busy: the Ctrl-Z waits in the terminal meanwhile
+         console.FlushKeys();
+         Report("key " + KeyText(console.ReadKey()));
+       }},
+  };
+  for (const auto& c : cases) {
+    PtyChild child("tmux-256color", [&c](TerminalConsole& console) {
+      console.Screen().Put(5, 3, 'Q', 0x1F);
+      console.Present();
+      Report("waiting");
+      c.run(console);
+      return 0;
+    });
+    ASSERT_EQ(child.NextReport(), "ready") << c.wait;
+    ASSERT_EQ(child.NextReport(), "waiting") << c.wait;
+    child.Settle(50);
+    child.TakeOutput();
+    child.Type("\x1a");
+    child.Settle(500);
+    child.Type("x");
+    EXPECT_EQ(child.NextReport(), "key " + KeyText(CharKey('x'))) << c.wait;
+    EXPECT_EQ(child.Wait(), 0) << c.wait;
+    const std::string& out = child.Output();
+    const size_t left = ModeSetting(out, 1049, 'l');
+    ASSERT_NE(left, std::string::npos) << c.wait << ": the terminal was not given back";
+    const size_t back = ModeSetting(out, 1049, 'h', left);
+    ASSERT_NE(back, std::string::npos) << c.wait << ": the program's screen was not taken again";
+    EXPECT_NE(out.find('Q', back), std::string::npos) << c.wait << ": the screen was not painted anew";
+  }
+}
+
 // A program that is not coming back to a wait cannot heed a signal: a second
 // one then resets the terminal at once and ends the process as its default
 // would.
