@@ -302,6 +302,30 @@ TEST_F(CreatorFlowTest, CancelledAddLeavesTheFileAsItWas) {
   }
 }
 
+// Only a field shows a cursor. The information box is written through the
+// standard text output, which leaves the cursor after "Acrostic(s).", in the
+// shape the author's field gave it on leaving; the bar menu under the box
+// and the message it may bring up show none.
+TEST_F(CreatorFlowTest, NoCursorShowsOutsideTheFields) {
+  Type("NEW");
+  Key(kEnter);
+  const int64_t author = Mark();
+  Field("Jo Quill");
+  const int64_t box = Mark();
+  Key('V');
+  Pause(1000);
+  const int64_t message = Mark();
+  Pause(2000);
+  Key('Q');
+  RunCreator();
+  EXPECT_TRUE(SeenHas(author, "Enter or edit the Author's name."));
+  EXPECT_EQ(Seen(author).Shape(), platform::CursorShape::Normal) << "the author's field";
+  EXPECT_EQ(SeenText(box, 26, 13, 27), "and contains 0 Acrostic(s).");
+  EXPECT_EQ(Seen(box).Shape(), platform::CursorShape::Hidden) << "the information box and the bar menu";
+  EXPECT_EQ(SeenText(message, 23, 22, 33), " No Acrostics have been entered. ");
+  EXPECT_EQ(Seen(message).Shape(), platform::CursorShape::Hidden) << "the message";
+}
+
 TEST_F(CreatorFlowTest, ViewWithNothingStoredShowsTheMessageAndSwallowsTheKey) {
   MakeFiles({kStitch});
   Type("NEW");
