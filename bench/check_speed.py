@@ -8,6 +8,13 @@ run, with one worker (-j 1) and with one per core (the default):
     between checks of one small acrostic with the list and without it:
     under 17.5 ms, a quarter of the 70 ms it took while the list was sorted
     as one string per word;
+  - loading the default list the same way: scowl's files up to size 60,
+    read, built into the trie and graded by size: under 35 ms, twice the
+    Debian list's target;
+  - the whole collection (every puzzle source in data/) with the default
+    list, one process per file as scripts/check_reports.sh runs them, one
+    worker each: under 0.2 s of processor time in all, twice the 0.1 s it
+    took before the readings were told by kind;
   - the sample with no list but the quotations' own words, where most
     searches run to their end, and with the whole list (--all-words);
   - a crafted 4 x 30 puzzle file that no prefix pruning decides (every
@@ -180,6 +187,9 @@ def main():
         trap_words = os.path.join(folder, "trap.words")
         check = [make, "--check"]
         solo = ["-j", "1"]
+        scowl = os.path.exists("/usr/share/dict/scowl/english-words.10")
+        sources = sorted(os.path.join(ROOT, "data", name) for name in os.listdir(os.path.join(ROOT, "data"))
+                         if name.endswith(".txt") and not name.endswith(".check.txt") and name != "CMakeLists.txt")
         cases = [
             ("sample input, Debian list, 1 worker", check + solo + ["--words", args.words, sample_input], args.runs,
              0.2),
@@ -194,6 +204,10 @@ def main():
              args.runs, None),
             ("one acrostic, Debian list", check + solo + ["--words", args.words, one], args.runs * 2, None),
             ("one acrostic, no list", check + solo + ["--words", empty, one], args.runs * 2, None),
+        ]
+        if scowl:
+            cases.append(("one acrostic, default list (scowl)", check + solo + [one], args.runs * 2, None))
+        cases += [
             ("crafted 4 x 30 trap + Debian list, --time-limit 1",
              check + ["--time-limit", "1", "--words", trap_words, trap], 1, 1.0 + 0.2),
             ("crafted 4 x 30 trap + Debian list, default limit", check + ["--words", trap_words, trap], 1,
@@ -218,11 +232,28 @@ def main():
             missed = missed or not ok
             print("%-50s %9.3f %9.3f %9.3f %8.1f  %s%s" % (name, median, fastest, cpu, peak / 1024, verdict,
                                                          "" if ok else "   <- target missed"))
-        loading = cpu_of["one acrostic, Debian list"] - cpu_of["one acrostic, no list"]
-        ok = loading < 0.0175
-        missed = missed or not ok
-        print("%-50s %9s %9s %9.3f %8s  %s" % ("loading the Debian list (the difference)", "", "", loading, "",
-                                             "" if ok else "   <- target missed"))
+        loads = [("loading the Debian list (the difference)", "one acrostic, Debian list", 0.0175)]
+        if scowl:
+            loads.append(("loading the default list (the difference)", "one acrostic, default list (scowl)", 0.035))
+        for name, case, target in loads:
+            loading = cpu_of[case] - cpu_of["one acrostic, no list"]
+            ok = loading < target
+            missed = missed or not ok
+            print("%-50s %9s %9s %9.3f %8s  %s" % (name, "", "", loading, "", "" if ok else "   <- target missed"))
+        if scowl:
+            # The median over runs of the collection's sum, each file a process.
+            sums = []
+            for _ in range(args.runs):
+                total = 0.0
+                for source in sources:
+                    total += measure(check + solo + [source], 1)[2]
+                sums.append(total)
+            sums.sort()
+            collection = sums[len(sums) // 2]
+            ok = collection < 0.2
+            missed = missed or not ok
+            print("%-50s %9s %9s %9.3f %8s  %s" % ("the collection, %d files, 1 worker each" % len(sources), "", "",
+                                                 collection, "", "" if ok else "   <- target missed"))
         return 1 if missed else 0
     finally:
         shutil.rmtree(folder, ignore_errors=True)

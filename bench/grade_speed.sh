@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Times `oquilane-make --grade` on the whole collection (the six sources of
-# data/, loading the Debian word list included) on one core, against its
-# target of 1 s. Each run is the program itself under `/usr/bin/time -v`,
-# started by this shell, so the figures are the program's own: its user and
-# system time, its wall time and its peak memory, as the kernel reports them
-# when it ends. Pinned to one core with taskset where there is one.
+# data/, loading the default list's common words included) on one core,
+# against its target of 1 s. Each run is the program itself under
+# `/usr/bin/time -v`, started by this shell, so the figures are the
+# program's own: its user and system time, its wall time and its peak
+# memory, as the kernel reports them when it ends. Pinned to one core with
+# taskset where there is one.
 #
 #   bash bench/grade_speed.sh [BUILD_DIR] [RUNS]     (build/, 10)
 #
@@ -15,12 +16,12 @@ cd "$(dirname "$0")/.." || exit 2
 build=${1:-build}
 runs=${2:-10}
 make="$build/src/shell/oquilane-make"
-words=/usr/share/dict/words
+words=/usr/share/dict/scowl/english-words.10
 target=1.0
 
 [ -x "$make" ] || { echo "no $make: build first (bash scripts/test.sh)" >&2; exit 2; }
 [ -x /usr/bin/time ] || { echo "no /usr/bin/time: apt-get install time" >&2; exit 2; }
-[ -f "$words" ] || { echo "no $words: apt-get install wamerican" >&2; exit 2; }
+[ -f "$words" ] || { echo "no $words: apt-get install scowl" >&2; exit 2; }
 sources=()
 for source in data/*.txt; do
   case "$source" in *.check.txt | */CMakeLists.txt) continue ;; esac

@@ -10,7 +10,8 @@
 # MAKE is the oquilane-make to run, build/src/shell/oquilane-make when not
 # given. Comparing fails with the differences, or with the name of a source
 # that has no report or a report without its source; it is skipped (77) when
-# the word list is not installed. Either way an acrostic the check could not
+# scowl, the default word list, is not installed, since the reports are
+# written with it. Either way an acrostic the check could not
 # decide in its time limit is an error: its report would depend on how fast
 # the machine is. The seconds each file took are printed.
 set -u
@@ -22,7 +23,7 @@ if [ "${1:-}" = "--compare" ]; then
   shift
 fi
 make=${1:-build/src/shell/oquilane-make}
-words=/usr/share/dict/words
+words=/usr/share/dict/scowl/english-words.10
 
 say() { echo "check_reports: $*"; }
 fail() {
@@ -32,7 +33,7 @@ fail() {
 
 [ -x "$make" ] || fail "$make is not a program; build oquilane-make first"
 if [ ! -f "$words" ]; then
-  reason="no word list at $words (Debian's wamerican installs it; scripts/deps.sh does)"
+  reason="scowl is not installed (no $words; Debian's scowl installs it, scripts/deps.sh does)"
   [ "$compare" -eq 1 ] && { say "skipped: $reason"; exit 77; }
   fail "$reason"
 fi
@@ -56,7 +57,7 @@ for source in "${sources[@]}"; do
   code=$?
   seconds=$(awk -v from="$start" -v to="$(date +%s.%N)" 'BEGIN { printf "%.2f", to - from }')
   case "$code" in
-    0 | 3) ;;
+    0 | 3 | 5) ;;
     4) fail "$source: an acrostic was undecided in the time limit; see $current" ;;
     *) fail "$source: oquilane-make --check ended with $code: $(cat "$work/err")" ;;
   esac

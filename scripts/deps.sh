@@ -6,13 +6,14 @@
 set -euo pipefail
 # groff-base checks the man pages; dpkg-dev's dpkg-shlibdeps gives the Debian
 # package its Depends, and cpack finds the programs to hand it with file,
-# which a minimal Debian root lacks and nothing above pulls in; wamerican is
-# the word list of oquilane-make --check; ncurses-term holds the entries of
+# which a minimal Debian root lacks and nothing above pulls in; scowl holds
+# the word lists of oquilane-make --check, graded by commonness, and
+# wamerican the list it falls back on; ncurses-term holds the entries of
 # st, mlterm and the other emulators whose leaving bytes and blocks the
 # terminal tests pin (a minimal root has only xterm's, tmux's and a few more);
 # desktop-file-utils and appstream validate the menu entries and the AppStream
 # file, and bash-completion runs oquilane-make's completion in its test.
-packages=(cmake make g++ libncurses-dev libgtest-dev tmux groff-base dpkg-dev file wamerican ncurses-term
+packages=(cmake make g++ libncurses-dev libgtest-dev tmux groff-base dpkg-dev file scowl wamerican ncurses-term
   desktop-file-utils appstream bash-completion)
 [ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-dev)
 missing=()

@@ -42,18 +42,20 @@ int Bits(Mask m) { return __builtin_popcount(m); }
 int OnlySymbol(Mask m) { return __builtin_ctz(m); }
 
 // Every filling of a row word's squares, each square from its mask, that
-// reads as words of the list. The grammar of a word: parts apart by hyphens;
-// a part is punctuation, then a list word or none, then punctuation, where
-// the list word may be followed by 'S.
+// reads as known words. The grammar of a word: parts apart by hyphens; a
+// part is punctuation, then a known word or none, then punctuation, where
+// the word may be followed by 'S. Only the trie's paths to known words are
+// walked, so the rest of it (rarer words, a search's extra words) costs
+// nothing and counts for nothing.
 class Fillings {
  public:
-  Fillings(const WordTrie& trie, const std::vector<Mask>& masks, std::size_t max)
-      : trie_(trie), masks_(masks), max_(max), current_(masks.size(), ' ') {}
+  Fillings(const WordTrie& trie, int upToGrade, const std::vector<Mask>& masks, std::size_t max)
+      : trie_(trie), upToGrade_(upToGrade), masks_(masks), max_(max), current_(masks.size(), ' ') {}
 
   // False when there are more than `max`, or so many ways to try that there
   // might be.
   bool Find(std::vector<std::string>& out) {
-    Walk(0, kLead, 0);
+    Walk(0, kLead, kRoot);
     if (over_) return false;
     std::sort(found_.begin(), found_.end());
     found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
@@ -69,13 +71,22 @@ class Fillings {
     kTrail,       // after the part's word: only punctuation
   };
 
+  static constexpr int kRoot = 0;
+
+  // Where a part's letters lead, kNoNode where to no known word.
+  int Next(int at, char c) const {
+    const int next = trie_.Child(at, c);
+    return next != WordTrie::kNoNode && trie_.LeadsToListWordUpTo(next, upToGrade_) ? next : WordTrie::kNoNode;
+  }
+  bool EndsWord(int at) const { return trie_.EndsListWordUpTo(at, upToGrade_); }
+
   void Walk(std::size_t i, Phase phase, int node) {
     if (over_ || ++steps_ > kMaxSteps) {
       over_ = true;
       return;
     }
     if (i == masks_.size()) {
-      if (phase != kWord || trie_.EndsListWord(node)) {
+      if (phase != kWord || EndsWord(node)) {
         found_.push_back(current_);
         if (found_.size() > 2 * max_) over_ = true;  // duplicates are dropped later
       }
@@ -85,28 +96,28 @@ class Fillings {
       const char c = CharOf(OnlySymbol(rest));
       current_[i] = c;
       const bool letter = c >= 'A' && c <= 'Z';
-      const bool ends = phase == kWord && trie_.EndsListWord(node);
+      const bool ends = phase == kWord && EndsWord(node);
       if (c == '-') {
-        if (phase != kWord || ends) Walk(i + 1, kLead, 0);
+        if (phase != kWord || ends) Walk(i + 1, kLead, kRoot);
         continue;
       }
       switch (phase) {
         case kLead:
           if (!letter) {
-            Walk(i + 1, kLead, 0);
-          } else if (const int next = trie_.Child(0, c); next != WordTrie::kNoNode) {
+            Walk(i + 1, kLead, kRoot);
+          } else if (const int next = Next(kRoot, c); next != WordTrie::kNoNode) {
             Walk(i + 1, kWord, next);
           }
           break;
         case kWord:
-          if (const int next = trie_.Child(node, c); next != WordTrie::kNoNode) Walk(i + 1, kWord, next);
-          if (!letter && ends) Walk(i + 1, c == '\'' ? kApostrophe : kTrail, 0);
+          if (const int next = Next(node, c); next != WordTrie::kNoNode) Walk(i + 1, kWord, next);
+          if (!letter && ends) Walk(i + 1, c == '\'' ? kApostrophe : kTrail, kRoot);
           break;
         case kApostrophe:
-          if (c == 'S' || !letter) Walk(i + 1, kTrail, 0);
+          if (c == 'S' || !letter) Walk(i + 1, kTrail, kRoot);
           break;
         case kTrail:
-          if (!letter) Walk(i + 1, kTrail, 0);
+          if (!letter) Walk(i + 1, kTrail, kRoot);
           break;
       }
     }
@@ -117,6 +128,7 @@ class Fillings {
   static constexpr std::size_t kMaxSteps = std::size_t{1} << 18;
 
   const WordTrie& trie_;
+  const int upToGrade_;
   const std::vector<Mask>& masks_;
   const std::size_t max_;
   std::size_t steps_ = 0;
@@ -152,8 +164,8 @@ using Finding = std::pair<int, char>;  // a square and its character
 
 class Solver {
  public:
-  Solver(const PuzzleView& view, const WordTrie& trie, const DeductionLimits& limits)
-      : view_(view), trie_(trie), limits_(limits) {}
+  Solver(const PuzzleView& view, const KnownWords& words, const DeductionLimits& limits)
+      : view_(view), trie_(words.list), upToGrade_(words.upToGrade), limits_(limits) {}
 
   Deduction Run() {
     Deduction record;
@@ -300,7 +312,7 @@ class Solver {
       std::vector<Mask> masks;
       for (int q : word.squares) masks.push_back(start_.allowed[static_cast<std::size_t>(q)]);
       std::vector<std::string> fillings;
-      const bool few = Fillings(trie_, masks, limits_.maxFittingWords).Find(fillings);
+      const bool few = Fillings(trie_, upToGrade_, masks, limits_.maxFittingWords).Find(fillings);
       if (!few || fillings.empty() || fillings.size() > limits_.maxFittingWords) continue;
       word.known = true;
       word.fillings = std::move(fillings);
@@ -551,6 +563,7 @@ class Solver {
 
   const PuzzleView& view_;
   const WordTrie& trie_;
+  const int upToGrade_;
   const DeductionLimits& limits_;
   mutable std::uint64_t work_ = 0;
   int rows_ = 0, columns_ = 0;
@@ -585,8 +598,12 @@ const char* DeductionRuleName(DeductionRule rule) {
   return "";
 }
 
-Deduction SolveByDeduction(const PuzzleView& view, const WordTrie& words, const DeductionLimits& limits) {
+Deduction SolveByDeduction(const PuzzleView& view, const KnownWords& words, const DeductionLimits& limits) {
   return Solver(view, words, limits).Run();
+}
+
+Deduction SolveByDeduction(const PuzzleView& view, const WordTrie& words, const DeductionLimits& limits) {
+  return SolveByDeduction(view, KnownWords{words, 0}, limits);
 }
 
 }  // namespace oq::compose

@@ -70,8 +70,8 @@ struct DeductionLimits {
   std::size_t maxFittingWords = 4096;
   // Choices made in all, those taken back included, before giving up.
   int maxChoices = 200;
-  // Fillings of words looked at, before giving up: a hundred times what the
-  // hardest acrostic of the collection takes.
+  // Fillings of words looked at, before giving up: over a hundred times what
+  // the hardest acrostic of the collection takes.
   std::uint64_t maxWork = std::uint64_t{8} << 20;
 };
 
@@ -102,13 +102,28 @@ struct Deduction {
   bool Used(DeductionRule rule) const { return rounds[static_cast<std::size_t>(rule)] > 0; }
 };
 
-// Solves `view` with the list words of `words` (a trie's extra words never
-// count). The same view and list give the same record on every machine.
+// The words the solver knows: a list's common words, the same for every
+// acrostic, as a reader brings them to it; never a quotation's own words,
+// which are the answer's.
+struct KnownWords {
+  // The list words of a trie, a trie's extra words never; of a graded list
+  // those of grades up to `upToGrade` alone, unless it is 0. The rest of
+  // the trie is as if it were not there, so the check's trie, which holds
+  // rarer words and the quotations' for its search, grades as a trie of
+  // the known words alone would.
+  const WordTrie& list;
+  int upToGrade = 0;
+};
+
+// Solves `view` with the known words. The same view and words give the same
+// record on every machine; the words count, not the trie that holds them.
 //
-// A row's word reads as the reading search reads it: words of the list
-// apart by hyphens, punctuation around each; and, as a reader takes them,
-// a list word followed by 'S. A word the list does not know at the start (no
-// list word fits it, or too many do) is left to the pools alone.
+// A row's word reads as the reading search reads it: known words apart by
+// hyphens, punctuation around each; and, as a reader takes them, a known
+// word followed by 'S. A word that no known word fits at the start, or too
+// many do, is left to the pools alone.
+Deduction SolveByDeduction(const PuzzleView& view, const KnownWords& words, const DeductionLimits& limits = {});
+// With every list word of `words`.
 Deduction SolveByDeduction(const PuzzleView& view, const WordTrie& words, const DeductionLimits& limits = {});
 
 }  // namespace oq::compose

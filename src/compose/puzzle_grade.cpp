@@ -1,6 +1,7 @@
 // The grade is a function of the record alone, so that it is the same
 // wherever the record is the same: on every machine, for any number of
-// workers, whatever the answer stored beside the grid.
+// workers. Of a grid GradeGrid takes the view alone: the answer stored in
+// it is what the solver is to find.
 #include "compose/puzzle_grade.h"
 
 #include <algorithm>
@@ -73,12 +74,18 @@ GridShape ShapeOf(const PuzzleView& view) {
   return shape;
 }
 
-PuzzleGrade GradePuzzle(const PuzzleView& view, const WordTrie& words) {
+PuzzleGrade GradePuzzle(const PuzzleView& view, const KnownWords& words) {
   PuzzleGrade grade;
   grade.deduction = SolveByDeduction(view, words);
   grade.grade = GradeOf(grade.deduction);
   grade.shape = ShapeOf(view);
   return grade;
+}
+
+PuzzleGrade GradePuzzle(const PuzzleView& view, const WordTrie& words) { return GradePuzzle(view, KnownWords{words, 0}); }
+
+PuzzleGrade GradeGrid(const ReadingGrid& grid, const WordTrie& words, int upToGrade) {
+  return GradePuzzle(ViewOf(grid), KnownWords{words, upToGrade});
 }
 
 }  // namespace oq::compose

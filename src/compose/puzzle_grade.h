@@ -52,6 +52,13 @@ struct PuzzleGrade {
   Deduction deduction;
   GridShape shape;
 };
+PuzzleGrade GradePuzzle(const PuzzleView& view, const KnownWords& words);
 PuzzleGrade GradePuzzle(const PuzzleView& view, const WordTrie& words);
+
+// An acrostic's grade as the commands give it: from its view alone and the
+// list words of `words` up to `upToGrade` (KnownWords). The quotation stored
+// in the grid is never read, so a name or an old word the list lacks is one
+// the solver must get from the pools, as a reader must.
+PuzzleGrade GradeGrid(const ReadingGrid& grid, const WordTrie& words, int upToGrade = 0);
 
 }  // namespace oq::compose

@@ -38,12 +38,17 @@ GridCheck CheckOne(const ReadingGrid& grid, const WordTrie& trie, const BatchLim
   };
   check.search = FindReadingGraph(grid, trie, search);
   check.outcome = runOut && !check.search.complete ? GridOutcome::kCutShort : GridOutcome::kSearched;
-  if (check.search.complete && check.search.verdict == ReadingVerdict::kNotUnique)
-    check.alternatives = AlternativesOf(check.search.graph, grid);
+  FindAlternatives(grid, check);
   return check;
 }
 
 }  // namespace
+
+void FindAlternatives(const ReadingGrid& grid, GridCheck& check) {
+  if (!check.search.complete || check.search.verdict != ReadingVerdict::kNotUnique) return;
+  check.alternatives = AlternativesOf(check.search.graph, grid);
+  check.sameLeftovers = AlternativesOf(SameLeftoverGraph(check.search.graph, grid), grid);
+}
 
 void CheckGrids(const std::vector<const ReadingGrid*>& grids, const WordTrie& trie, const BatchLimits& limits,
                 const std::function<void(std::size_t, const GridCheck&)>& done) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "compose/reading_alternatives.h"
+#include "compose/reading_kinds.h"
 #include "compose/reading_search.h"
 #include "compose/word_list.h"
 
@@ -36,9 +37,16 @@ enum class GridOutcome {
 struct GridCheck {
   GridOutcome outcome = GridOutcome::kNotStarted;
   ReadingGraphResult search;
-  // Found when the search is complete and the grid not unique.
+  // Found when the search is complete and the grid not unique: the changes
+  // of all its readings, and those of the readings that leave over the
+  // quotation's letters (reading_kinds.h).
   ReadingAlternatives alternatives;
+  ReadingAlternatives sameLeftovers;
 };
+
+// Fills the check's alternatives from its search when it is complete and
+// found other readings.
+void FindAlternatives(const ReadingGrid& grid, GridCheck& check);
 
 // Calls `done` on the calling thread with each grid's index and check, in
 // the order of `grids`, each as soon as it and those before it are done.

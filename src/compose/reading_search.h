@@ -3,7 +3,7 @@
 // so that every token of every row (a run of letter squares between blank
 // squares) is made of words of the list (word_list.h). The quotation is one
 // reading; the search looks for the others, column by column over the trie.
-// The command that loads lists and prints is make_check.h.
+// The command that prints is make_check.h; make_words.h loads the lists.
 #pragma once
 
 #include <array>

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 
@@ -70,6 +71,12 @@ bool IsStrayLetter(std::string_view word) {
   if (word.size() != 1) return false;
   const char c = Lower(word[0]);
   return c != 'a' && c != 'i' && c != 'o';
+}
+
+bool IsLetterPlural(std::string_view word) {
+  if (word.size() != 2 || Lower(word[1]) != 's' || !std::isalpha(static_cast<unsigned char>(word[0]))) return false;
+  const char c = Lower(word[0]);
+  return c != 'a' && c != 'i' && c != 'u';
 }
 
 }  // namespace oq::compose

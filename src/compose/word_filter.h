@@ -1,7 +1,7 @@
 // Which entries of a word list a reader would take for words. A dictionary
 // file lists names, possessives and abbreviations beside its words, and a grid
 // filled with those ("DC", "MONA", "DIANNE.") reads only to a machine; the
-// check leaves them out unless told to keep the list whole (make_check.h).
+// check leaves them out unless told to keep the list whole (make_words.h).
 // The list parser applies the choice line by line (word_list.h).
 #pragma once
 
@@ -12,6 +12,9 @@ namespace oq::compose {
 enum class ListEntries {
   kAll,         // every entry, as the list has it
   kPlainWords,  // without the entries IsPlainEntry refuses and stray letters
+  // kPlainWords, and without the plurals of single letters ("cs", "ts"),
+  // which a graded list keeps as inflections of its letters.
+  kGradedWords,
 };
 
 // Whether a list entry (one line, blanks around it gone, in the list's own
@@ -24,5 +27,9 @@ bool IsPlainEntry(std::string_view entry);
 // Whether a word is a single letter, in either case, that is no word on its
 // own: every letter but A, I and O. The X of "x-ray" is one.
 bool IsStrayLetter(std::string_view word);
+
+// Whether a word is a letter's plural, in either case: a letter and an s,
+// other than the words "as", "is" and "us".
+bool IsLetterPlural(std::string_view word);
 
 }  // namespace oq::compose

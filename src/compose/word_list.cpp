@@ -65,8 +65,9 @@ void ForEachListWord(std::string_view text, ListEntries entries, Visit&& word) {
     if (entries == ListEntries::kAll) {
       ForEachWordOfToken(entry, word);
     } else if (IsPlainEntry(entry)) {
-      ForEachWordOfToken(entry, [&word](std::string_view w) {
-        if (!IsStrayLetter(w)) word(w);
+      const bool graded = entries == ListEntries::kGradedWords;
+      ForEachWordOfToken(entry, [&word, graded](std::string_view w) {
+        if (!IsStrayLetter(w) && !(graded && IsLetterPlural(w))) word(w);
       });
     }
   }
@@ -94,17 +95,18 @@ std::vector<std::string> ParseWordList(const std::string& text, ListEntries entr
   return words;
 }
 
-WordTrie::WordTrie() : nodes_(1) {}
+WordTrie::WordTrie() : nodes_(1), commonestBelow_(1, 0) {}
 
 // The usable words side by side in one buffer, upper case, each ended by a
-// 0 byte that sorts before every symbol; a word is its start shifted left
-// once, the low bit telling whether it came from the list.
+// 0 byte that sorts before every symbol and then its grade (0 for none); a
+// word is its start shifted left once, the low bit telling whether it came
+// from the list.
 struct WordTrie::Words {
   std::string chars;
   std::vector<uint32_t> starts;
   // `fromToken`: a word WordsOfToken would give, in any case, which only
   // needs its letters raised.
-  void Add(std::string_view w, bool list, bool fromToken = false) {
+  void Add(std::string_view w, bool list, bool fromToken = false, uint8_t grade = 0) {
     if (w.empty() || chars.size() + w.size() >= (uint32_t{1} << 31)) return;
     const std::size_t at = chars.size();
     chars.append(w.data(), w.size());
@@ -118,6 +120,7 @@ struct WordTrie::Words {
       return;
     }
     chars += '\0';
+    chars += static_cast<char>(grade);
     starts.push_back(static_cast<uint32_t>(at) << 1 | list);
   }
 };
@@ -126,20 +129,27 @@ WordTrie::WordTrie(std::vector<std::string> listWords, const std::vector<std::st
   Words words;
   for (const std::string& w : listWords) words.Add(w, true);
   for (const std::string& w : extraWords) words.Add(w, false);
-  Build(std::move(words));
+  Build(std::move(words), false);
 }
 
-WordTrie::WordTrie(std::string_view listText, ListEntries entries, const std::vector<std::string>& extraWords)
+WordTrie::WordTrie(std::string_view listText, ListEntries entries, const std::vector<std::string>& extraWords,
+                   const std::vector<GradedPart>& parts)
     : nodes_(1) {
   Words words;
-  words.chars.reserve(listText.size() + listText.size() / 8);
+  words.chars.reserve(listText.size() + listText.size() / 4);
   words.starts.reserve(listText.size() / 8);
-  ForEachListWord(listText, entries, [&words](std::string_view w) { words.Add(w, true, true); });
+  std::size_t part = 0;
+  ForEachListWord(listText, entries, [&](std::string_view w) {
+    const auto at = static_cast<std::size_t>(w.data() - listText.data());
+    while (part < parts.size() && at >= parts[part].end) ++part;
+    const int grade = part < parts.size() ? std::clamp(parts[part].grade, 1, 255) : 0;
+    words.Add(w, true, true, static_cast<uint8_t>(grade));
+  });
   for (const std::string& w : extraWords) words.Add(w, false);
-  Build(std::move(words));
+  Build(std::move(words), !parts.empty());
 }
 
-void WordTrie::Build(Words all) {
+void WordTrie::Build(Words all, bool graded) {
   const std::string& chars = all.chars;
   // A range of words sharing their first `depth` characters, the path to
   // `node`, lies at [lo, hi) of lists[list]. Each range is dealt out by its
@@ -156,6 +166,11 @@ void WordTrie::Build(Words all) {
   nodes_.reserve(chars.size() / 4);
   std::vector<Range> pending;
   pending.reserve(1024);
+  // A list word's grade where it ends, the commonest of equal words'.
+  std::vector<std::pair<int32_t, uint8_t>> ends;
+  auto graded_end = [&](int32_t node, uint8_t grade) {
+    if (graded && grade) ends.emplace_back(node, grade);
+  };
   pending.push_back({0, 0, lists[0].size(), 0, 0});
   while (!pending.empty()) {
     Range r = pending.back();
@@ -173,7 +188,10 @@ void WordTrie::Build(Words all) {
         at = next;
       }
       nodes_[static_cast<std::size_t>(at)].endings = 1;
-      if (words[r.lo] & 1) nodes_[static_cast<std::size_t>(at)].children |= kListWordBit;
+      if (words[r.lo] & 1) {
+        nodes_[static_cast<std::size_t>(at)].children |= kListWordBit;
+        graded_end(at, static_cast<uint8_t>(w[1]));
+      }
       continue;
     }
     std::array<uint32_t, kSymbols + 1> counts;
@@ -187,7 +205,10 @@ void WordTrie::Build(Words all) {
       if (!(mask & (1u << k))) counts[k] = 0;
       ++counts[k];
       mask |= 1u << k;
-      listWordEnds |= k == 0 && (words[i] & 1);
+      if (k == 0 && (words[i] & 1)) {
+        listWordEnds = true;
+        graded_end(r.node, static_cast<uint8_t>(chars[(words[i] >> 1) + r.depth + 1]));
+      }
     }
     Node& node = nodes_[static_cast<std::size_t>(r.node)];
     if (mask & 1u) node.endings = 1;
@@ -219,6 +240,13 @@ void WordTrie::Build(Words all) {
     nodes_.resize(nodes_.size() + static_cast<std::size_t>(child - firstChild));  // `node` is stale now
   }
   for (const Node& n : nodes_) listWordCount_ += (n.children & kListWordBit) != 0;
+  if (graded) {
+    grades_.assign(nodes_.size(), 0);
+    for (const auto& [node, grade] : ends) {
+      uint8_t& known = grades_[static_cast<std::size_t>(node)];
+      if (known == 0 || grade < known) known = grade;
+    }
+  }
 
   for (std::size_t n = nodes_.size(); n-- > 0;) {
     Node& node = nodes_[n];
@@ -229,6 +257,43 @@ void WordTrie::Build(Words all) {
       node.endings |= (below << 1) | ((below >> (kLongest - 1)) ? 1u << kLongest : 0u);
     }
   }
+  NoteCommonestBelow();
+}
+
+void WordTrie::NoteCommonestBelow() {
+  commonestBelow_.assign(nodes_.size(), 0);
+  // Children come after their parent, so each node's are done before it.
+  for (std::size_t n = nodes_.size(); n-- > 0;) {
+    const Node& node = nodes_[n];
+    int commonest = EndsListWord(static_cast<int>(n)) ? WordGrade(static_cast<int>(n)) : 256;
+    const int count = BitsIn(node.children & ~kListWordBit);
+    for (int k = 0; k < count; ++k) {
+      const uint8_t below = commonestBelow_[static_cast<std::size_t>(node.firstChild + k)];
+      if (below != 0) commonest = std::min<int>(commonest, below);
+    }
+    commonestBelow_[n] = commonest == 256 ? 0 : static_cast<uint8_t>(commonest);
+  }
+}
+
+void WordTrie::GradeListWords(std::string_view listText, ListEntries entries, int grade) {
+  if (grades_.empty()) grades_.assign(nodes_.size(), 0);
+  const auto g = static_cast<uint8_t>(std::clamp(grade, 1, 255));
+  ForEachListWord(listText, entries, [this, g](std::string_view w) {
+    int node = 0;
+    for (char c : w) {
+      node = Child(node, Upper(c));
+      if (node == kNoNode) return;
+    }
+    uint8_t& known = grades_[static_cast<std::size_t>(node)];
+    if (known == 0 && EndsListWord(node)) known = g;
+  });
+  NoteCommonestBelow();
+}
+
+std::size_t WordTrie::GradedWordCount(int grade) const {
+  std::size_t count = 0;
+  for (std::size_t n = 0; n < grades_.size(); ++n) count += grades_[n] != 0 && grades_[n] <= grade;
+  return count;
 }
 
 int WordTrie::Find(const std::string& word) const {

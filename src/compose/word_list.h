@@ -1,7 +1,7 @@
 // The words a reading of a grid may use: how a token of a grid row or a line
 // of a word list becomes the words to look up, and the trie the reading search
 // (reading_search.h) walks square by square to cut off prefixes that no word
-// starts with. Loading a list from disk is the command's (make_check.h).
+// starts with. Loading a list from disk is the commands' (make_words.h).
 #pragma once
 
 #include <array>
@@ -48,8 +48,15 @@ class WordTrie {
   // The words as WordsOfToken gives them; duplicates and order do not matter.
   WordTrie(std::vector<std::string> listWords, const std::vector<std::string>& extraWords);
   // The list words straight from a list's text, as ParseWordList would give
-  // them but without a string for each.
-  WordTrie(std::string_view listText, ListEntries entries, const std::vector<std::string>& extraWords);
+  // them but without a string for each. A graded list's text comes in parts
+  // of one grade each, commonest first (see GradeListWords): part k ends at
+  // byte parts[k].end of the text.
+  struct GradedPart {
+    std::size_t end;
+    int grade;
+  };
+  WordTrie(std::string_view listText, ListEntries entries, const std::vector<std::string>& extraWords,
+           const std::vector<GradedPart>& parts = {});
 
   int Child(int node, char c) const {
     const int symbol = SymbolOf(c);
@@ -69,6 +76,34 @@ class WordTrie {
   }
   // The node where `word` ends, or kNoNode when it is no path of the trie.
   int Find(const std::string& word) const;
+
+  // How common list words are: a graded list (one whose words come in
+  // files by commonness) names each file's grade, smaller for commoner
+  // words, and a word takes the grade of the first file that holds it. The
+  // words of the text that are list words of the trie get `grade` unless
+  // they have a grade already; give the files commonest first.
+  void GradeListWords(std::string_view listText, ListEntries entries, int grade);
+  // The grade of the list word that ends at the node; 0 for none.
+  int GradeOf(int node) const {
+    return grades_.empty() ? 0 : grades_[static_cast<std::size_t>(node)];
+  }
+
+  // The list words of a grade from 1 up to `grade`.
+  std::size_t GradedWordCount(int grade) const;
+
+  // The list words up to a grade, as a trie of their own would hold them:
+  // whether one ends at the node, and whether one ends at or below it, so
+  // that a walk can leave the rest of the trie (extra words, rarer words)
+  // as if it were not there. `grade` 0 takes every list word; on a list
+  // that is not graded every list word is of grade 1, and on a graded one a
+  // word without a grade counts as rarer than all.
+  bool EndsListWordUpTo(int node, int grade) const {
+    return EndsListWord(node) && (grade == 0 || WordGrade(node) <= grade);
+  }
+  bool LeadsToListWordUpTo(int node, int grade) const {
+    const uint8_t commonest = commonestBelow_[static_cast<std::size_t>(node)];
+    return commonest != 0 && (grade == 0 || commonest <= grade);
+  }
 
   std::size_t ListWordCount() const { return listWordCount_; }
   std::size_t NodeCount() const { return nodes_.size(); }
@@ -107,9 +142,20 @@ class WordTrie {
   }
 
   struct Words;
-  void Build(Words words);
+  void Build(Words words, bool graded);
+  // A list word's grade for EndsListWordUpTo, from 1 to 255.
+  int WordGrade(int node) const {
+    if (grades_.empty()) return 1;
+    const uint8_t g = grades_[static_cast<std::size_t>(node)];
+    return g ? g : 255;
+  }
+  void NoteCommonestBelow();
 
   std::vector<Node> nodes_;
+  std::vector<uint8_t> grades_;  // per node; empty until a list is graded
+  // Per node: the smallest WordGrade of the list words at or below it; 0
+  // for none.
+  std::vector<uint8_t> commonestBelow_;
   std::size_t listWordCount_ = 0;
 };
 

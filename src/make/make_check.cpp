@@ -4,8 +4,6 @@
 // every quotation's words added, one search per acrostic and the report.
 #include "make/make_check.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -19,6 +17,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -38,8 +37,6 @@ namespace oq::make {
 
 namespace {
 
-// The Debian lists are 1 to 5 MB; anything far larger is not a word list.
-constexpr std::size_t kMaxWordListBytes = 32 * 1024 * 1024;
 constexpr int kMaxLimit = 1000;
 constexpr double kMaxTimeLimit = 24 * 60 * 60;
 
@@ -55,8 +52,7 @@ struct CheckOptions {
     report.runTimeLimit = kDefaultRunTimeLimit;
   }
   std::string file;
-  std::string words;  // empty: the default list
-  compose::ListEntries entries = compose::ListEntries::kPlainWords;
+  WordOptions words;
   int workers = 0;  // 0: one per core
   ReportOptions report;
 };
@@ -84,6 +80,7 @@ struct CheckItem {
   std::string label;
   std::optional<compose::ReadingGrid> grid;
   std::string problem;
+  std::vector<AllowedReading> allowed;
 };
 
 bool EndsWithNoCase(const std::string& s, const std::string& tail) {
@@ -103,13 +100,14 @@ int ParseOptions(const std::vector<std::string>& args, CheckOptions& options, st
   std::vector<std::string> files;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    const bool takesValue =
-        a == "--words" || a == "--limit" || a == "--time-limit" || a == "--run-time-limit" || a == "-j";
+    std::string problem;
+    if (const int word = ParseWordOption(args, i, options.words, problem)) {
+      if (word < 0) return refuse(problem);
+      continue;
+    }
+    const bool takesValue = a == "--limit" || a == "--time-limit" || a == "--run-time-limit" || a == "-j";
     if (takesValue && i + 1 == args.size()) return refuse(a + " needs a value");
-    if (a == "--words") {
-      options.words = args[++i];
-      if (options.words.empty()) return refuse("--words needs a file name");
-    } else if (a == "--limit") {
+    if (a == "--limit") {
       if (!ParseWhole(args[++i], 1, kMaxLimit, options.report.limit))
         return refuse("--limit takes a whole number from 1 to " + std::to_string(kMaxLimit));
     } else if (a == "-j") {
@@ -121,8 +119,6 @@ int ParseOptions(const std::vector<std::string>& args, CheckOptions& options, st
         return refuse(a + " takes a number of seconds above 0 and at most 86400");
     } else if (a == "--hide-punctuation") {
       options.report.hidePunctuation = true;
-    } else if (a == "--all-words") {
-      options.entries = compose::ListEntries::kAll;
     } else if (a.size() > 1 && a[0] == '-') {
       return refuse("unknown option " + Printable(a));
     } else {
@@ -130,6 +126,7 @@ int ParseOptions(const std::vector<std::string>& args, CheckOptions& options, st
     }
   }
   if (files.size() != 1) return refuse("give one FILE to check, an input file or a puzzle file");
+  if (std::string problem; !WordOptionsAgree(options.words, problem)) return refuse(problem);
   options.file = files[0];
   return 0;
 }
@@ -153,6 +150,7 @@ bool ItemsOfInput(const std::string& path, const std::string& text, std::vector<
     CheckItem item;
     item.label = "acrostic " + std::to_string(i + 1) + " (line " + std::to_string(entry.line) + ")";
     item.grid = compose::GridFromRecord(work.acrostic, item.problem);
+    for (const MakeEntry::Allow& allow : entry.allows) item.allowed.push_back({allow.line, allow.reading});
     items.push_back(std::move(item));
   }
   compose::ResetRandom();
@@ -193,26 +191,6 @@ bool ItemsOfPuzzleFile(const std::string& path, std::vector<CheckItem>& items, s
     item.label = "acrostic " + std::to_string(n);
     item.grid = compose::GridFromRecord(puzzle::DecodeAcrostic(record), item.problem);
     items.push_back(std::move(item));
-  }
-  return true;
-}
-
-bool LoadWordList(const CheckOptions& options, const CheckSurroundings& surroundings, std::string& text,
-                  std::string& shownPath, std::ostream& err) {
-  shownPath = options.words.empty() ? surroundings.defaultWordList : options.words;
-  if (options.words.empty()) {
-    struct stat st {};
-    if (::stat(shownPath.c_str(), &st) != 0) {
-      err << kMakeProgram << ": no word list: " << Printable(shownPath)
-          << " is not there; give one with --words FILE (on Debian, the package wamerican installs "
-          << kDefaultWordList << ")\n";
-      return false;
-    }
-  }
-  bool tooLarge = false;
-  if (!ReadRegularFile(shownPath, kMaxWordListBytes, text, tooLarge, err)) {
-    if (tooLarge) err << kMakeProgram << ": " << Printable(shownPath) << ": too large for a word list\n";
-    return false;
   }
   return true;
 }
@@ -261,16 +239,22 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
                         : ReadInput(options.file, contents, err) && ItemsOfInput(options.file, contents, items, err);
   if (!read) return kCheckFailed;
 
-  std::string listText;
-  std::string listPath;
-  if (!LoadWordList(options, surroundings, listText, listPath, err)) return kCheckFailed;
+  WordList list;
+  if (!LoadWordList(options.words, surroundings, list, err)) return kCheckFailed;
   std::vector<std::string> quotationWords;
   for (const CheckItem& item : items)
     if (item.grid)
       for (std::string& w : compose::QuotationWords(*item.grid)) quotationWords.push_back(std::move(w));
-  const compose::WordTrie trie(listText, options.entries, quotationWords);
-  out << "words: " << Printable(listPath) << " (" << trie.ListWordCount()
-      << (trie.ListWordCount() == 1 ? " word)\n" : " words)\n");
+  const compose::WordTrie trie(list.text, list.entries, quotationWords, list.parts);
+  options.report.trie = &trie;
+  options.report.commonGrade = list.commonGrade;
+  out << "words: " << list.shown << " (" << trie.ListWordCount() << (trie.ListWordCount() == 1 ? " word" : " words");
+  if (!list.parts.empty())
+    out << "; common: sizes up to " << list.commonGrade << ", " << trie.GradedWordCount(list.commonGrade) << " words";
+  out << ")\n";
+  if (list.scowlMissing)
+    out << "words: scowl is not installed (" << Printable(list.scowlFolder)
+        << "), so every word counts as common and none is weak\n";
 
   std::vector<const compose::ReadingGrid*> grids;
   std::vector<std::size_t> itemOfGrid;
@@ -285,38 +269,43 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   limits.runSeconds = options.report.runTimeLimit;
   limits.seconds = surroundings.seconds;
 
-  int unique = 0, notUnique = 0, undecided = 0, failed = 0;
-  auto count = [&](int status) {
-    switch (status) {
-      case kCheckAllUnique: ++unique; break;
-      case kCheckNotUnique: ++notUnique; break;
-      case kCheckUndecided: ++undecided; break;
-      default: ++failed; break;
+  int unique = 0, givenPhrase = 0, weak = 0, ambiguous = 0, undecided = 0, failed = 0;
+  auto count = [&](GridVerdict verdict) {
+    switch (verdict) {
+      case GridVerdict::kUnique: ++unique; break;
+      case GridVerdict::kUniqueGivenPhrase: ++givenPhrase; break;
+      case GridVerdict::kWeak: ++weak; break;
+      case GridVerdict::kAmbiguous: ++ambiguous; break;
+      case GridVerdict::kUndecided: ++undecided; break;
+      case GridVerdict::kNotChecked: ++failed; break;
     }
   };
   std::size_t reported = 0;  // items told so far, in order
   auto reportUnchecked = [&](std::size_t upTo) {
     for (; reported < upTo; ++reported) {
       out << items[reported].label << ": not checked: " << items[reported].problem << "\n";
-      count(kCheckFailed);
+      count(GridVerdict::kNotChecked);
     }
   };
   compose::CheckGrids(grids, trie, limits, [&](std::size_t g, const compose::GridCheck& check) {
     reportUnchecked(itemOfGrid[g]);
     out << items[reported].label << ": " << QuotationText(grids[g]->quotation) << "\n";
-    WriteGradeLine(*grids[g], trie, out);
-    count(ReportGrid(*grids[g], check, options.report, out));
+    // The grade knows the common words alone, as a reader does.
+    WriteGradeLine(*grids[g], trie, list.commonGrade, out);
+    count(ReportGrid(*grids[g], check, options.report, out, items[reported].allowed));
     out.flush();
     ++reported;
   });
   reportUnchecked(items.size());
-  out << items.size() << (items.size() == 1 ? " acrostic: " : " acrostics: ") << unique << " unique, " << notUnique
-      << " not unique, " << undecided << " undecided";
+  out << items.size() << (items.size() == 1 ? " acrostic: " : " acrostics: ") << unique << " unique, " << givenPhrase
+      << " unique given the hidden phrase, " << weak << " weak, " << ambiguous << " ambiguous, " << undecided
+      << " undecided";
   if (failed) out << ", " << failed << " not checked";
   out << "\n";
   if (failed) return kCheckFailed;
-  if (notUnique) return kCheckNotUnique;
+  if (ambiguous) return kCheckAmbiguous;
   if (undecided) return kCheckUndecided;
+  if (weak) return kCheckWeak;
   return kCheckAllUnique;
 }
 
@@ -327,14 +316,16 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
 namespace {
 constexpr const char kCheckUsageLine[] =
     "--check [--words FILE] [--all-words] [--limit N]\n"
+    "                             [--list-size N] [--common-size N]\n"
     "                             [--hide-punctuation] [-j N] [--time-limit S]\n"
     "                             [--run-time-limit S] FILE";
 std::string CheckHelp() {
   return "--check tells, for each acrostic of an input file or a puzzle file, whether\n"
          "its quotation is the only way to fill its grid from the pools with words of\n"
-         "the word list, and what else reads; --check --help tells more. Exit status\n"
-         "0: every acrostic has one reading, 3: some have others, 4: some could not\n"
-         "be decided in time.\n";
+         "the word list, how bad the other readings are and why they can be;\n"
+         "--check --help tells more. Exit status 0: every acrostic unique, or unique\n"
+         "given its hidden phrase, 3: some ambiguous, 4: some undecided in time, 5:\n"
+         "some weak.\n";
 }
 int RunCheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   return RunCheck(args, out, err);
@@ -357,15 +348,27 @@ std::string CheckHelpText() {
     << "list gives two words. Each quotation's own words always count as words for\n"
     << "it. Nothing is written.\n"
     << "\n"
-    << "  --words FILE        the word list: one word a line, any case, # lines\n"
-    << "                      ignored (default " << kDefaultWordList << ")\n"
-    << "  --all-words         take the list as it is; without it these entries are\n"
-    << "                      left out: those with a capital letter (names; A, I, O\n"
-    << "                      and I'd, I'll, I'm, I've are kept), possessives (a\n"
-    << "                      final 's; it's, let's, who's and the like are kept),\n"
-    << "                      those with a dot or a digit, and the single letters\n"
-    << "                      but A, I and O\n"
-    << "  --limit N           changes to show per acrostic (default " << kDefaultLimit << ")\n"
+    << "The word list is Debian's scowl (" << kScowlFolder << "), which files\n"
+    << "English words by commonness in sizes 10 (the commonest) to 95: the words,\n"
+    << "contractions and the pronoun I of the English and American files up to\n"
+    << "--list-size, without abbreviations, names, capitalised words and the\n"
+    << "plurals of letters (cs, ts). Words up to --common-size are common, the\n"
+    << "others rare. Where scowl is missing, " << kDefaultWordList << " is read as\n"
+    << "--words reads a list, and the report says so.\n"
+    << "\n"
+    << "  --words FILE        another word list: one word a line, any case, # lines\n"
+    << "                      ignored; all its words count as common. Left out:\n"
+    << "                      entries with a capital letter (names; A, I, O and\n"
+    << "                      I'd, I'll, I'm, I've are kept), possessives (a final\n"
+    << "                      's; it's, let's, who's and the like are kept), those\n"
+    << "                      with a dot or a digit, and single letters but A, I, O\n"
+    << "  --all-words         take every entry of the list (with scowl, its\n"
+    << "                      abbreviations and names too)\n"
+    << "  --list-size N       scowl's sizes read (default " << kDefaultListSize << "): 10, 20, 35, 40, 50,\n"
+    << "                      55, 60, 70, 80 or 95\n"
+    << "  --common-size N     scowl's sizes that are common words (default " << kDefaultCommonSize << ")\n"
+    << "  --limit N           changes to show per acrostic, the worst first\n"
+    << "                      (default " << kDefaultLimit << ")\n"
     << "  --hide-punctuation  do not show the changes that only move punctuation\n"
     << "  -j N                acrostics searched at once (default: one per core)\n"
     << "  --time-limit S      seconds to search one acrostic before giving up\n"
@@ -374,22 +377,46 @@ std::string CheckHelpText() {
     << "                      acrostics not yet decided are reported undecided\n"
     << "                      (default " << kDefaultRunTimeLimit << ")\n"
     << "\n"
-    << "The other readings of an acrostic are told as the changes they are made\n"
-    << "of, in groups that combine freely: each group keeps the quotation's\n"
-    << "squares or takes one of its ways, so the readings number the product of\n"
-    << "the groups' ways, less the quotation. A change shows the words it changes\n"
-    << "(rows apart by /), its squares by row and column, counted from 1, and\n"
-    << "what it leaves over of each column's pool instead of what the quotation\n"
-    << "leaves: the letters of the hidden phrase that let it in. A group of\n"
-    << "several changes says whether they exclude one another or partly combine.\n"
-    << "Changes that only move punctuation (. ! ? ') are marked. A search given\n"
-    << "up after finding readings shows those, with the words that differ in [ ].\n"
+    << "The letters left in the pools spell the hidden phrase, column by column.\n"
+    << "An other reading is of one of three kinds:\n"
+    << "  ambiguous   it leaves over exactly the phrase's letters (each column only\n"
+    << "              moves its own letters between rows) and every word in it is\n"
+    << "              common or the quotation's own: nothing tells it apart\n"
+    << "  weak        it leaves over the phrase's letters but needs a rare word\n"
+    << "  exposed by the phrase\n"
+    << "              it leaves over other letters, which the phrase shows wrong\n"
+    << "Each acrostic's verdict is its worst kind: \"ambiguous\" or \"weak\" with\n"
+    << "the count of each kind, \"unique given the hidden phrase\" when every other\n"
+    << "reading is exposed by it, or \"unique\". The readings are made of changes\n"
+    << "in groups that combine freely (the line under the verdict counts them);\n"
+    << "the changes are listed worst first, the most plausible first within a\n"
+    << "kind (the commonest words, the fewest squares), each with its words (rows\n"
+    << "apart by /), the first few as the whole grid reads with it, its squares\n"
+    << "by row and column from 1, and why it can be: for an ambiguous or weak one\n"
+    << "the letters its columns trade between rows, which only rewording the\n"
+    << "quotation removes; for an exposed one what it leaves over of each\n"
+    << "column's pool instead of the quotation's leftovers, the letters of the\n"
+    << "hidden phrase that let it in, which another phrase may keep out. --limit\n"
+    << "cuts the list's mildest end and says what it left out. A search given up\n"
+    << "after finding readings lists those, with the words that differ in [ ].\n"
     << "The report is the same whatever -j is, unless a time limit is reached.\n"
-    << "Under each acrostic's heading a line gives its grade, as --grade makes it.\n"
+    << "Under each acrostic's heading a line gives its grade, as --grade makes it\n"
+    << "with the same word options: from the common words alone, never the\n"
+    << "quotation's own.\n"
     << "\n"
-    << "The exit status is 0 when every acrostic is unique, 3 when some are not,\n"
-    << "4 when none was found ambiguous but some were undecided in time, 1 when\n"
-    << "the file is refused or a record is damaged, and 2 for wrong arguments.\n";
+    << "An input file may settle an other reading: a line such as\n"
+    << "  allow: DOG / YOU\n"
+    << "in an acrostic's block names a change the author has read and judged no\n"
+    << "sensible reading, by its words as the report gives them, the reading's\n"
+    << "side alone or the whole \"YOU / DOG -> DOG / YOU\", in any case. The report\n"
+    << "lists it as allowed and it no longer counts against the verdict; an\n"
+    << "allow: that matches nothing is reported, so that stale ones can go. A\n"
+    << "build ignores allow: lines.\n"
+    << "\n"
+    << "The exit status is 0 when every acrostic is unique or unique given the\n"
+    << "hidden phrase, 3 when some are ambiguous, 4 when none is ambiguous but\n"
+    << "some were undecided in time, 5 when the worst are weak, 1 when the file is\n"
+    << "refused or a record is damaged, and 2 for wrong arguments.\n";
   return s.str();
 }
 

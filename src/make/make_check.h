@@ -9,20 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "make/make_words.h"
+
 namespace oq::make {
 
 // Exit statuses of --check.
-constexpr int kCheckAllUnique = 0;
+constexpr int kCheckAllUnique = 0;  // unique, or unique given the hidden phrase
 constexpr int kCheckFailed = 1;     // unreadable or refused file, damaged record
 constexpr int kCheckUsage = 2;      // wrong arguments
-constexpr int kCheckNotUnique = 3;  // some acrostic has another reading
-constexpr int kCheckUndecided = 4;  // none found ambiguous, some not decided in time
+constexpr int kCheckAmbiguous = 3;  // some acrostic is ambiguous
+constexpr int kCheckUndecided = 4;  // none ambiguous, some not decided in time
+constexpr int kCheckWeak = 5;       // none ambiguous or undecided, some weak
 
-constexpr const char kDefaultWordList[] = "/usr/share/dict/words";
-
-// What the command takes from its surroundings, so that tests can set both.
-struct CheckSurroundings {
-  std::string defaultWordList = kDefaultWordList;
+// What the command takes from its surroundings, so that tests can set them:
+// where the word lists are (make_words.h), and the clock and the cores.
+struct CheckSurroundings : WordPlaces {
   // Seconds on a clock that never goes back; the time limits are measured
   // on it, by every worker at once.
   std::function<double()> seconds;

@@ -238,6 +238,7 @@ constexpr const char kExportUsage[] = "--export jpz PUZZLE.OQL [N...] [-o DIR]";
 int WriteWholeFile(const std::string& path, const std::string& text) {
   const platform::ReplaceResult r = platform::WriteFileAtomically(path, text);
   if (r.Saved()) return r.error;
+  if (r.error == EWOULDBLOCK) throw BusyFile{path};
   uint16_t offset = 0x0050;
   switch (r.failedStep) {
     case platform::WriteStep::kPrepare: offset = 0x0010; break;

@@ -5,8 +5,6 @@
 // milliseconds each, and its report is the same on every machine.
 #include "make/make_grade.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -17,7 +15,6 @@
 #include "compose/editor_lint.h"
 #include "compose/random_generator.h"
 #include "compose/reading_search.h"
-#include "make/make_check.h"
 #include "make/make_files.h"
 #include "make/make_print.h"
 #include "make/make_puzzle_reader.h"
@@ -30,11 +27,10 @@ namespace {
 using compose::DeductionRule;
 using compose::PuzzleGrade;
 
-// As the check: the Debian lists are 1 to 5 MB.
-constexpr std::size_t kMaxWordListBytes = 32 * 1024 * 1024;
-
 constexpr int kGradeUsage = 2;
-constexpr const char kGradeUsageLine[] = "--grade [--words FILE] [--all-words] FILE...";
+constexpr const char kGradeUsageLine[] =
+    "--grade [--words FILE] [--all-words] [--list-size N]\n"
+    "                             [--common-size N] FILE...";
 
 std::string Plural(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
@@ -102,8 +98,7 @@ bool ItemsOfPuzzleFile(const std::string& path, std::vector<GradeItem>& items, s
 
 struct GradeOptions {
   std::vector<std::string> files;
-  std::string words;
-  compose::ListEntries entries = compose::ListEntries::kPlainWords;
+  WordOptions words;
 };
 
 int ParseOptions(const std::vector<std::string>& args, GradeOptions& options, std::ostream& err) {
@@ -114,11 +109,9 @@ int ParseOptions(const std::vector<std::string>& args, GradeOptions& options, st
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--words") {
-      if (i + 1 == args.size() || args[i + 1].empty()) return refuse("--words needs a file name");
-      options.words = args[++i];
-    } else if (a == "--all-words") {
-      options.entries = compose::ListEntries::kAll;
+    std::string problem;
+    if (const int word = ParseWordOption(args, i, options.words, problem)) {
+      if (word < 0) return refuse(problem);
     } else if (a.size() > 1 && a[0] == '-') {
       return refuse("unknown option " + Printable(a));
     } else {
@@ -126,6 +119,7 @@ int ParseOptions(const std::vector<std::string>& args, GradeOptions& options, st
     }
   }
   if (options.files.empty()) return refuse("give a FILE to grade, an input file or a puzzle file");
+  if (std::string problem; !WordOptionsAgree(options.words, problem)) return refuse(problem);
   return 0;
 }
 
@@ -154,8 +148,7 @@ bool GradeFile(const std::string& path, const compose::WordTrie& words, std::ost
       ++ungraded;
       continue;
     }
-    const compose::PuzzleView view = compose::ViewOf(*item.grid);
-    const PuzzleGrade g = compose::GradePuzzle(view, words);
+    const PuzzleGrade g = compose::GradeGrid(*item.grid, words);
     ++byGrade[static_cast<std::size_t>(g.grade)];
     const compose::GridShape& s = g.shape;
     out << Column(std::to_string(g.grade), 6) << Column(std::to_string(s.rows), 5)
@@ -178,29 +171,6 @@ bool GradeFile(const std::string& path, const compose::WordTrie& words, std::ost
 
 }  // namespace
 
-bool LoadGradeWords(const std::string& path, compose::ListEntries entries, bool quiet,
-                    std::unique_ptr<compose::WordTrie>& trie, std::string& shownPath, std::ostream& err) {
-  shownPath = path.empty() ? kDefaultWordList : path;
-  if (path.empty()) {
-    struct stat st {};
-    if (::stat(shownPath.c_str(), &st) != 0) {
-      if (quiet) return true;
-      err << kMakeProgram << ": no word list: " << Printable(shownPath)
-          << " is not there; give one with --words FILE (on Debian, the package wamerican installs "
-          << kDefaultWordList << ")\n";
-      return false;
-    }
-  }
-  std::string text;
-  bool tooLarge = false;
-  if (!ReadRegularFile(shownPath, kMaxWordListBytes, text, tooLarge, err)) {
-    if (tooLarge) err << kMakeProgram << ": " << Printable(shownPath) << ": too large for a word list\n";
-    return false;
-  }
-  trie = std::make_unique<compose::WordTrie>(text, entries, std::vector<std::string>{});
-  return true;
-}
-
 std::string GradeReason(const PuzzleGrade& grade) {
   const compose::Deduction& d = grade.deduction;
   std::string text;
@@ -220,27 +190,34 @@ std::string GradeReason(const PuzzleGrade& grade) {
          std::to_string(d.letterSquares) + " squares";
 }
 
-void WriteGradeLine(const compose::ReadingGrid& grid, const compose::WordTrie& words, std::ostream& out) {
-  const PuzzleGrade g = compose::GradePuzzle(compose::ViewOf(grid), words);
+void WriteGradeLine(const compose::ReadingGrid& grid, const compose::WordTrie& words, int upToGrade,
+                    std::ostream& out) {
+  const PuzzleGrade g = compose::GradeGrid(grid, words, upToGrade);
   out << "  grade " << g.grade << ": " << GradeReason(g) << "\n";
 }
 
-int RunGrade(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunGrade(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const WordPlaces& places) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     out << GradeHelpText().substr(1);
     return kMakeDone;
   }
   GradeOptions options;
   if (int status = ParseOptions(args, options, err)) return status;
-  std::unique_ptr<compose::WordTrie> trie;
-  std::string listPath;
-  if (!LoadGradeWords(options.words, options.entries, false, trie, listPath, err)) return kMakeRefused;
-  out << "words: " << Printable(listPath) << " (" << trie->ListWordCount()
-      << (trie->ListWordCount() == 1 ? " word)\n" : " words)\n");
+  WordList list;
+  if (!LoadWordList(options.words, places, list, err)) return kMakeRefused;
+  const compose::WordTrie words = CommonWords(list);
+  out << "words: " << list.commonShown << " (" << words.ListWordCount()
+      << (words.ListWordCount() == 1 ? " word)\n" : " words)\n");
+  if (list.scowlMissing)
+    out << "words: scowl is not installed (" << Printable(list.scowlFolder) << "), so every word counts as common\n";
   bool all = true;
-  for (const std::string& file : options.files) all = GradeFile(file, *trie, out, err) && all;
+  for (const std::string& file : options.files) all = GradeFile(file, words, out, err) && all;
   out.flush();
   return all ? kMakeDone : kMakeRefused;
+}
+
+int RunGrade(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunGrade(args, out, err, WordPlaces{});
 }
 
 std::string GradeHelpText() {
@@ -249,12 +226,14 @@ std::string GradeHelpText() {
          "puzzle file), how hard it is to solve, from 1 to 5, with its rows,\n"
          "columns, blank squares, longest run of blank squares along a row and\n"
          "columns with at most one letter, and what a solver that deduces as a\n"
-         "person does needed: it sees only the grid's blank squares, the pools and\n"
-         "the words of --words LIST (the check's list and entries, --all-words as\n"
-         "there), fills squares by named rules, easiest first, and chooses where\n"
-         "the list leaves words alike:\n"
+         "person does needed: it sees only the grid's blank squares and the pools,\n"
+         "knows the common words of the check's list (scowl's sizes up to\n"
+         "--common-size, 35, or every word of --words FILE; the word options as\n"
+         "for --check, --list-size only where it is below --common-size), the\n"
+         "same for every acrostic and never the quotation's, fills squares by\n"
+         "named rules, easiest first, and chooses where the words leave it alike:\n"
          "  one letter left  a column's pool has one kind of character left\n"
-         "  only word        one list word fits a word's squares and pools\n"
+         "  only word        one word it knows fits a word's squares and pools\n"
          "  one letter fits  every word that fits has the same letter there\n"
          "  only square      a letter the column must place fits only so many squares\n"
          "  pool shared out  no sharing out of the column's pool gives a square it\n"
@@ -272,7 +251,10 @@ std::string GradeHelpText() {
 }
 
 MakeCommand GradeCommand() {
-  return {"--grade", "", kGradeUsageLine, [] { return GradeHelpText().substr(1); }, RunGrade};
+  return {"--grade", "", kGradeUsageLine, [] { return GradeHelpText().substr(1); },
+          [](const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+            return RunGrade(args, out, err);
+          }};
 }
 
 }  // namespace oq::make

@@ -5,7 +5,9 @@
 #include "make/make_input.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <sstream>
 
@@ -207,10 +209,23 @@ MakeEntry ParseAcrosticBlock(const Block& block, MakeErrors& errors, bool& compl
       errors.Add(k.line, "a second author: the author is given once, in the first block");
       continue;
     }
+    if (k.key == "allow") {
+      // Words and the report's separators, / between rows and -> between
+      // the quotation's words and the reading's.
+      const bool plain = std::all_of(k.value.begin(), k.value.end(), [](char c) {
+        return std::isalpha(static_cast<unsigned char>(c)) || std::strchr(" !'-.?/>", c) != nullptr;
+      });
+      if (k.value.empty() || !plain)
+        errors.Add(k.line, "allow: give the reading's words as the check's report shows them, "
+                           "rows apart by /, such as \"DOG / YOU\" or \"YOU / DOG -> DOG / YOU\"");
+      else
+        entry.allows.push_back({k.line, k.value});
+      continue;
+    }
     auto known = AcrosticKeys().find(k.key);
     if (known == AcrosticKeys().end()) {
       errors.Add(k.line, "unknown key \"" + ShortPrintable(k.key) +
-                             "\" (expected quotation, line1, line2, description, phrase or sentence)");
+                             "\" (expected quotation, line1, line2, description, phrase, sentence or allow)");
       continue;
     }
     if (seen.count(k.key)) {
@@ -403,6 +418,10 @@ std::string InputFormatHelp() {
     << "                empty for a grid without any\n"
     << "  sentence:     the completion sentence, at most " << format::kSentenceLength << " characters; the player\n"
     << "                reads it after \"The letters which are left over will\"\n"
+    << "  allow:        (any number, for --check only; a build ignores it) an other\n"
+    << "                reading the author has read and judged no sensible one,\n"
+    << "                as the check's report gives its words: \"DOG / YOU\" or\n"
+    << "                \"YOU / DOG -> DOG / YOU\"; see --check --help\n"
     << "A value may hold only the characters the creator accepts: space ! ' - . ?\n"
     << "A-Z a-z. Commas, digits, double quotes and other punctuation cannot be\n"
     << "typed into the creator's fields either: write numbers in words, use ' for\n"

@@ -29,6 +29,13 @@ struct MakeError {
 struct MakeEntry : compose::EntryFields {
   int line = 0;  // first line of the block
   int quotationLine = 0, descriptionLine = 0, phraseLine = 0, sentenceLine = 0;
+  // The allow: lines, each an other reading the author has read and judged
+  // no sensible reading, for --check alone: a build never looks at them.
+  struct Allow {
+    int line = 0;
+    std::string reading;  // as given, blanks around it gone
+  };
+  std::vector<Allow> allows;
   // Which fields were given and passed the input's own checks; only those
   // are for the creator's steps to judge (AddEntryProblems, make_tool.h).
   bool quotationRead = true, descriptionRead = true, phraseRead = true, sentenceRead = true;

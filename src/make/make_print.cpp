@@ -13,6 +13,7 @@
 #include <clocale>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <ostream>
 
@@ -237,7 +238,7 @@ int PrintPuzzleFile(const std::string& path, const std::vector<int>& numbers, bo
     std::string problem;
     if (words)
       if (const auto grid = compose::GridFromRecord(chosen.record, problem))
-        heading.grade = compose::GradePuzzle(compose::ViewOf(*grid), *words).grade;
+        heading.grade = compose::GradeGrid(*grid, *words).grade;
     if (!firstPage) out << '\f';
     firstPage = false;
     out << (solution ? SolutionPage(chosen.record, chosen.author, heading, charset)
@@ -259,14 +260,23 @@ PageCharset CharsetOfLocale() {
 }
 
 namespace {
-constexpr const char kPrintUsage[] = "--print [--solution] [--words FILE] PUZZLE.OQL [N...]";
+constexpr const char kPrintUsage[] =
+    "--print [--solution] [--words FILE] [--all-words]\n"
+    "                             [--list-size N] [--common-size N]\n"
+    "                             PUZZLE.OQL [N...]";
 // The command's paragraph of --help, which adds the blank line before it.
 std::string PrintHelp() { return PrintHelpText().substr(1); }
 }  // namespace
 
 std::string PrintUsageLine() { return std::string(kMakeProgram) + " " + kPrintUsage; }
 
-MakeCommand PrintCommand() { return {"--print", "--solution", kPrintUsage, PrintHelp, RunPrint, true}; }
+MakeCommand PrintCommand() {
+  return {"--print", "--solution", kPrintUsage, PrintHelp,
+          [](const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+            return RunPrint(args, out, err);
+          },
+          true};
+}
 
 std::string PrintHelpText() {
   return "\n"
@@ -276,15 +286,17 @@ std::string PrintHelpText() {
          "the completion text, 80 columns wide, pages separated by form feeds, so\n"
          "that \"| lp\" prints one per sheet. With --solution each page shows the\n"
          "solved grid and the hidden phrase instead. The heading gives the\n"
-         "acrostic's grade, as --grade makes it with the words of --words FILE or,\n"
-         "where it is installed, of the check's default list. The frame is drawn\n"
-         "in ASCII unless the locale uses UTF-8. A damaged acrostic, or a number\n"
-         "the file does not hold, is reported and skipped; the exit status is then 1.\n";
+         "acrostic's grade, as --grade makes it with the same word options\n"
+         "(--words FILE, --all-words, --list-size, --common-size), and leaves it\n"
+         "out where there is no word list at all. The frame is drawn in ASCII\n"
+         "unless the locale uses UTF-8. A damaged acrostic, or a number the file\n"
+         "does not hold, is reported and skipped; the exit status is then 1.\n";
 }
 
-int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const WordPlaces& places) {
   bool solution = false;
-  std::string path, wordsPath;
+  std::string path;
+  WordOptions wordOptions;
   std::vector<int> numbers;
   auto usage = [&](const std::string& problem) {
     err << kMakeProgram << ": " << problem << "\n"
@@ -294,11 +306,11 @@ int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostre
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--print") continue;
+    std::string problem;
     if (a == "--solution") {
       solution = true;
-    } else if (a == "--words") {
-      if (i + 1 == args.size() || args[i + 1].empty()) return usage("--words needs a file name");
-      wordsPath = args[++i];
+    } else if (const int word = ParseWordOption(args, i, wordOptions, problem)) {
+      if (word < 0) return usage(problem);
     } else if (a.size() > 1 && a[0] == '-') {
       return usage("unknown option " + Printable(a));
     } else if (path.empty()) {
@@ -310,12 +322,18 @@ int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
   }
   if (path.empty()) return usage("which puzzle file?");
-  // Without the default list the pages go out without grades; a list asked
+  if (std::string problem; !WordOptionsAgree(wordOptions, problem)) return usage(problem);
+  // Without a default list the pages go out without grades; a list asked
   // for must be there.
-  std::unique_ptr<compose::WordTrie> words;
-  std::string shownPath;
-  if (!LoadGradeWords(wordsPath, compose::ListEntries::kPlainWords, true, words, shownPath, err)) return 1;
-  return PrintPuzzleFile(path, numbers, solution, CharsetOfLocale(), out, err, words.get());
+  WordList list;
+  if (!LoadWordList(wordOptions, places, list, err, true)) return 1;
+  std::optional<compose::WordTrie> words;
+  if (list.found) words.emplace(CommonWords(list));
+  return PrintPuzzleFile(path, numbers, solution, CharsetOfLocale(), out, err, words ? &*words : nullptr);
+}
+
+int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunPrint(args, out, err, WordPlaces{});
 }
 
 }  // namespace oq::make

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compose/word_list.h"
+#include "make/make_words.h"
 #include "puzzle/acrostic_record.h"
 
 namespace oq::make {
@@ -56,8 +57,11 @@ int PrintPuzzleFile(const std::string& path, const std::vector<int>& numbers, bo
 // UTF-8 when the user's locale (LC_ALL, LC_CTYPE, LANG) uses it.
 PageCharset CharsetOfLocale();
 
-// The options after --print (--solution, PUZZLE.OQL, N...), as the program
-// takes them; 2 for arguments it cannot take.
+// The options after --print (--solution, the word options, PUZZLE.OQL,
+// N...), as the program takes them; 2 for arguments it cannot take. The
+// grade is made with the common words of the list the word options choose
+// (make_words.h), looked for in `places`.
+int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const WordPlaces& places);
 int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 std::string PrintUsageLine();

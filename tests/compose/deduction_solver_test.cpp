@@ -1,7 +1,8 @@
 // The deduction solver: each rule on a grid made for it (the rules alone, no
 // choices, so the grid shows what they reached), how a row's word reads
-// (punctuation, hyphens, 'S), choices and a guess taken back, grids of no
-// usable shape, and the solver's blindness to the answer.
+// (punctuation, hyphens, 'S), choices and a guess taken back, the common
+// words of a trie that holds more, grids of no usable shape, and the
+// solver's blindness to the answer.
 #include "compose/deduction_solver.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,22 @@ TEST(DeductionSolver, AWordOutsideTheListCanMisleadTheRules) {
   const Deduction d = Solve(GridOf({"ZAP", " I "}, "QQ"), {"ZIP", "I"});
   EXPECT_TRUE(d.contradiction);
   EXPECT_FALSE(d.finished);
+}
+
+TEST(DeductionSolver, KnowsTheCommonWordsAloneNotTheQuotations) {
+  // As above, in a trie such as the check's: ZAP is the quotation's word
+  // (an extra word) and a rare list word. Only once the grade known takes
+  // the rare words in can the bottom word's I leave the middle pool's A to
+  // the top word, which then reads ZAP.
+  const ReadingGrid grid = GridOf({"ZAP", " I "}, "QQ");
+  const std::string text = "zip\ni\n" "zap\n";
+  const WordTrie trie(text, ListEntries::kGradedWords, {"ZAP", "I"}, {{6, 10}, {10, 50}});
+  EXPECT_TRUE(SolveByDeduction(ViewOf(grid), KnownWords{trie, 10}).contradiction);
+  const Deduction rare = SolveByDeduction(ViewOf(grid), KnownWords{trie, 50});
+  EXPECT_TRUE(rare.finished);
+  EXPECT_EQ(rare.grid, grid.quotation);
+  // A trie's extra words are no list words, whatever grade is known.
+  EXPECT_TRUE(SolveByDeduction(ViewOf(grid), WordTrie({"ZIP", "I"}, {"ZAP"})).contradiction);
 }
 
 TEST(DeductionSolver, GivesUpAfterItsWork) {

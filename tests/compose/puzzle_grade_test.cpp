@@ -1,6 +1,7 @@
 // The grade: its definition as a table of solver records, the measures of a
 // grid's shape, hand-checked acrostics as the creator makes them, and the
-// same grade for a grid whose stored answer is garbled.
+// same grade for a grid whose stored answer is garbled, as the commands
+// grade it.
 #include "compose/puzzle_grade.h"
 
 #include <gtest/gtest.h>
@@ -119,18 +120,44 @@ TEST(PuzzleGrade, HandCheckedAcrostics) {
   }
 }
 
-TEST(PuzzleGrade, IsTheSameWithTheStoredAnswerGarbled) {
-  const ReadingGrid grid = CreatorGrid("To err is human to forgive divine.", "poet alexander pope");
+// The quotation's letters replaced, its shape and pools kept.
+ReadingGrid Garbled(const ReadingGrid& grid) {
   ReadingGrid garbled = grid;
   for (std::string& row : garbled.quotation)
     for (char& c : row)
       if (c != ' ') c = c == 'Z' ? 'Q' : 'Z';
-  const WordTrie trie({"TO", "ERR", "IS", "HUMAN", "FORGIVE", "DIVINE", "ON", "OR", "TOE", "DIVE"}, {});
-  const PuzzleGrade a = GradePuzzle(ViewOf(grid), trie), b = GradePuzzle(ViewOf(garbled), trie);
-  EXPECT_EQ(a.grade, b.grade);
-  EXPECT_EQ(a.deduction.grid, b.deduction.grid);
-  EXPECT_EQ(a.deduction.rounds, b.deduction.rounds);
-  EXPECT_EQ(a.deduction.grid, grid.quotation);
+  return garbled;
+}
+
+TEST(PuzzleGrade, IsTheSameWithTheStoredAnswerGarbled) {
+  {
+    const ReadingGrid grid = CreatorGrid("To err is human to forgive divine.", "poet alexander pope");
+    const ReadingGrid garbled = Garbled(grid);
+    const WordTrie trie({"TO", "ERR", "IS", "HUMAN", "FORGIVE", "DIVINE", "ON", "OR", "TOE", "DIVE"}, {});
+    const PuzzleGrade a = GradePuzzle(ViewOf(grid), trie), b = GradePuzzle(ViewOf(garbled), trie);
+    EXPECT_EQ(a.grade, b.grade);
+    EXPECT_EQ(a.deduction.grid, b.deduction.grid);
+    EXPECT_EQ(a.deduction.rounds, b.deduction.rounds);
+    EXPECT_EQ(a.deduction.grid, grid.quotation);
+  }
+  // The commands' grading, on a trie such as the check's: graded, with the
+  // quotation's words as extra words, STITCH among them, which the list
+  // lacks. Knowing it would let STITCH beside SNITCH finish the grid; the
+  // grade is the dead end of the list's words alone, garbled or not.
+  const ReadingGrid stitch = CreatorGrid("A stitch in time saves nine men", "proverbs");
+  const ReadingGrid garbled = Garbled(stitch);
+  const std::string text = "a\nsnitch\nin\ntime\nsaves\nnine\nmen\n" "ere\n";
+  const PuzzleGrade alone = GradePuzzle(ViewOf(stitch), WordTrie(text.substr(0, 32), ListEntries::kGradedWords, {}));
+  EXPECT_TRUE(alone.deduction.contradiction);
+  for (const ReadingGrid* words : {&stitch, &garbled}) {
+    const WordTrie trie(text, ListEntries::kGradedWords, QuotationWords(*words), {{32, 10}, {36, 60}});
+    for (const ReadingGrid* grid : {&stitch, &garbled}) {
+      const PuzzleGrade g = GradeGrid(*grid, trie, 10);
+      EXPECT_EQ(g.grade, 5);
+      EXPECT_EQ(g.deduction.grid, alone.deduction.grid);
+      EXPECT_EQ(g.deduction.rounds, alone.deduction.rounds);
+    }
+  }
 }
 
 }  // namespace

@@ -144,5 +144,55 @@ TEST(WordTrie, LongWordsAndTheEmptyTrie) {
   EXPECT_FALSE(empty.HasWordEndingIn(0, 1));
 }
 
+TEST(WordTrie, GradesOfAListInPartsByCommonness) {
+  // Parts of grade 10, 35 and 60; "tie" in two of them takes the commoner.
+  const std::string text = "tie\ncs\n" "as\nti\ntie\n" "tho\n";
+  const std::vector<WordTrie::GradedPart> parts = {{7, 10}, {17, 35}, {21, 60}};
+  const WordTrie built(text, ListEntries::kGradedWords, {"TIDE"}, parts);
+  WordTrie graded(text, ListEntries::kGradedWords, {"TIDE"});
+  graded.GradeListWords(text.substr(0, 7), ListEntries::kGradedWords, 10);
+  graded.GradeListWords(text.substr(7, 10), ListEntries::kGradedWords, 35);
+  graded.GradeListWords(text.substr(17), ListEntries::kGradedWords, 60);
+  const struct {
+    const char* word;
+    int grade;
+  } cases[] = {{"TIE", 10}, {"AS", 35}, {"TI", 35}, {"THO", 60}, {"TIDE", 0}, {"T", 0}};
+  for (const WordTrie* trie : {&built, static_cast<const WordTrie*>(&graded)}) {
+    for (const auto& c : cases) {
+      const int node = trie->Find(c.word);
+      ASSERT_NE(node, WordTrie::kNoNode) << c.word;
+      EXPECT_EQ(trie->GradeOf(node), c.grade) << c.word;
+    }
+    EXPECT_EQ(trie->Find("CS"), WordTrie::kNoNode) << "a letter's plural";
+    EXPECT_EQ(trie->ListWordCount(), 4u);
+    EXPECT_EQ(trie->GradedWordCount(35), 3u);
+    // The words up to a grade, and the paths to them: TIDE, an extra word,
+    // is on none; THO is of grade 60.
+    const struct {
+      const char* path;
+      int grade;
+      bool ends, leads;
+    } upTo[] = {
+        {"TIE", 10, true, true},   {"AS", 10, false, false}, {"AS", 35, true, true}, {"T", 10, false, true},
+        {"TH", 35, false, false},  {"THO", 60, true, true},  {"THO", 0, true, true}, {"TID", 0, false, false},
+        {"TIDE", 0, false, false},
+    };
+    for (const auto& c : upTo) {
+      const int node = trie->Find(c.path);
+      ASSERT_NE(node, WordTrie::kNoNode) << c.path;
+      EXPECT_EQ(trie->EndsListWordUpTo(node, c.grade), c.ends) << c.path << c.grade;
+      EXPECT_EQ(trie->LeadsToListWordUpTo(node, c.grade), c.leads) << c.path << c.grade;
+    }
+  }
+  // An ungraded list has no grades, and all its words are as common as any;
+  // the plain filter keeps the plural.
+  const WordTrie plain(text, ListEntries::kPlainWords, {"TIDE"});
+  EXPECT_EQ(plain.GradeOf(plain.Find("TIE")), 0);
+  EXPECT_NE(plain.Find("CS"), WordTrie::kNoNode);
+  EXPECT_TRUE(plain.EndsListWordUpTo(plain.Find("THO"), 10));
+  EXPECT_TRUE(plain.LeadsToListWordUpTo(plain.Find("TH"), 10));
+  EXPECT_FALSE(plain.LeadsToListWordUpTo(plain.Find("TID"), 0));
+}
+
 }  // namespace
 }  // namespace oq::compose

@@ -35,26 +35,18 @@ namespace {
 using oq::testing::ReadFileBytes;
 using puzzle::WorkRecord;
 using testing::CreatorTest;
+using testing::Entry;
 using testing::kBlackOnCyan;
 using testing::kBs;
 using testing::kEnter;
 using testing::kEsc;
 using testing::kF10;
 using testing::kYellowOnRed;
+using testing::WorkRecords;
 
 constexpr std::size_t kWorkSize = puzzle::format::kWorkSize;
 constexpr std::size_t kPuzzleSize = puzzle::format::kAcrosticSize;
 constexpr uint8_t kDown = tui::kKeyDown;
-
-make::MakeEntry Entry(const std::string& quotation, const std::string& description, const std::string& phrase,
-                const std::string& sentence) {
-  make::MakeEntry e;
-  make::SplitQuotation(quotation, e.quoteLine1, e.quoteLine2);
-  e.description = description;
-  e.phrase = phrase;
-  e.sentence = sentence;
-  return e;
-}
 
 const make::MakeEntry kStitch = Entry("A stitch in time saves nine men", "An old saying", "proverbs",
                                 "form a word for old sayings.");
@@ -63,33 +55,8 @@ const make::MakeEntry kLetters = Entry("AAAA BBBB CCCC DDDD EEEE FFFF GGGG HHHH 
 const make::MakeEntry kWorld = Entry("All the world's a stage and all the men and women merely players",
                                "Life as a play", "BARD IN AS YOU LIKE IT", "name the play.");
 
-std::string MakeInputText(const std::string& author, const std::vector<make::MakeEntry>& entries) {
-  std::string text = "author: " + author + "\n";
-  for (const make::MakeEntry& e : entries)
-    text += "\nline1: " + e.quoteLine1 + "\nline2: " + e.quoteLine2 + "\ndescription: " + e.description +
-            "\nphrase: " + e.phrase + "\nsentence: " + e.sentence + "\n";
-  return text;
-}
-
-std::vector<WorkRecord> WorkRecords(const std::string& name) {
-  oq::testing::Bytes bytes = ReadFileBytes(name);
-  std::vector<WorkRecord> records;
-  for (std::size_t at = 0; at + kWorkSize <= bytes.size(); at += kWorkSize)
-    records.push_back(puzzle::DecodeWork(bytes.data() + at));
-  return records;
-}
-
 class CreatorFlowTest : public CreatorTest {
  protected:
-  // PUZ.oqs and PUZ.OQL as oquilane-make builds them, which is what the
-  // creator writes for the same entries.
-  void MakeFiles(const std::vector<make::MakeEntry>& entries, const std::string& name = "PUZ",
-                 const std::string& author = "Jo Quill") {
-    std::ofstream("make-input.txt") << MakeInputText(author, entries);
-    std::ostringstream out, err;
-    ASSERT_EQ(make::RunMake({"make-input.txt", name}, out, err), 0) << err.str();
-    std::filesystem::remove("make-input.txt");
-  }
   // The name box and the author's name, as they stand, accepted.
   void OpenPuz() {
     Type("PUZ");
@@ -219,12 +186,11 @@ TEST_F(CreatorFlowTest, TwoAddsAppendInOrderAndTheCountShowsAtOnce) {
   const int64_t two = Mark();
   Key('Q');
 
-  // What the screen shows when Quit starts on its files.
+  // What the screen shows while Quit builds the puzzle file.
   std::string wait;
   oq::testing::FaultyFiles files;
   files.before = [&](const oq::testing::FileCallInfo& call) {
-    if (wait.empty() && platform::IsTemporaryName(call.name, "PUZ.oqs"))
-      wait = console.Screen().RowBytes(11, 18, 61);
+    if (wait.empty() && platform::IsTemporaryName(call.name, "PUZ.OQL")) wait = console.Screen().RowBytes(11, 18, 61);
   };
   RunCreator();
 
@@ -577,8 +543,12 @@ TEST_F(CreatorFlowTest, AFailedQuitSaysSoAndLeavesTheWorkingFileWhole) {
   const int64_t message = Mark();
   Key(' ');
   oq::testing::FaultyFiles files;
-  files.failWhen = [](const oq::testing::FileCallInfo& call) {
-    return call.call == oq::testing::FileCall::kRename ? EACCES : 0;
+  // The author's name and the mark are put in place; the compaction's file
+  // is not, nor the puzzle file.
+  int placed = 0;
+  files.failWhen = [&placed](const oq::testing::FileCallInfo& call) {
+    const bool placing = call.call == oq::testing::FileCall::kRename || call.call == oq::testing::FileCall::kExchange;
+    return placing && ++placed > 2 ? EACCES : 0;
   };
   EXPECT_NO_THROW(RunCreator());
   EXPECT_TRUE(console.ScriptEmpty());
@@ -639,10 +609,15 @@ TEST_F(CreatorFlowTest, EveryFailureOfQuitsFilesIsReported) {
       oq::testing::WriteFileBytes("PUZ.oqs", work);
       oq::testing::WriteFileBytes("PUZ.OQL", stale);
       std::string problem;
+      const compose::PuzzleFileSeen seen = compose::LookAtPuzzleFile("PUZ.oqs");
       {
         oq::testing::FaultyFiles files;
         files.FailAt(n, err);
-        EXPECT_NO_THROW(problem = WriteFilesOnQuit("PUZ.oqs"));
+        QuitReport report;
+        EXPECT_NO_THROW(report = WriteFilesOnQuit("PUZ.oqs", seen));
+        EXPECT_LE(report.messages.size(), 1u);
+        EXPECT_FALSE(report.stay);
+        if (!report.messages.empty()) problem = report.messages[0];
         puzzle::CloseWorkFile();
         puzzle::ClosePuzzleFile();
         if (n == 0) calls = files.Calls();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "make_run.h"
@@ -101,14 +102,63 @@ TEST_F(MakeGrade, FilesAndListsItCannotUse) {
   EXPECT_EQ(Out(), "");
 }
 
+TEST_F(MakeGrade, TheCommonWordsOfTheDefaultListAlone) {
+  auto grade = [this](const std::vector<std::string>& args, const WordPlaces& places) {
+    Clear();
+    return RunGrade(args, out_, err_, places);
+  };
+  WordPlaces places;
+  places.scowlFolder = "scowl";
+  places.defaultWordList = "no-such-list";
+  EXPECT_EQ(grade({"in.txt"}, places), 1);
+  EXPECT_EQ(Err(),
+            "oquilane-make: no word list: neither scowl nor no-such-list is there; give one with --words FILE (on "
+            "Debian, the package scowl installs /usr/share/dict/scowl)\n");
+  // Without scowl the fallback, every word of it common: the grades of
+  // --words with the same list.
+  std::ofstream("dict.txt") << kWords;
+  places.defaultWordList = "dict.txt";
+  EXPECT_EQ(grade({"in.txt"}, places), 0) << Err();
+  EXPECT_EQ(Out().substr(0, Out().find("   N")),
+            "words: dict.txt (13 words)\n"
+            "words: scowl is not installed (scowl), so every word counts as common\n"
+            "in.txt: 3 acrostics\n");
+  EXPECT_NE(Out().find(kTable), std::string::npos) << Out();
+
+  // scowl's sizes up to the common size alone, and no quotation's words:
+  // STITCH is in no size, and SNITCH, of size 50, is rare.
+  std::filesystem::create_directory("scowl");
+  std::ofstream("scowl/english-words.10") << "to\nerr\nis\nhuman\nforgive\ndivine\na\nin\n";
+  std::ofstream("scowl/english-words.35") << "time\nsaves\nnine\nmen\n";
+  std::ofstream("scowl/english-words.50") << "snitch\n";
+  EXPECT_EQ(grade({"in.txt"}, places), 0) << Err();
+  EXPECT_EQ(Out().substr(0, Out().find('\n')), "words: scowl's English words of sizes up to 35 in scowl (12 words)");
+  const std::string withoutStitch = "   2     3    3   11     8   2    2  only square, 7 rounds, 3 choices\n";
+  EXPECT_NE(Out().find(withoutStitch), std::string::npos) << Out();
+  EXPECT_EQ(grade({"--list-size", "20", "in.txt"}, places), 0) << Err();
+  EXPECT_EQ(Out().substr(0, Out().find('\n')), "words: scowl's English words of sizes up to 20 in scowl (8 words)");
+  // SNITCH is the one word that fits the top row, and takes the fourth
+  // column's N that NINE needs: a dead end.
+  EXPECT_EQ(grade({"--common-size", "50", "in.txt"}, places), 0) << Err();
+  EXPECT_EQ(Out().substr(0, Out().find('\n')), "words: scowl's English words of sizes up to 50 in scowl (13 words)");
+  EXPECT_NE(Out().find("   2     5    3   11     8   2    2  dead end at "), std::string::npos) << Out();
+}
+
 TEST_F(MakeGrade, ArgumentsItCannotTakeAreUsageErrors) {
   ExpectUsageErrors(
       {
           {{"--grade"}, "--grade: give a FILE to grade, an input file or a puzzle file"},
           {{"--grade", "--words"}, "--grade: --words needs a file name"},
           {{"--grade", "-j", "2", "in.txt"}, "--grade: unknown option -j"},
+          {{"--grade", "--common-size", "30", "in.txt"},
+           "--grade: --common-size takes one of scowl's sizes: 10, 20, 35, 40, 50, 55, 60, 70, 80, 95"},
+          {{"--grade", "--list-size", "35", "--common-size", "50", "in.txt"},
+           "--grade: --common-size cannot be above --list-size (35)"},
+          {{"--grade", "--words", "words.txt", "--common-size", "50", "in.txt"},
+           "--grade: --list-size and --common-size choose among scowl's lists, not with --words"},
       },
-      "--grade [--words FILE] [--all-words] FILE...");
+      "--grade [--words FILE] [--all-words] [--list-size N]\n"
+      "                             [--common-size N] FILE...");
   EXPECT_EQ(Make({"--grade", "--help"}), 0);
   EXPECT_NE(Out().find("Grade 1 takes"), std::string::npos);
 }

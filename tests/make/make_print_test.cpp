@@ -191,8 +191,14 @@ TEST_F(MakePrint, ArgumentsItCannotTakeAreUsageErrors) {
           {{"--print", "--force", "STITCH.OQL"}, "unknown option --force"},
           {{"--print", "STITCH.OQL", "1234567890"}, "\"1234567890\" is not an acrostic number"},
           {{"--print", "STITCH.OQL", "--words"}, "--words needs a file name"},
+          {{"--print", "--list-size", "65", "STITCH.OQL"},
+           "--list-size takes one of scowl's sizes: 10, 20, 35, 40, 50, 55, 60, 70, 80, 95"},
+          {{"--print", "--words", "w.txt", "--list-size", "70", "STITCH.OQL"},
+           "--list-size and --common-size choose among scowl's lists, not with --words"},
       },
-      "--print [--solution] [--words FILE] PUZZLE.OQL [N...]");
+      "--print [--solution] [--words FILE] [--all-words]\n"
+      "                             [--list-size N] [--common-size N]\n"
+      "                             PUZZLE.OQL [N...]");
   // --solution may come first, and numbers may have leading zeros.
   EXPECT_EQ(Make({"--solution", "--print", "STITCH.OQL", "001"}), 0) << Err();
   EXPECT_NE(Out().find("Hidden phrase: PROVERBS"), std::string::npos);
@@ -211,6 +217,24 @@ TEST_F(MakePrint, TheHeadingGivesTheGradeWhenThereAreWords) {
   EXPECT_EQ(Out(), expected);
   EXPECT_EQ(Make({"--print", "--words", "no-such-list", "STITCH.OQL"}), 1);
   EXPECT_NE(Err().find("cannot read no-such-list"), std::string::npos) << Err();
+
+  // Without a default list, the page without its grade; with scowl's common
+  // words alone, which lack most of the quotation's, a harder grade.
+  auto print = [this](const WordPlaces& places) {
+    Clear();
+    return RunPrint({"--print", "STITCH.OQL"}, out_, err_, places);
+  };
+  WordPlaces places;
+  places.scowlFolder = "no-scowl";
+  places.defaultWordList = "no-such-list";
+  EXPECT_EQ(print(places), 0) << Err();
+  EXPECT_EQ(Out().find(", grade"), std::string::npos) << Out();
+  std::filesystem::create_directory("scowl");
+  std::ofstream("scowl/english-words.10") << "a\nin\n";
+  places.scowlFolder = "scowl";
+  EXPECT_EQ(print(places), 0) << Err();
+  expected.replace(expected.find(", grade 2"), 9, ", grade 4");
+  EXPECT_EQ(Out(), expected);
 }
 
 TEST(PrintCharset, FollowsTheLocaleAndLeavesTheProgramsOwn) {

@@ -3,10 +3,13 @@
 // kind of refused input (its message, and that nothing was written), files
 // that are no input at all, the guard on existing files, the exit statuses
 // and --layout.
+#include "make/make_commands.h"
 #include "make/make_files.h"
 #include "make/make_tool.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +22,7 @@
 
 #include "support/faulty_files.h"
 #include "support/scratch_dir.h"
+#include "support/wait_clock.h"
 #include "compose/column_pools.h"
 #include "compose/entry_rules.h"
 #include "compose/puzzle_build.h"
@@ -245,11 +249,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "in.txt:3: missing phrase:\n"
                  "in.txt:3: missing sentence:\n"},
         BadInput{"UnknownKey", kAuthor + kGood + "clue: x\n",
-                 "in.txt:7: unknown key \"clue\" (expected quotation, line1, line2, description, phrase or "
-                 "sentence)\n"},
+                 "in.txt:7: unknown key \"clue\" (expected quotation, line1, line2, description, phrase, "
+                 "sentence or allow)\n"},
         BadInput{"LongUnknownKey", kAuthor + kGood + std::string(100, 'k') + ": x\n",
                  "in.txt:7: unknown key \"" + std::string(40, 'k') +
-                     "...\" (expected quotation, line1, line2, description, phrase or sentence)\n"},
+                     "...\" (expected quotation, line1, line2, description, phrase, sentence or allow)\n"},
         BadInput{"DuplicateKey", kAuthor + kGood + "Phrase: again\n",
                  "in.txt:7: phrase: given twice in this acrostic (first at line 5)\n"},
         BadInput{"QuotationAndLines", kAuthor + kGood + "line2: more\n",
@@ -328,8 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "\nclue: x\n" + kGood + "phrase: again\n\n" +
                      "quotation: A stitch in time saves nine men\ndescription: d\nphrase: proverbsxx\nsentence: s\n",
                  "in.txt:5: phrase: the hidden phrase has 5 letters but the grid has 8 blank squares\n"
-                 "in.txt:8: unknown key \"clue\" (expected quotation, line1, line2, description, phrase or "
-                 "sentence)\n"
+                 "in.txt:8: unknown key \"clue\" (expected quotation, line1, line2, description, phrase, "
+                 "sentence or allow)\n"
                  "in.txt:13: phrase: given twice in this acrostic (first at line 11)\n"
                  "in.txt:17: phrase: the hidden phrase has 10 letters but the grid has 8 blank squares\n"},
         BadInput{"TheBlocksPastTwoHundredAreJudgedToo",
@@ -434,6 +438,50 @@ TEST_F(MakeTool, FailedWriteKeepsTheOldFilesAndLeavesNothingElse) {
   EXPECT_NE(newWork, oldWork);
 }
 
+// Another writer of ours holding a file (a player saving into the puzzle
+// file, a creator at work on the working file) for longer than a writer
+// waits: the run gives up before anything is written, says which file, and
+// ends with a status of its own, never a runtime error. The same for each
+// file --export writes.
+TEST_F(MakeTool, AFileHeldByAnotherWriterIsToldAndNothingIsWritten) {
+  ASSERT_EQ(Make(std::string("author: Jo\n\n") + kGood), 0) << Err();
+  ASSERT_EQ(Run({"--export", "jpz", "puz.OQL"}), 0) << Err();
+  const std::vector<std::string> files = Listing();
+  std::vector<Bytes> before;
+  for (const std::string& name : files) before.push_back(ReadBytes(name));
+  const std::string other = std::string("author: Someone Else\n\n") + kGood;
+  WriteBytes("other.txt", Bytes(other.begin(), other.end()));
+  const struct {
+    const char* held;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"puz.oqs", {"--force", "other.txt", "puz"}},
+      {"puz.OQL", {"--force", "other.txt", "puz"}},
+      {"puz-1.jpz", {"--export", "jpz", "puz.OQL"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.held);
+    const int fd = ::open(c.held, O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    int status = 0;
+    {
+      oq::testing::VirtualWaitClock clock;
+      status = Run(c.args);
+      EXPECT_GE(clock.NowMs(), 5000) << "gave up without waiting";
+    }
+    ::close(fd);
+    EXPECT_EQ(status, kMakeBusy);
+    EXPECT_EQ(Err(), std::string(c.held) + ": another program is writing this file; nothing was written.\n");
+    std::vector<std::string> now = Listing();
+    now.erase(std::remove(now.begin(), now.end(), "other.txt"), now.end());
+    EXPECT_EQ(now, files);
+    for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(ReadBytes(files[i]), before[i]) << files[i];
+  }
+  // Let go, the same run goes through.
+  EXPECT_EQ(Run({"--force", "other.txt", "puz"}), 0) << Err();
+}
+
 TEST_F(MakeTool, NameIsPlainAndItsExtensionReplaced) {
   const std::string input = std::string("author: Jo\n\n") + kGood;
   WriteBytes("in.txt", Bytes(input.begin(), input.end()));
@@ -501,7 +549,8 @@ TEST_F(MakeTool, HelpStatesTheExitStatusesAndTheRefusedCharacters) {
   for (const char* part : {"usage: oquilane-make [--force] INPUT NAME\n"
                            "       oquilane-make --layout QUOTATION...\n",
                            "author:", "  0  the files were written", "  1  INPUT was refused",
-                           "  2  wrong arguments", "Commas, digits", "write numbers in words"})
+                           "  2  wrong arguments", " 75  another program", "Commas, digits",
+                           "write numbers in words"})
     EXPECT_NE(Out().find(part), std::string::npos) << part;
 }
 
@@ -597,7 +646,7 @@ TEST_F(MakeTool, TwentyMessagesAndACountOfTheRest) {
       "in.txt:5: phrase: the hidden phrase has 5 letters but the grid has 8 blank squares\n";
   for (int i = 0; i < 19; ++i)
     expected += "in.txt:" + std::to_string(12 + 6 * i) +
-                ": unknown key \"clue\" (expected quotation, line1, line2, description, phrase or sentence)\n";
+                ": unknown key \"clue\" (expected quotation, line1, line2, description, phrase, sentence or allow)\n";
   expected += "in.txt: 6 more problems not shown\n";
   EXPECT_EQ(Err(), expected);
   EXPECT_EQ(Listing(), std::vector<std::string>{"in.txt"});
