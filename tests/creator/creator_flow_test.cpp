@@ -5,6 +5,7 @@
 #include "creator/creator_flow.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -568,15 +569,22 @@ TEST_F(CreatorFlowTest, AFailedQuitSaysSoAndLeavesTheWorkingFileWhole) {
 // Under a real file-size limit smaller than the files, with SIGXFSZ ignored
 // as the programs ignore it at start-up: Quit says the file would be too
 // large, the creator goes on to the end of the keys, and both old files are
-// whole with nothing left beside them.
+// whole with nothing left beside them. The limit comes down once the
+// author's name is saved, as that write swaps in the whole working file too.
 TEST_F(CreatorFlowTest, AQuitOverTheFileSizeLimitSaysTheFileWouldBeTooLarge) {
+  constexpr rlim_t kLimit = 4096;
   MakeFiles({kStitch, kLetters});
   const auto work = ReadFileBytes("PUZ.oqs");
   const auto puzzle = ReadFileBytes("PUZ.OQL");
-  ASSERT_GT(puzzle.size(), 4096u);
-  const oq::testing::LimitedRun run = oq::testing::RunUnderFileSizeLimit(4096, [this] {
+  ASSERT_GT(puzzle.size(), kLimit);
+  ASSERT_GT(work.size(), kLimit);
+  const oq::testing::LimitedRun run = oq::testing::RunUnderFileSizeLimit(RLIM_INFINITY, [this] {
     platform::IgnoreFileSizeSignal();
     OpenPuz();
+    Meanwhile([] {
+      const struct rlimit limit = {kLimit, kLimit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
     Key('Q');
     const int64_t message = Mark();
     Key(' ');
