@@ -221,6 +221,9 @@ int Build(bool force, const std::string& inputPath, const std::string& name, std
     flush = WriteFiles(input, names);
   } catch (const platform::IoError& e) {
     DiscardOutputs(names, workExisted, puzzleExisted);
+    err << kMakeProgram << ": " << Printable(platform::ResolveExistingName(names.work)) << " and "
+        << Printable(platform::ResolveExistingName(names.puzzle))
+        << " could not be written: " << platform::WriteFailureReason(e.SystemError()) << "\n";
     err << platform::FormatRuntimeError(e) << "\n";
     return e.Code();
   } catch (const std::logic_error& e) {

@@ -33,10 +33,23 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
 std::string ExportHelpText();
 
-// What every format writes a file with: through the atomic writer, "wrote
-// PATH" on `out`, a folder that could not be flushed said on `err`; a write
-// that fails raises IoError, which RunExport reports with its number.
-void WriteExportFile(const std::string& path, const std::string& text, std::ostream& out, std::ostream& err);
+// Where the files of one export go: the folder given with -o (empty: the
+// current one), made when the first file goes into it where it is not there
+// yet; and what was being made when a write failed, which RunExport's error
+// line names.
+struct ExportTarget {
+  std::string folder;
+  bool makeFolder = false;
+  std::string making;
+  const char* failed = "could not be written";
+};
+
+// What every format writes a file with: NAME in the target's folder (made
+// first where it must be), through the atomic writer, "wrote PATH" on `out`,
+// a folder that could not be flushed said on `err`; a write that fails
+// raises IoError, which RunExport reports with its number.
+void WriteExportFile(ExportTarget& target, const std::string& name, const std::string& text, std::ostream& out,
+                     std::ostream& err);
 // NAME in the folder given with -o (empty: the current one).
 std::string InExportFolder(const std::string& folder, const std::string& name);
 

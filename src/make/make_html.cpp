@@ -134,7 +134,7 @@ std::string PuzzleTitle(const std::string& puzzlePath) {
 
 std::string HtmlFileName(const std::string& puzzlePath) { return PuzzleTitle(puzzlePath) + ".html"; }
 
-int ExportHtmlPage(const std::string& path, const std::vector<int>& numbers, const std::string& folder,
+int ExportHtmlPage(const std::string& path, const std::vector<int>& numbers, ExportTarget& target,
                    std::ostream& out, std::ostream& err) {
   std::vector<PageAcrostic> acrostics;
   std::string author;
@@ -146,8 +146,7 @@ int ExportHtmlPage(const std::string& path, const std::vector<int>& numbers, con
   if (acrostics.empty()) return kMakeRefused;
   // The file's name as a message shows it: a name that is not UTF-8 has its
   // bytes written out rather than put in the page as they are.
-  WriteExportFile(InExportFolder(folder, HtmlFileName(path)),
-                  HtmlPage(Printable(PuzzleTitle(path)), author, acrostics), out, err);
+  WriteExportFile(target, HtmlFileName(path), HtmlPage(Printable(PuzzleTitle(path)), author, acrostics), out, err);
   return status;
 }
 

@@ -42,7 +42,9 @@ std::string PuzzleTitle(const std::string& puzzlePath);
 // --export html, once the arguments are read (make_export.cpp): the page of
 // acrostics `numbers` of the file (all when empty), into `folder`. Returns
 // the exit status; a write that fails raises IoError, as the JPZ export's.
-int ExportHtmlPage(const std::string& path, const std::vector<int>& numbers, const std::string& folder,
+struct ExportTarget;  // make_export.h
+
+int ExportHtmlPage(const std::string& path, const std::vector<int>& numbers, ExportTarget& target,
                    std::ostream& out, std::ostream& err);
 
 std::string HtmlExportHelpText();

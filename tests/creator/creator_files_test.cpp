@@ -565,10 +565,10 @@ TEST_F(CreatorFilesTest, AFailedWriteKeepsWhatWasTypedToSaveAgain) {
   }
 }
 
-// Add over a real limit on the size of the files the process may write, as a
-// full disk gives it: the write fails with EFBIG (SIGXFSZ ignored), the
-// author is told there is no room, the file is whole and as it was, and the
-// acrostic is saved once the limit is lifted.
+// Add over a real limit on the size of the files the process may write: the
+// write fails with EFBIG (SIGXFSZ ignored), the author is told the file would
+// be too large, the file is whole and as it was, and the acrostic is saved
+// once the limit is lifted.
 TEST_F(CreatorFilesTest, AddOverARealFileSizeLimitKeepsTheAcrostic) {
   MakeFiles({kLetters, kWorld, kLetters, kWorld, kLetters, kWorld, kLetters, kWorld});
   const Bytes original = ReadFileBytes("PUZ.oqs");
@@ -594,7 +594,7 @@ TEST_F(CreatorFilesTest, AddOverARealFileSizeLimitKeepsTheAcrostic) {
     Key('S');
     Key('Q');
     if (RunToTheEnd() != 0) return 1;
-    if (!Told("The Acrostic could not be saved: there is no room on the disk.")) return 2;
+    if (!Told("The Acrostic could not be saved: the file would be too large.")) return 2;
     return sameAtTheMessage ? 0 : 3;
   });
   EXPECT_EQ(Reap(child), 0) << "1: the script did not run to its end; 2: no message; 3: the file changed";

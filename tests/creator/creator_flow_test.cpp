@@ -5,7 +5,9 @@
 #include "creator/creator_flow.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -20,9 +22,11 @@
 #include "compose/entry_rules.h"
 #include "make/make_tool.h"
 #include "creator_fixture.h"
+#include "platform/files/file_size_signal.h"
 #include "platform/files/temporary_files.h"
 #include "platform/runtime_error.h"
 #include "support/faulty_files.h"
+#include "support/file_size_limit.h"
 #include "puzzle/work_record.h"
 #include "text/text_helpers.h"
 
@@ -263,6 +267,30 @@ TEST_F(CreatorFlowTest, CancelledAddLeavesTheFileAsItWas) {
     EXPECT_EQ(SeenText(back, 26, 13, 27), "and contains 1 Acrostic(s).");
     EXPECT_EQ(ReadFileBytes("PUZ.oqs"), before);
   }
+}
+
+// Only a field shows a cursor. The information box is written through the
+// standard text output, which leaves the cursor after "Acrostic(s).", in the
+// shape the author's field gave it on leaving; the bar menu under the box
+// and the message it may bring up show none.
+TEST_F(CreatorFlowTest, NoCursorShowsOutsideTheFields) {
+  Type("NEW");
+  Key(kEnter);
+  const int64_t author = Mark();
+  Field("Jo Quill");
+  const int64_t box = Mark();
+  Key('V');
+  Pause(1000);
+  const int64_t message = Mark();
+  Pause(2000);
+  Key('Q');
+  RunCreator();
+  EXPECT_TRUE(SeenHas(author, "Enter or edit the Author's name."));
+  EXPECT_EQ(Seen(author).Shape(), platform::CursorShape::Normal) << "the author's field";
+  EXPECT_EQ(SeenText(box, 26, 13, 27), "and contains 0 Acrostic(s).");
+  EXPECT_EQ(Seen(box).Shape(), platform::CursorShape::Hidden) << "the information box and the bar menu";
+  EXPECT_EQ(SeenText(message, 23, 22, 33), " No Acrostics have been entered. ");
+  EXPECT_EQ(Seen(message).Shape(), platform::CursorShape::Hidden) << "the message";
 }
 
 TEST_F(CreatorFlowTest, ViewWithNothingStoredShowsTheMessageAndSwallowsTheKey) {
@@ -536,6 +564,41 @@ TEST_F(CreatorFlowTest, AFailedQuitSaysSoAndLeavesTheWorkingFileWhole) {
   std::vector<WorkRecord> original;
   for (std::size_t at = 0; at < before.size(); at += kWorkSize) original.push_back(puzzle::DecodeWork(before.data() + at));
   EXPECT_EQ(records, original);
+}
+
+// Under a real file-size limit smaller than the files, with SIGXFSZ ignored
+// as the programs ignore it at start-up: Quit says the file would be too
+// large, the creator goes on to the end of the keys, and both old files are
+// whole with nothing left beside them. The limit comes down once the
+// author's name is saved, as that write swaps in the whole working file too.
+TEST_F(CreatorFlowTest, AQuitOverTheFileSizeLimitSaysTheFileWouldBeTooLarge) {
+  constexpr rlim_t kLimit = 4096;
+  MakeFiles({kStitch, kLetters});
+  const auto work = ReadFileBytes("PUZ.oqs");
+  const auto puzzle = ReadFileBytes("PUZ.OQL");
+  ASSERT_GT(puzzle.size(), kLimit);
+  ASSERT_GT(work.size(), kLimit);
+  const oq::testing::LimitedRun run = oq::testing::RunUnderFileSizeLimit(RLIM_INFINITY, [this] {
+    platform::IgnoreFileSizeSignal();
+    OpenPuz();
+    Meanwhile([] {
+      const struct rlimit limit = {kLimit, kLimit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    Key('Q');
+    const int64_t message = Mark();
+    Key(' ');
+    RunCreator();
+    return SeenText(message, 3, 21, 76) + (console.ScriptEmpty() ? "" : "|keys were left");
+  });
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.report, text::PadCenter("The Oquilane file could not be made: the file would be too large.", 76, ' '));
+  EXPECT_EQ(ReadFileBytes("PUZ.oqs"), work);
+  EXPECT_EQ(ReadFileBytes("PUZ.OQL"), puzzle);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"PUZ.OQL", "PUZ.oqs"}));
 }
 
 // Every file call of Quit's work made to fail in turn, with a broken disk

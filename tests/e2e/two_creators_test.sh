@@ -186,7 +186,8 @@ fi
 ((kept[0] + kept[1] + kept[2] == 3 * TRIALS)) || oq_fail "work was lost"
 
 # 4. An Add over a file-size limit on the creator (the real program, SIGXFSZ
-# ignored, as a full disk answers), saved again once the limit is lifted.
+# ignored), which is told the file would be too large, saved again once the
+# limit is lifted.
 OQ_RUN=$((TRIALS * 10 + 10))
 mkdir "$work/full" && cd "$work/full" || exit 1
 {
@@ -209,7 +210,7 @@ open_file full
 prlimit --pid "$(oq_flag pane_pid)" --fsize=16384:unlimited || oq_fail "prlimit failed"
 type_acrostic "${STITCH[@]}"
 oq_keys s
-oq_wait_text "The Acrostic could not be saved: there is no room on the disk."
+oq_wait_text "The Acrostic could not be saved: the file would be too large."
 cmp -s full.oqs before.oqs || oq_fail "the failed Add changed the working file"
 [[ -z "$(ls -A | grep '^\.')" ]] || oq_fail "the failed Add left $(ls -A | grep '^\.')"
 oq_keys Space

@@ -223,6 +223,14 @@ TEST_F(HtmlExport, WritesOnePageOfTheAcrosticsAskedForAndSkipsTheDamaged) {
   EXPECT_EQ(Make({"--export", "html", "header.OQL"}), 1);
   EXPECT_EQ(Err(), "oquilane-make: header.OQL: holds no acrostic\n");
   EXPECT_FALSE(Exists("header.html"));
+
+  // A folder that is not there yet is made for the page, as for JPZ files,
+  // but not for a run that writes nothing.
+  EXPECT_EQ(Make({"--export", "html", "set.OQL", "2", "-o", "none"}), 1);
+  EXPECT_FALSE(Exists("none"));
+  EXPECT_EQ(Make({"--export", "html", "set.OQL", "3", "-o", "new"}), 0) << Err();
+  EXPECT_EQ(Out(), "wrote new/set.html\n");
+  EXPECT_EQ(TextOf("new/set.html"), HtmlPage("set", "Someone", {{third, 3}}));
 }
 
 TEST_F(HtmlExport, AWriteThatFailsLeavesNoPartOfThePage) {
@@ -237,7 +245,10 @@ TEST_F(HtmlExport, AWriteThatFailsLeavesNoPartOfThePage) {
     };
     EXPECT_EQ(Make({"--export", "html", "set.OQL"}), error == ENOSPC ? 101 : 5);
     EXPECT_EQ(Out(), "");
-    EXPECT_EQ(Err(), error == ENOSPC ? "Runtime error 101 at 0006:0020.\n" : "Runtime error 5 at 0006:0020.\n");
+    EXPECT_EQ(Err(), error == ENOSPC ? "oquilane-make: set.html could not be written: there is no room on the disk\n"
+                                       "Runtime error 101 at 0006:0020.\n"
+                                     : "oquilane-make: set.html could not be written: this file may not be written\n"
+                                       "Runtime error 5 at 0006:0020.\n");
     EXPECT_EQ(TextOf("set.html"), "old");
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(".")) names.push_back(e.path().filename().string());

@@ -418,7 +418,12 @@ TEST_F(MakeTool, FailedWriteKeepsTheOldFilesAndLeavesNothingElse) {
     };
     const int status = Make(input, {"--force"});
     EXPECT_EQ(status, c.code);
-    EXPECT_EQ(Err().rfind("Runtime error " + std::to_string(c.code) + " at ", 0), 0u) << Err();
+    const std::string reason = c.fail == Fail::kPuzzleWrite ? "there is no room on the disk" : "this file may not be written";
+    EXPECT_EQ(Err().rfind("oquilane-make: puz.oqs and puz.OQL could not be written: " + reason + "\nRuntime error " +
+                              std::to_string(c.code) + " at ",
+                          0),
+              0u)
+        << Err();
 
     if (!c.oldFiles) {
       EXPECT_EQ(Listing(), (std::vector<std::string>{"in.txt"}));

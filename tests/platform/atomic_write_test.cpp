@@ -2,8 +2,9 @@
 // the same moment, a save racing a rebuild, the longest name a file may have,
 // the user's own files beside ours, what a killed writer leaves behind, a
 // file in another folder, the wait for another writer's lock, a file put
-// only where nothing is, a lock kept past the write, and a file removed only
-// while it is the one looked at.
+// only where nothing is, a lock kept past the write, a file removed only
+// while it is the one looked at, and a file larger than the file-size limit
+// allows.
 #include "platform/files/atomic_write.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "platform/files/temporary_files.h"
 #include "platform/headless/headless_console.h"
 #include "support/faulty_files.h"
+#include "support/file_size_limit.h"
 #include "support/scratch_dir.h"
 #include "support/wait_clock.h"
 
@@ -317,6 +319,38 @@ TEST(AtomicWriteTest, WaitForTheLockIsOnTheWritersClockAndPaintsNothing) {
     }
     EXPECT_EQ(Listing(), std::vector<std::string>{"F.OQL"});
     if (held >= 0) ::close(held);
+  }
+}
+
+// Under a real file-size limit, with SIGXFSZ ignored as the programs ignore
+// it: a new file the limit lets through takes the old one's place; a larger
+// one fails as too large, with the old file whole and nothing left beside it.
+TEST(AtomicWriteTest, AFileOverTheSizeLimitFailsAsTooLarge) {
+  oq::testing::ScratchDir scratch;
+  constexpr rlim_t kLimit = 16 * 1024;
+  const Bytes old(4000, 'o');
+  const struct {
+    const char* what;
+    std::size_t size;
+    const char* report;
+  } cases[] = {
+      {"within the limit", 12000, "saved"},
+      {"over the limit", 40000, "failed: the file would be too large"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    oq::testing::WriteFileBytes("F.OQL", old);
+    const std::string bytes(c.size, 'n');
+    const oq::testing::LimitedRun run = oq::testing::RunUnderFileSizeLimit(kLimit, [&bytes] {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const ReplaceResult r = WriteFileAtomically("F.OQL", bytes);
+      if (r.Saved()) return std::string("saved");
+      return (r.error == EFBIG ? "failed: " : "failed otherwise: ") + WriteFailureReason(r.error);
+    });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.report, c.report);
+    EXPECT_EQ(oq::testing::ReadFileBytes("F.OQL").size(), run.report == "saved" ? c.size : old.size());
+    EXPECT_EQ(Listing(), std::vector<std::string>{"F.OQL"});
   }
 }
 

@@ -249,7 +249,9 @@ ReplaceResult RemoveFileIfUnchanged(const std::string& target, const FileIdentit
 
 std::string WriteFailureReason(int err) {
   if (IsRefusal(err)) return "this file may not be written";
-  if (err == ENOSPC || err == EDQUOT || err == EFBIG) return "there is no room on the disk";
+  if (err == ENOSPC || err == EDQUOT) return "there is no room on the disk";
+  // Past the file-size limit (ulimit -f): the disk may have room to spare.
+  if (err == EFBIG) return "the file would be too large";
   if (err == EMFILE || err == ENFILE) return "too many files are open";
   if (err == EWOULDBLOCK) return "another program is writing this file";
   return "the disk reported an error";

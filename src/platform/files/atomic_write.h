@@ -126,9 +126,9 @@ ReplaceResult RemoveFileIfUnchanged(const std::string& target, const FileIdentit
                                     WaitClock* clock = nullptr);
 
 // Why a file could not be written, as the end of a message: "this file may
-// not be written", "there is no room on the disk", "too many files are
-// open", "another program is writing this file", else "the disk reported an
-// error".
+// not be written", "there is no room on the disk", "the file would be too
+// large", "too many files are open", "another program is writing this
+// file", else "the disk reported an error".
 std::string WriteFailureReason(int err);
 
 }  // namespace oq::platform
