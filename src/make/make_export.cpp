@@ -19,6 +19,7 @@
 
 #include "make/make_commands.h"
 #include "make/make_files.h"
+#include "make/make_html.h"
 #include "make/make_print.h"
 #include "make/make_puzzle_reader.h"
 #include "platform/files/atomic_write.h"
@@ -229,7 +230,7 @@ std::string JpzFileName(const std::string& puzzlePath, int number) {
 namespace {
 
 constexpr uint16_t kSegment = 0x0006;
-constexpr const char kExportUsage[] = "--export jpz PUZZLE.OQL [N...] [-o DIR]";
+constexpr const char kExportUsage[] = "--export jpz|html PUZZLE.OQL [N...] [-o DIR]";
 
 // Writes `text` as the file `path`, which only ever holds its old contents or
 // the whole new ones (platform::WriteFileAtomically). A failure raises
@@ -284,24 +285,48 @@ int MakeFolder(const std::string& folder) {
   return platform::FlushFolderOf(platform::TheFileOps(), Unslashed(folder));
 }
 
-std::string InFolder(const std::string& folder, const std::string& name) {
-  if (folder.empty() || folder == ".") return name;
-  return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
 int Usage(const std::string& problem, std::ostream& err) {
   err << kMakeProgram << ": " << problem << "\n"
       << "usage: " << kMakeProgram << " " << kExportUsage << "\n";
   return kMakeWrongArguments;
 }
 
-std::string ExportHelp() { return ExportHelpText(); }
+std::string ExportHelp() { return ExportHelpText() + "\n" + HtmlExportHelpText(); }
 
 }  // namespace
 
+std::string InExportFolder(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder == ".") return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+void WriteExportFile(ExportTarget& target, const std::string& name, const std::string& text, std::ostream& out,
+                     std::ostream& err) {
+  const auto notFlushed = [&err](const std::string& what, const char* done, int flush) {
+    err << kMakeProgram << ": " << Printable(what) << " is " << done << ", but the folder could not be flushed ("
+        << std::strerror(flush) << "): a power loss may undo it\n";
+  };
+  if (target.makeFolder) {
+    target.making = target.folder;
+    target.failed = "could not be made";
+    const int flush = MakeFolder(target.folder);
+    if (flush != 0) notFlushed(target.folder, "made", flush);
+    target.makeFolder = false;
+    target.failed = "could not be written";
+  }
+  const std::string path = InExportFolder(target.folder, name);
+  target.making = path;
+  const int flush = WriteWholeFile(path, text);
+  target.making.clear();
+  out << "wrote " << Printable(path) << "\n";
+  if (flush != 0) notFlushed(path, "written", flush);
+}
+
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty()) return Usage("which format? jpz is the one there is", err);
-  if (args[0] != "jpz") return Usage("cannot export as \"" + Printable(args[0]) + "\": jpz is the one format", err);
+  if (args.empty()) return Usage("which format? jpz or html", err);
+  const std::string& format = args[0];
+  if (format != "jpz" && format != "html")
+    return Usage("cannot export as \"" + Printable(format) + "\": the formats are jpz and html", err);
   std::string path, folder;
   std::vector<int> numbers;
   for (std::size_t i = 1; i < args.size(); ++i) {
@@ -335,33 +360,18 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     makeFolder = true;
   }
 
-  // What was being made when a write failed, which its error line names.
-  std::string making;
-  const char* failed = "could not be written";
-  const auto notFlushed = [&err](const std::string& name, const char* done, int flush) {
-    err << kMakeProgram << ": " << Printable(name) << " is " << done << ", but the folder could not be flushed ("
-        << std::strerror(flush) << "): a power loss may undo it\n";
-  };
+  ExportTarget target;
+  target.folder = folder;
+  target.makeFolder = makeFolder;
   try {
+    if (format == "html") return ExportHtmlPage(path, numbers, target, out, err);
     return ForEachAcrostic(path, numbers, err, [&](const ChosenAcrostic& chosen) {
-      if (makeFolder) {
-        making = folder;
-        failed = "could not be made";
-        const int flush = MakeFolder(folder);
-        if (flush != 0) notFlushed(folder, "made", flush);
-        makeFolder = false;
-        failed = "could not be written";
-      }
-      const std::string target = InFolder(folder, JpzFileName(path, chosen.number));
-      making = target;
-      const int flush = WriteWholeFile(target, JpzDocument(chosen.record, chosen.author));
-      making.clear();
-      out << "wrote " << Printable(target) << "\n";
-      if (flush != 0) notFlushed(target, "written", flush);
+      WriteExportFile(target, JpzFileName(path, chosen.number), JpzDocument(chosen.record, chosen.author), out,
+                      err);
     });
   } catch (const platform::IoError& e) {
-    if (!making.empty())
-      err << kMakeProgram << ": " << Printable(making) << " " << failed << ": "
+    if (!target.making.empty())
+      err << kMakeProgram << ": " << Printable(target.making) << " " << target.failed << ": "
           << platform::WriteFailureReason(e.SystemError()) << "\n";
     err << platform::FormatRuntimeError(e) << "\n";
     return e.Code();

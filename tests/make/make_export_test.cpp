@@ -297,15 +297,16 @@ TEST_F(MakeExport, ArgumentsItCannotTakeAreUsageErrors) {
   MakeStitch();
   ExpectUsageErrors(
       {
-          {{"--export"}, "which format? jpz is the one there is"},
-          {{"--export", "pdf", "STITCH.OQL"}, "cannot export as \"pdf\": jpz is the one format"},
+          {{"--export"}, "which format? jpz or html"},
+          {{"--export", "pdf", "STITCH.OQL"}, "cannot export as \"pdf\": the formats are jpz and html"},
+          {{"--export", "JPZ", "STITCH.OQL"}, "cannot export as \"JPZ\": the formats are jpz and html"},
           {{"--export", "jpz"}, "which puzzle file?"},
           {{"--export", "jpz", "STITCH.OQL", "one"}, "\"one\" is not an acrostic number"},
           {{"--export", "jpz", "STITCH.OQL", "1234567890"}, "\"1234567890\" is not an acrostic number"},
           {{"--export", "jpz", "STITCH.OQL", "-o"}, "-o needs a folder"},
           {{"--export", "jpz", "STITCH.OQL", "--solution"}, "unknown option --solution"},
       },
-      "--export jpz PUZZLE.OQL [N...] [-o DIR]");
+      "--export jpz|html PUZZLE.OQL [N...] [-o DIR]");
   EXPECT_FALSE(Exists("STITCH-1.jpz"));
 }
 
