@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   const oq::compose::testing::ExpectedQuit expected = oq::compose::testing::ExpectQuit(file);
   try {
-    if (oq::compose::CompactWorkFile(kWorkName)) oq::compose::BuildPuzzleFile(kPuzzleName);
+    oq::compose::QuitWorkFile(kWorkName, oq::compose::LookAtPuzzleFile(kWorkName));
     puzzle::CloseWorkFile();
   } catch (const std::exception& e) {
     Require(false, std::string("Quit stopped: ") + e.what());

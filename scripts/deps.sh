@@ -12,9 +12,11 @@ set -euo pipefail
 # st, mlterm and the other emulators whose leaving bytes and blocks the
 # terminal tests pin (a minimal root has only xterm's, tmux's and a few more);
 # desktop-file-utils and appstream validate the menu entries and the AppStream
-# file, and bash-completion runs oquilane-make's completion in its test.
+# file, bash-completion runs oquilane-make's completion in its test, and
+# chromium plays the web pages of oquilane-make --export html in theirs
+# (driven from node, where the machine has it: scripts/npm_deps.sh).
 packages=(cmake make g++ libncurses-dev libgtest-dev tmux groff-base dpkg-dev file scowl wamerican ncurses-term
-  desktop-file-utils appstream bash-completion)
+  desktop-file-utils appstream bash-completion chromium)
 [ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tui/cursor.h"
 #include "tui/keyboard.h"
 #include "tui/screen_writer.h"
 #include "text/text_helpers.h"
@@ -67,6 +68,9 @@ void RunBarMenu(const BarMenu& menu, int16_t& selection) {
     }
     return 0;
   };
+  // Nothing is typed on a bar menu: the cursor that the last field left
+  // would stand after whatever was last written above it.
+  tui::CursorHiddenWhileWaiting noCursor;
   for (;;) {
     uint8_t key = tui::GetKey();
     if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');

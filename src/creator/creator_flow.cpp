@@ -4,7 +4,9 @@
 #include "creator/creator_flow.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "creator/bar_menus.h"
@@ -49,6 +51,9 @@ constexpr int kAuthorWidth = puzzle::format::kAuthorLength;
 constexpr int kNameInputLength = 19;
 
 void PlainTitleFrame() { tui::DrawTitleFrame(kCreatorTitle, tui::kFrameToRow23, tui::kPlainInside); }
+
+constexpr char kNotDurableText[] = "The Acrostic was saved but may not survive a power loss.";
+constexpr char kAuthorChangedText[] = "Another program changed the Author's name: F10 keeps it, or edit it.";
 
 puzzle::WorkRecord& Work() { return puzzle::WorkRecordBuffer(); }
 
@@ -95,17 +100,30 @@ std::string EnterWorkFileName() {
   return chosen;
 }
 
-bool EditAuthorName() {
+namespace {
+
+void ShowAuthorScreen(const std::string& field) {
   PlainTitleFrame();
   tui::DrawStatusLine();
-  puzzle::ReadWorkRecord(0);
   tui::ShowTextAt(25, 10, kYellow, kBlue, "Enter or edit the Author's name. ");
   tui::ShowTextAt(23, 16, kYellow, kBlue, "Press F10 to continue or Esc to quit");
   tui::ShowTextAt(15, 13, kYellow, kBlue, "Author's Name : ");
   tui::SetTextColors(kBlack, kCyan);
   tui::ShowTextAt(31, 13, kBlack, kCyan, text::RepeatChar(' ', kAuthorWidth));
-  std::string field =
-      text::PadRight(Work().acrostic.description.str().substr(0, kAuthorWidth), kAuthorWidth, ' ');
+  tui::ShowTextAt(32, 13, kBlack, kCyan, field);
+}
+
+std::string AuthorField() {
+  return text::PadRight(Work().acrostic.description.str().substr(0, kAuthorWidth), kAuthorWidth, ' ');
+}
+
+}  // namespace
+
+bool EditAuthorName() {
+  puzzle::ReadWorkRecord(0);
+  puzzle::WorkBytes asRead = puzzle::EncodeWork(Work());
+  std::string field = AuthorField();
+  ShowAuthorScreen(field);
   for (;;) {
     int16_t counter = -1;
     uint8_t key = tui::kKeySpace;
@@ -114,15 +132,30 @@ bool EditAuthorName() {
       tui::EditLine(field, 32, 13, key, counter, false);
     } while (key != tui::kKeyEsc && key != tui::kKeyF10);
     if (key == tui::kKeyEsc) return true;
-    if (!text::IsBlank(field)) break;
-    ShowEntryError(4);
+    if (text::IsBlank(field)) {
+      ShowEntryError(4);
+      continue;
+    }
+    const std::string name = text::TrimRight(field, ' ');
+    Work() = puzzle::DecodeWork(asRead.data());
+    Work().acrostic.description.assign(name);
+    const puzzle::WorkWrite written = puzzle::ReplaceWorkRecord(0, asRead);
+    if (written.outcome == puzzle::WorkWrite::kWritten) {
+      puzzle::CurrentAuthorName() = name;
+      return false;
+    }
+    if (written.outcome == puzzle::WorkWrite::kChanged) {
+      // The header another program wrote is offered instead, to accept or
+      // to edit.
+      puzzle::ReadWorkRecord(0);
+      asRead = puzzle::EncodeWork(Work());
+      field = AuthorField();
+      ShowEntryMessage(kAuthorChangedText);
+    } else {
+      ShowEntryMessage("The Author's name could not be saved: " + platform::WriteFailureReason(written.error) + ".");
+    }
+    ShowAuthorScreen(field);
   }
-  const std::string name = text::TrimRight(field, ' ');
-  puzzle::CurrentAuthorName() = name;
-  Work().acrostic.description.assign(name);
-  puzzle::WriteWorkRecord(0);
-  puzzle::ReopenWorkFile();
-  return false;
 }
 
 uint8_t ComposeAcrostic() {
@@ -143,26 +176,79 @@ uint8_t ComposeAcrostic() {
   if (key == tui::kKeyEsc) return key;
 
   compose::FinishAcrostic(Work());
+  return OfferToSave() ? key : static_cast<uint8_t>(tui::kKeyEsc);
+}
+
+bool OfferToSave() {
   compose::CopyToAcrosticRecord();
   tui::DrawAuthorFrame();
   DrawWorkGrid();
   tui::DrawPools();
   tui::DrawCompletionText();
-
   int16_t selection = 1;
   RunBarMenu(SaveMenu, selection);
-  return selection == 1 ? key : static_cast<uint8_t>(tui::kKeyEsc);
+  return selection == 1;
 }
 
-void AddAcrostic(int32_t& count) {
+namespace {
+
+std::string SaveFailureText(int err) {
+  return "The Acrostic could not be saved: " + platform::WriteFailureReason(err) + ".";
+}
+
+// The author's name as the file holds it after another program's file was
+// read in place of the one opened.
+void TakeAuthorFromFile() {
+  puzzle::WorkBytes header;
+  if (puzzle::WorkFileHandle().ReadAt(0, header.data()))
+    puzzle::CurrentAuthorName() = puzzle::DecodeWork(header.data()).acrostic.description.str();
+}
+
+// What became of the working record's acrostic, appended after the
+// acrostics of the file as another program may have left it: whether it is
+// kept (`elsewhere`: in a file of its own, another program having filled
+// this one), and what the author is told, if anything.
+struct AddOutcome {
+  bool kept = false;
+  bool elsewhere = false;
+  std::string message;
+};
+
+AddOutcome AppendAcrostic(const std::string& workFileName) {
+  const puzzle::WorkWrite written = puzzle::AppendWorkRecord();
+  if (written.reread) TakeAuthorFromFile();
+  switch (written.outcome) {
+    case puzzle::WorkWrite::kWritten:
+      return {true, false, written.notDurable ? kNotDurableText : ""};
+    case puzzle::WorkWrite::kFull: {
+      puzzle::WorkBytes header;
+      if (!puzzle::WorkFileHandle().ReadAt(0, header.data())) return {false, false, SaveFailureText(errno)};
+      int err = 0;
+      const std::string kept = compose::KeepAsNewWorkFile(workFileName, {header, puzzle::EncodeWork(Work())}, err);
+      if (kept.empty()) return {false, false, SaveFailureText(err)};
+      return {true, true, "Another program filled " + workFileName + ": yours is kept in " + kept + "."};
+    }
+    default:
+      return {false, false, SaveFailureText(written.error)};
+  }
+}
+
+}  // namespace
+
+void AddAcrostic(int32_t& count, const std::string& workFileName) {
   if (count >= kMaxWorkAcrostics) {
     ShowEntryMessage("This file holds 200 Acrostics, the most it can. Quit to build it.");
     return;
   }
   Work() = puzzle::WorkRecord{};
   if (ComposeAcrostic() == tui::kKeyEsc) return;
-  ++count;
-  puzzle::WriteWorkRecord(count);
+  // What was typed stays on the screen until it is saved or abandoned.
+  for (;;) {
+    const AddOutcome outcome = AppendAcrostic(workFileName);
+    count = puzzle::WorkRecordCount() - 1;
+    if (!outcome.message.empty()) ShowEntryMessage(outcome.message);
+    if (outcome.kept || !OfferToSave()) return;
+  }
 }
 
 int ChooseWorkAcrostic() {
@@ -200,9 +286,9 @@ void DrawViewedAcrostic() {
 
 }  // namespace
 
-void ViewAcrostics() {
+void ViewAcrostics(const std::string& workFileName) {
   PlainTitleFrame();
-  const int n = ChooseWorkAcrostic();
+  int n = ChooseWorkAcrostic();
   if (n == 0) return;
   puzzle::ReadWorkRecord(n);
   // A working file is the author's own, but it may have been damaged or
@@ -217,33 +303,109 @@ void ViewAcrostics() {
   for (;;) {
     RunBarMenu(ViewMenu, selection);
     if (selection == 1) {
+      const puzzle::WorkBytes asRead = puzzle::EncodeWork(Work());
       if (ComposeAcrostic() == tui::kKeyEsc) {
         puzzle::ReadWorkRecord(n);
         return;
       }
-      puzzle::WriteWorkRecord(n);
-      // An edited acrostic keeps its mark; the finished screen has no room
-      // for it until now.
-      if (Work().deleted) ShowDeletedMark(true);
+      // Another program's change to the same acrostic is kept as it is,
+      // and the author's edit beside it as a new one.
+      bool replace = true;
+      bool told = false;
+      for (;;) {
+        std::string message;
+        bool saved = false;
+        if (replace) {
+          const puzzle::WorkWrite written = puzzle::ReplaceWorkRecord(n, asRead);
+          if (written.reread) TakeAuthorFromFile();
+          if (written.outcome == puzzle::WorkWrite::kWritten) {
+            n = static_cast<int>(written.record);
+            saved = true;
+            if (written.notDurable) message = kNotDurableText;
+          } else if (written.outcome == puzzle::WorkWrite::kChanged) {
+            replace = false;
+            continue;
+          } else {
+            message = SaveFailureText(written.error);
+          }
+        } else {
+          const AddOutcome added = AppendAcrostic(workFileName);
+          saved = added.kept;
+          message = added.message;
+          if (saved && added.elsewhere) {
+            n = 0;
+          } else if (saved) {
+            const int changed = n;
+            n = puzzle::WorkRecordCount() - 1;
+            message = "Acrostic " + std::to_string(changed) +
+                      " was changed by another program: yours is added as Acrostic " + std::to_string(n) + ".";
+          }
+        }
+        told = told || !message.empty();
+        if (!message.empty()) ShowEntryMessage(message);
+        if (saved) break;
+        if (!OfferToSave()) return;
+      }
+      // Kept in another file: nothing of this one to show.
+      if (n == 0) return;
+      // The finished screen is the view's but for the mark, which it has no
+      // room for until now, and the message area.
+      if (told)
+        DrawViewedAcrostic();
+      else if (Work().deleted)
+        ShowDeletedMark(true);
     } else if (selection == 2) {
+      const puzzle::WorkBytes asRead = puzzle::EncodeWork(Work());
       Work().deleted = Work().deleted ? 0 : 1;
-      ShowDeletedMark(Work().deleted != 0);
-      puzzle::WriteWorkRecord(n);
+      const puzzle::WorkWrite written = puzzle::ReplaceWorkRecord(n, asRead);
+      if (written.reread) TakeAuthorFromFile();
+      if (written.outcome == puzzle::WorkWrite::kWritten) {
+        n = static_cast<int>(written.record);
+        ShowDeletedMark(Work().deleted != 0);
+        continue;
+      }
+      Work().deleted = asRead[puzzle::format::kDeleted];
+      if (written.outcome == puzzle::WorkWrite::kChanged) {
+        ShowEntryMessage("Acrostic " + std::to_string(n) + " was changed by another program: its mark is as it was.");
+        return;
+      }
+      ShowEntryMessage("The mark could not be saved: " + platform::WriteFailureReason(written.error) + ".");
+      DrawViewedAcrostic();
     } else {
       return;
     }
   }
 }
 
-std::string WriteFilesOnQuit(const std::string& workFileName) {
+QuitReport WriteFilesOnQuit(const std::string& workFileName, const compose::PuzzleFileSeen& puzzleSeen) {
+  QuitReport report;
   try {
-    if (!compose::CompactWorkFile(workFileName)) return std::string();
-    if (compose::BuildPuzzleFile(compose::PuzzleFileName(workFileName)) != 0)
-      return "The Oquilane file was made but may not survive a power loss.";
+    const compose::QuitResult quit = compose::QuitWorkFile(workFileName, puzzleSeen);
+    switch (quit.outcome) {
+      case compose::QuitResult::kBuilt:
+        if (quit.flushError != 0)
+          report.messages.push_back("The Oquilane file was made but may not survive a power loss.");
+        break;
+      case compose::QuitResult::kKeptAside:
+        report.messages.push_back("Another program changed " + workFileName + ": yours is kept as " + quit.keptAs +
+                                  ".");
+        break;
+      case compose::QuitResult::kNotKept:
+        // The author's file is only in the handle now: closing it would
+        // lose it, so the creator stays for another Quit.
+        report.messages.push_back("Another program changed " + workFileName + ": yours is still open here.");
+        report.messages.push_back("It could not be kept under a new name: " + platform::WriteFailureReason(quit.error) +
+                                  ".");
+        report.stay = true;
+        break;
+      default:
+        break;
+    }
   } catch (const platform::IoError& e) {
-    return "The Oquilane file could not be made: " + platform::WriteFailureReason(e.SystemError()) + ".";
+    report.messages.push_back("The Oquilane file could not be made: " + platform::WriteFailureReason(e.SystemError()) +
+                              ".");
   }
-  return std::string();
+  return report;
 }
 
 void RunCreator() {
@@ -253,48 +415,49 @@ void RunCreator() {
   const std::string name = EnterWorkFileName();
   if (name.empty()) return;
   puzzle::OpenWorkFile(name);
+  const compose::PuzzleFileSeen puzzleSeen = compose::LookAtPuzzleFile(name);
   if (EditAuthorName()) {
     puzzle::CloseWorkFile();
     return;
   }
 
-  int32_t count = puzzle::WorkRecordCount() - 1;
   int16_t selection = 1;
-  for (bool quit = false; !quit;) {
+  for (;;) {
+    // Another program's acrostics, read with a write of this one's, count
+    // too.
+    int32_t count = puzzle::WorkRecordCount() - 1;
     PlainTitleFrame();
     tui::ShowFileInfo(count);
     RunBarMenu(ListMenu, selection);
-    switch (selection) {
-      case 1:
-        AddAcrostic(count);
-        break;
-      case 2:
-        if (count < 1) {
-          tui::ShowTextAt(23, 22, kYellow, kRed, " No Acrostics have been entered. ");
-          tui::WaitKeyOrTimeout(2000);
-          tui::ShowTextAt(23, 22, kBlue, kBlue, text::RepeatChar(' ', 35));
-        } else {
-          ViewAcrostics();
-        }
-        break;
-      default:
-        quit = true;
-        break;
+    if (selection == 1) {
+      AddAcrostic(count, name);
+      continue;
     }
-  }
+    if (selection == 2) {
+      if (count < 1) {
+        tui::ShowTextAt(23, 22, kYellow, kRed, " No Acrostics have been entered. ");
+        tui::WaitKeyOrTimeout(2000);
+        tui::ShowTextAt(23, 22, kBlue, kBlue, text::RepeatChar(' ', 35));
+      } else {
+        ViewAcrostics(name);
+      }
+      continue;
+    }
 
-  tui::SetTextColors(kYellow, kBlue);
-  PlainTitleFrame();
-  tui::DrawStatusLine();
-  tui::OpenWindow(16, 10, 64, 12, kYellow, kRed, 2);
-  tui::ShowTextAt(18, 11, kYellow, kRed, "Creating the Oquilane file ...  Please wait.");
-  // Nothing waits for input while the files are written, so the window is
-  // put on the display now rather than at the next key.
-  platform::TheConsole().Present();
-  const std::string problem = WriteFilesOnQuit(name);
-  puzzle::CloseWorkFile();
-  tui::CloseWindow();
-  if (!problem.empty()) ShowEntryMessage(problem);
+    tui::SetTextColors(kYellow, kBlue);
+    PlainTitleFrame();
+    tui::DrawStatusLine();
+    tui::OpenWindow(16, 10, 64, 12, kYellow, kRed, 2);
+    tui::ShowTextAt(18, 11, kYellow, kRed, "Creating the Oquilane file ...  Please wait.");
+    // Nothing waits for input while the files are written, so the window is
+    // put on the display now rather than at the next key.
+    platform::TheConsole().Present();
+    const QuitReport report = WriteFilesOnQuit(name, puzzleSeen);
+    if (!report.stay) puzzle::CloseWorkFile();
+    tui::CloseWindow();
+    for (const std::string& message : report.messages) ShowEntryMessage(message);
+    if (!report.stay) return;
+  }
 }
 
 }  // namespace oq::creator

@@ -10,6 +10,7 @@
 #include "puzzle/work_file.h"
 #include "tui/board.h"
 #include "tui/common.h"
+#include "tui/cursor.h"
 #include "tui/keyboard.h"
 #include "tui/line_editor.h"
 #include "tui/screen_writer.h"
@@ -45,7 +46,11 @@ int Rows() { return puzzle::WorkRecordBuffer().acrostic.rows; }
 
 void WaitUntilKeyWaiting() {
   auto& console = platform::TheConsole();
+  tui::CursorHiddenWhileWaiting noCursor;
   while (!console.KeyWaiting()) console.WaitForInput();
+  // A button pressed meanwhile did not end the wait, and must not act on
+  // the screen that follows either.
+  tui::MouseReset();
 }
 
 void ShowEntryMessage(const std::string& message) {

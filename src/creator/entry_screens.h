@@ -30,7 +30,7 @@ void ShowEntryMessage(const std::string& message);
 void DrawEntryFooter();
 
 // Sleeps until a key is waiting, without reading it; mouse input does not
-// end the wait.
+// end the wait, and a button pressed during it is forgotten.
 void WaitUntilKeyWaiting();
 
 }  // namespace oq::creator

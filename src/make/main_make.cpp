@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "make/make_tool.h"
+#include "platform/files/file_size_signal.h"
 
 int main(int argc, char** argv) {
+  oq::platform::IgnoreFileSizeSignal();
   std::vector<std::string> args(argv + 1, argv + argc);
   return oq::make::RunMake(args, std::cout, std::cerr);
 }

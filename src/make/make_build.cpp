@@ -13,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "make/make_commands.h"
@@ -21,9 +22,12 @@
 #include "compose/puzzle_build.h"
 #include "compose/random_generator.h"
 #include "compose/work_file_name.h"
+#include "platform/files/atomic_write.h"
 #include "platform/files/file_names.h"
+#include "platform/files/file_ops.h"
 #include "platform/files/record_file.h"
 #include "platform/files/temporary_files.h"
+#include "platform/files/writers_lock.h"
 #include "platform/runtime_error.h"
 #include "puzzle/globals.h"
 #include "puzzle/puzzle_file.h"
@@ -82,13 +86,35 @@ void DiscardOutputs(const OutputNames& names, bool workExisted, bool puzzleExist
   if (!puzzleExisted) TryErase(names.puzzle);
 }
 
+// The scratch working file, whole, as `workName`: whatever the name holds is
+// replaced, as --force asks, under the writers' lock the caller holds.
+// Answers the errno of a folder that could not be flushed, else 0.
+int InstallWorkFile(const std::string& workName) {
+  platform::RecordFile& work = puzzle::WorkFileHandle();
+  const long count = work.Size(platform::MakeSite(0x0005, 0x0020));
+  platform::AtomicWrite how;
+  how.target = platform::ResolveExistingName(workName);
+  how.lockHeld = true;
+  const platform::ReplaceResult placed = platform::WriteFileAtomically(how, [&](platform::FileOps& ops, int fd) {
+    puzzle::WorkBytes record;
+    for (long n = 0; n < count; ++n)
+      if (!work.ReadAt(n, record.data()) || !platform::WriteAll(ops, fd, record.data(), record.size())) return false;
+    return true;
+  });
+  if (!placed.Saved())
+    platform::RaiseIoError(
+        platform::IoCodeFromErrno(placed.error, platform::kDiskWriteError),
+        platform::MakeSite(0x0005, placed.failedStep == platform::WriteStep::kContent ? 0x0028 : 0x0030), placed.error);
+  return placed.error;
+}
+
 // The creator's run from a new working file to Quit: the author's name into
-// the header, one Add per acrostic, then the build and the compaction, which
-// puts the working file in its place. The names a file bears never reach its
-// bytes, so building the working file under another name changes nothing in
-// it, and with no acrostic marked deleted the order of the two steps changes
-// nothing either. Answers the errno of a folder that could not be flushed
-// after the puzzle file was put in place, else 0.
+// the header, one Add per acrostic, then the build, and the working file put
+// in its place. The names a file bears never reach its bytes, so building
+// the working file under another name changes nothing in it, and with no
+// acrostic marked deleted the compaction would change nothing either.
+// Answers the errno of a folder that could not be flushed after the puzzle
+// file was put in place, else 0.
 int WriteFiles(const MakeInput& input, const OutputNames& names) {
   const platform::ScratchFile scratch(names.work, platform::MakeSite(0x0005, 0x0010));
   puzzle::OpenWorkFile(scratch.Name());
@@ -113,10 +139,29 @@ int WriteFiles(const MakeInput& input, const OutputNames& names) {
 
   // The puzzle file first, so that a failure while it is written (the likely
   // one) leaves both old files as they were.
-  const int flush = compose::BuildPuzzleFile(names.puzzle);
-  compose::CompactWorkFile(names.work);
+  const int flush = compose::BuildPuzzleFile(names.puzzle, /*lockHeld=*/true);
+  InstallWorkFile(names.work);
   puzzle::CloseWorkFile();
   return flush;
+}
+
+// The writers' locks on both files, the working file's first as the
+// creator's Quit takes them, held from before anything is written until the
+// last file is in place: a writer of ours at work on either (F9 on the
+// puzzle file, a creator's Add or Quit) makes this run wait its turn, and
+// one that does not finish makes it give up with nothing written.
+struct OutputLocks {
+  platform::NameLock work, puzzle;
+};
+// "" when both are held, else the name that could not be locked, with errno.
+std::string Lock(const OutputNames& names, OutputLocks& locks) {
+  const std::pair<platform::NameLock*, const std::string*> order[] = {{&locks.work, &names.work},
+                                                                      {&locks.puzzle, &names.puzzle}};
+  for (const auto& [lock, name] : order) {
+    const std::string existing = platform::ResolveExistingName(*name);
+    if (lock->Take(platform::TheFileOps(), existing, platform::TheWaitClock()) != 0) return existing;
+  }
+  return std::string();
 }
 
 void ReportProblems(const std::string& inputPath, const MakeErrors& errors, std::ostream& err) {
@@ -166,9 +211,19 @@ int Build(bool force, const std::string& inputPath, const std::string& name, std
   const bool puzzleExisted = platform::FileExistsAnyCase(names.puzzle);
   int flush = 0;
   try {
+    OutputLocks locks;
+    const std::string held = Lock(names, locks);
+    if (!held.empty()) {
+      if (errno == EWOULDBLOCK) return ReportBusyFile(held, err);
+      platform::RaiseIoError(platform::IoCodeFromErrno(errno, platform::kDiskWriteError),
+                             platform::MakeSite(0x0005, 0x0008), errno);
+    }
     flush = WriteFiles(input, names);
   } catch (const platform::IoError& e) {
     DiscardOutputs(names, workExisted, puzzleExisted);
+    err << kMakeProgram << ": " << Printable(platform::ResolveExistingName(names.work)) << " and "
+        << Printable(platform::ResolveExistingName(names.puzzle))
+        << " could not be written: " << platform::WriteFailureReason(e.SystemError()) << "\n";
     err << platform::FormatRuntimeError(e) << "\n";
     return e.Code();
   } catch (const std::logic_error& e) {

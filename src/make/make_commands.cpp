@@ -25,16 +25,18 @@ int RunVersion(const MakeArgs& args, std::ostream& out, std::ostream& err) {
 }
 
 std::string ExitStatusHelp() {
-  return std::string("Exit status:\n") +
-         "  0  the files were written; with --layout, every quotation was laid out\n" +
+  return std::string("Exit status:\n") + "  0  the files were written; with --layout, every quotation was laid out\n" +
          "  1  INPUT was refused or could not be read, and nothing was written; with\n" +
          "     --layout, a quotation was refused\n" +
          "  2  wrong arguments: an unknown option, INPUT or NAME missing or one too\n" +
          "     many, or a NAME that is not a plain file name\n" +
-         "A file error while writing gives the program's runtime error report,\n" +
+         " 75  another program (the game saving a position, the creator, another\n" +
+         "     oquilane-make) was writing a file to be written and did not finish\n" +
+         "     within 5 seconds: \"NAME: another program is writing this file;\n" +
+         "     nothing was written.\" Try again once it is done.\n" +
+         "Any other file error while writing gives the program's runtime error report,\n" +
          "\"Runtime error N at ...\", and ends with N as the exit status (5 when access\n" +
-         "is denied, 101 when the disk is full); the files begun are removed and the\n" +
-         "files there before kept.\n";
+         "is denied, 101 when the disk is full); the files begun are removed and the\n" + "files there before kept.\n";
 }
 
 }  // namespace

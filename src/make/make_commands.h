@@ -14,11 +14,14 @@ namespace oq::make {
 
 constexpr const char kMakeProgram[] = "oquilane-make";
 
-// Exit statuses. A file error while writing ends with the runtime error's
-// own number instead (platform/runtime_error.h).
+// Exit statuses. Any other file error while writing ends with the runtime
+// error's own number instead (platform/runtime_error.h).
 constexpr int kMakeDone = 0;
 constexpr int kMakeRefused = 1;
 constexpr int kMakeWrongArguments = 2;
+// Another program held a file to be written for longer than a writer waits
+// (sysexits' EX_TEMPFAIL: try again later); nothing was written.
+constexpr int kMakeBusy = 75;
 
 using MakeArgs = std::vector<std::string>;
 using MakeCommandRun = int (*)(const MakeArgs& args, std::ostream& out, std::ostream& err);

@@ -19,9 +19,11 @@
 
 #include "make/make_commands.h"
 #include "make/make_files.h"
+#include "make/make_html.h"
 #include "make/make_print.h"
 #include "make/make_puzzle_reader.h"
 #include "platform/files/atomic_write.h"
+#include "platform/files/temporary_files.h"
 #include "platform/runtime_error.h"
 #include "platform/text_screen.h"
 
@@ -228,7 +230,7 @@ std::string JpzFileName(const std::string& puzzlePath, int number) {
 namespace {
 
 constexpr uint16_t kSegment = 0x0006;
-constexpr const char kExportUsage[] = "--export jpz PUZZLE.OQL [N...] [-o DIR]";
+constexpr const char kExportUsage[] = "--export jpz|html PUZZLE.OQL [N...] [-o DIR]";
 
 // Writes `text` as the file `path`, which only ever holds its old contents or
 // the whole new ones (platform::WriteFileAtomically). A failure raises
@@ -237,6 +239,7 @@ constexpr const char kExportUsage[] = "--export jpz PUZZLE.OQL [N...] [-o DIR]";
 int WriteWholeFile(const std::string& path, const std::string& text) {
   const platform::ReplaceResult r = platform::WriteFileAtomically(path, text);
   if (r.Saved()) return r.error;
+  if (r.error == EWOULDBLOCK) throw BusyFile{path};
   uint16_t offset = 0x0050;
   switch (r.failedStep) {
     case platform::WriteStep::kPrepare: offset = 0x0010; break;
@@ -248,9 +251,38 @@ int WriteWholeFile(const std::string& path, const std::string& text) {
                          platform::MakeSite(kSegment, offset), r.error);
 }
 
-std::string InFolder(const std::string& folder, const std::string& name) {
-  if (folder.empty() || folder == ".") return name;
-  return folder.back() == '/' ? folder + name : folder + "/" + name;
+// A folder's name without the slashes that may end it.
+std::string Unslashed(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+// The folder that holds `folder`: "." for a name of the current folder.
+std::string ParentOf(const std::string& folder) {
+  const std::string name = Unslashed(folder);
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+// A name query, as the directory search makes them, not a file operation.
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Makes the folder -o names, in a folder that is there. Another program may
+// have made it meanwhile. A failure raises IoError; answers the errno of a
+// parent folder that could not be flushed, else 0.
+int MakeFolder(const std::string& folder) {
+  if (::mkdir(folder.c_str(), 0777) != 0 && !(errno == EEXIST && IsFolder(folder))) {
+    const int err = errno;
+    platform::RaiseIoError(platform::IoCodeFromErrno(err, platform::kDiskWriteError),
+                           platform::MakeSite(kSegment, 0x0008), err);
+  }
+  // Its entry, like a file's, is forced onto the disk before anything is
+  // said to be written into it.
+  return platform::FlushFolderOf(platform::TheFileOps(), Unslashed(folder));
 }
 
 int Usage(const std::string& problem, std::ostream& err) {
@@ -259,13 +291,42 @@ int Usage(const std::string& problem, std::ostream& err) {
   return kMakeWrongArguments;
 }
 
-std::string ExportHelp() { return ExportHelpText(); }
+std::string ExportHelp() { return ExportHelpText() + "\n" + HtmlExportHelpText(); }
 
 }  // namespace
 
+std::string InExportFolder(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder == ".") return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+void WriteExportFile(ExportTarget& target, const std::string& name, const std::string& text, std::ostream& out,
+                     std::ostream& err) {
+  const auto notFlushed = [&err](const std::string& what, const char* done, int flush) {
+    err << kMakeProgram << ": " << Printable(what) << " is " << done << ", but the folder could not be flushed ("
+        << std::strerror(flush) << "): a power loss may undo it\n";
+  };
+  if (target.makeFolder) {
+    target.making = target.folder;
+    target.failed = "could not be made";
+    const int flush = MakeFolder(target.folder);
+    if (flush != 0) notFlushed(target.folder, "made", flush);
+    target.makeFolder = false;
+    target.failed = "could not be written";
+  }
+  const std::string path = InExportFolder(target.folder, name);
+  target.making = path;
+  const int flush = WriteWholeFile(path, text);
+  target.making.clear();
+  out << "wrote " << Printable(path) << "\n";
+  if (flush != 0) notFlushed(path, "written", flush);
+}
+
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty()) return Usage("which format? jpz is the one there is", err);
-  if (args[0] != "jpz") return Usage("cannot export as \"" + Printable(args[0]) + "\": jpz is the one format", err);
+  if (args.empty()) return Usage("which format? jpz or html", err);
+  const std::string& format = args[0];
+  if (format != "jpz" && format != "html")
+    return Usage("cannot export as \"" + Printable(format) + "\": the formats are jpz and html", err);
   std::string path, folder;
   std::vector<int> numbers;
   for (std::size_t i = 1; i < args.size(); ++i) {
@@ -285,23 +346,33 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
   }
   if (path.empty()) return Usage("which puzzle file?", err);
-  // A name query, as the directory search makes them, not a file operation.
-  struct stat st {};
-  if (!folder.empty() && (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) {
-    err << kMakeProgram << ": " << Printable(folder) << ": not a folder to write into\n";
-    return kMakeRefused;
+  // A folder that is not there is made in the one that is, when the first
+  // file goes into it: a run that writes nothing leaves nothing behind.
+  bool makeFolder = false;
+  if (!folder.empty() && !IsFolder(folder)) {
+    struct stat st {};
+    const bool named = ::lstat(folder.c_str(), &st) == 0;
+    if (named || !IsFolder(ParentOf(folder))) {
+      err << kMakeProgram << ": " << Printable(folder) << ": not a folder to write into"
+          << (named ? "" : ", and " + Printable(ParentOf(folder)) + " is no folder to make it in") << "\n";
+      return kMakeRefused;
+    }
+    makeFolder = true;
   }
 
+  ExportTarget target;
+  target.folder = folder;
+  target.makeFolder = makeFolder;
   try {
+    if (format == "html") return ExportHtmlPage(path, numbers, target, out, err);
     return ForEachAcrostic(path, numbers, err, [&](const ChosenAcrostic& chosen) {
-      const std::string target = InFolder(folder, JpzFileName(path, chosen.number));
-      const int flush = WriteWholeFile(target, JpzDocument(chosen.record, chosen.author));
-      out << "wrote " << Printable(target) << "\n";
-      if (flush != 0)
-        err << kMakeProgram << ": " << Printable(target) << " is written, but the folder could not be flushed ("
-            << std::strerror(flush) << "): a power loss may undo it\n";
+      WriteExportFile(target, JpzFileName(path, chosen.number), JpzDocument(chosen.record, chosen.author), out,
+                      err);
     });
   } catch (const platform::IoError& e) {
+    if (!target.making.empty())
+      err << kMakeProgram << ": " << Printable(target.making) << " " << target.failed << ": "
+          << platform::WriteFailureReason(e.SystemError()) << "\n";
     err << platform::FormatRuntimeError(e) << "\n";
     return e.Code();
   }
@@ -313,8 +384,8 @@ std::string ExportHelpText() {
   return "--export jpz writes each acrostic N of PUZZLE.OQL (every acrostic a player\n"
          "is offered when none is named) as a drop quote for the web: a JPZ file, as\n"
          "the HTML5 crossword solvers play them, named after the puzzle file and the\n"
-         "number (CLASSICS-3.jpz), in the current folder or in DIR, replacing a file\n"
-         "of that name. Each holds the clue as its title, the author, how to solve a\n"
+         "number (CLASSICS-3.jpz), in the current folder or in DIR (made when it is\n"
+         "not there, in a folder that is), replacing a file of that name. Each holds the clue as its title, the author, how to solve a\n"
          "drop quote, the letters of each column's pool above the grid (only the\n"
          "letters: the grid gives the punctuation), the grid with its blank squares\n"
          "black and its punctuation given, the quotation as one word clued by the\n"

@@ -136,6 +136,11 @@ FileProblem ReadPuzzleFile(const std::string& path, PuzzleFileBytes& file) {
 
 bool PuzzleFileBytes::TooLong() const { return acrostics > static_cast<std::size_t>(puzzle::kMaxAcrostics); }
 
+int ReportBusyFile(const std::string& name, std::ostream& err) {
+  err << Printable(name) << ": another program is writing this file; nothing was written.\n";
+  return kMakeBusy;
+}
+
 int32_t NextCodePoint(const std::string& s, std::size_t& pos) {
   const auto c = platform::DecodeUtf8(reinterpret_cast<const unsigned char*>(s.data()) + pos, s.size() - pos);
   if (c.status != platform::Utf8Char::kChar) {

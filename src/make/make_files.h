@@ -51,6 +51,16 @@ struct PuzzleFileBytes {
 };
 FileProblem ReadPuzzleFile(const std::string& path, PuzzleFileBytes& file);
 
+// A file that could not be written because another program held its
+// writers' lock for longer than a writer waits: thrown by a command that
+// cannot go on, and told by RunMake.
+struct BusyFile {
+  std::string name;
+};
+// "NAME: another program is writing this file; nothing was written." on
+// `err`; answers kMakeBusy.
+int ReportBusyFile(const std::string& name, std::ostream& err);
+
 // UTF-8 decoding for messages and for the input's characters.
 constexpr int32_t kNotUtf8 = -1;
 // The code point that starts at `pos`, moving past it; kNotUtf8, moving one

@@ -11,6 +11,7 @@
 #include "compose/entry_rules.h"
 #include "compose/quotation_layout.h"
 #include "make/make_commands.h"
+#include "make/make_files.h"
 #include "text/text_helpers.h"
 
 namespace oq::make {
@@ -76,15 +77,24 @@ void AddEntryProblems(const MakeEntry& entry, MakeErrors& errors) {
 
 int RunMake(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) return WrongArguments("", err);
-  const MakeCommand* build = nullptr;
+  const MakeCommand* chosen = nullptr;
+  MakeArgs given = args;
   for (const MakeCommand& command : MakeCommands()) {
     if (*command.option == '\0') {
-      build = &command;
+      if (!chosen) chosen = &command;
     } else if (args[0] == command.option || (*command.alias != '\0' && args[0] == command.alias)) {
-      return command.run(MakeArgs(args.begin() + (command.wholeArgs ? 0 : 1), args.end()), out, err);
+      chosen = &command;
+      given = MakeArgs(args.begin() + (command.wholeArgs ? 0 : 1), args.end());
+      break;
     }
   }
-  return build->run(args, out, err);
+  // A file held by another writer is never a runtime error: the user only
+  // has to wait.
+  try {
+    return chosen->run(given, out, err);
+  } catch (const BusyFile& busy) {
+    return ReportBusyFile(busy.name, err);
+  }
 }
 
 }  // namespace oq::make

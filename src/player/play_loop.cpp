@@ -25,8 +25,10 @@ void PutCursorOnFirstPool(PlayState& state) {
 void RunAutoMode(PlayState& state) {
   ReturnHeldLetterAndRedraw(state);
   AutoSolve();
-  // The key that stopped auto mode has done its work.
+  // The key that stopped auto mode has done its work, and the buttons
+  // pressed meanwhile did nothing: neither acts on the board now.
   tui::FlushKeyboard();
+  tui::MouseReset();
   ClearHighlights();
   PutCursorOnFirstPool(state);
   DrawColumn(1);

@@ -39,6 +39,8 @@ std::string ReasonFor(int err) {
     case ENOSPC:
     case EDQUOT:
       return "there is no room on the disk";
+    case EFBIG:
+      return "a file would be too large";
     case ENOTDIR:
     case EEXIST:
       return "a file stands where a folder should be";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/files/file_size_signal.h"
 #include "platform/runtime_error.h"
 #include "platform/terminal/terminal_console.h"
 #include "shell/startup.h"
@@ -15,6 +16,8 @@
 namespace oq::shell {
 
 int RunProgram(int argc, char** argv, const ProgramMenu& menu) {
+  // Before the console's handlers, which leave an ignored signal ignored.
+  platform::IgnoreFileSizeSignal();
   std::vector<std::string> args(argv + 1, argv + argc);
   platform::TerminalConsole console;
   std::string whyNot;

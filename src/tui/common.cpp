@@ -99,6 +99,7 @@ bool RightButtonPressed() {
 
 void WaitKeyOrTimeout(int32_t ms) {
   auto& console = TheConsole();
+  CursorHiddenWhileWaiting noCursor;
   MouseReset();
   int32_t steps = ms / 100;
   for (int32_t count = 1; count < steps; ++count) {

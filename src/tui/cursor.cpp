@@ -46,6 +46,10 @@ void SetCursorShape(char letter) {
   }
 }
 
+CursorHiddenWhileWaiting::CursorHiddenWhileWaiting() : saved_(ReadCursor()) { HideCursor(); }
+
+CursorHiddenWhileWaiting::~CursorHiddenWhileWaiting() { SetCursorLines(saved_.startLine, saved_.endLine); }
+
 void Beep() { TheConsole().Tone(220, 200); }
 
 }  // namespace oq::tui

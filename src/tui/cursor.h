@@ -22,6 +22,22 @@ void HideCursor();  // start line 14, end line 0
 // case does not matter and any other letter does nothing.
 void SetCursorShape(char letter);
 
+// The cursor hidden for as long as this lives, and its look given back after:
+// for the waits of screens where nothing is typed. Only a field shows a
+// cursor; anywhere else it would stand wherever the last write through the
+// standard text output left it, in the shape the last field or list set on
+// leaving.
+class CursorHiddenWhileWaiting {
+ public:
+  CursorHiddenWhileWaiting();
+  ~CursorHiddenWhileWaiting();
+  CursorHiddenWhileWaiting(const CursorHiddenWhileWaiting&) = delete;
+  CursorHiddenWhileWaiting& operator=(const CursorHiddenWhileWaiting&) = delete;
+
+ private:
+  CursorState saved_;
+};
+
 // A 220 Hz tone for 200 ms.
 void Beep();
 

@@ -4,6 +4,7 @@
 #include "tui/keyboard.h"
 
 #include "platform/console.h"
+#include "tui/cursor.h"
 
 namespace oq::tui {
 
@@ -130,7 +131,11 @@ int PointedTarget(const std::function<int(int column, int row)>& targetAt) {
 }
 
 uint8_t GetKeyOnce() {
-  uint8_t code = GetKey();
+  uint8_t code = 0;
+  {
+    CursorHiddenWhileWaiting noCursor;
+    code = GetKey();
+  }
   if (mousePresent) TheConsole().Mouse().Reset();
   return code;
 }

@@ -76,9 +76,10 @@ uint8_t GetKey();
 // meaning, come as F1 ... F10. Only those keys do: a character typed with the
 // same code (ç is 135, as Alt-0 is) stays what it is.
 uint8_t GetKeyAltDigitsAsF();
-// GetKey for a wait that any key ends (a message, an information box): a
-// button still held when it returns counts as up until it is released, so the
-// screen that follows does not take the same press as its own.
+// GetKey for a wait that any key ends (a message, an information box): no
+// cursor is shown meanwhile, and a button still held when it returns counts
+// as up until it is released, so the screen that follows does not take the
+// same press as its own.
 uint8_t GetKeyOnce();
 
 // Pointing on top of the joystick. Right after GetKey gave the left-button

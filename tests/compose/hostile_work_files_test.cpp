@@ -114,7 +114,7 @@ class HostileWorkFilesTest : public ::testing::Test {
   void QuitOn(const HostileWork& file) {
     const testing::ExpectedQuit expected = testing::ExpectQuit(file.bytes);
     try {
-      if (CompactWorkFile(kWorkName)) BuildPuzzleFile(PuzzleFileName(kWorkName));
+      QuitWorkFile(kWorkName, LookAtPuzzleFile(kWorkName));
       puzzle::CloseWorkFile();
     } catch (const platform::IoError& e) {
       ADD_FAILURE() << "Quit stopped with runtime error " << e.Code();

@@ -78,10 +78,12 @@ class PuzzleBuildTest : public oq::testing::ScratchDirTest {
   }
 
   // Quit as the creator does it: compact, then build while an acrostic is
-  // left.
-  static void Quit(const std::string& name) {
-    if (CompactWorkFile(name)) BuildPuzzleFile(PuzzleFileName(name));
+  // left, the puzzle file as it is now being the one seen when the working
+  // file was opened.
+  static QuitResult Quit(const std::string& name) {
+    const QuitResult result = QuitWorkFile(name, LookAtPuzzleFile(name));
     puzzle::CloseWorkFile();
+    return result;
   }
 };
 
@@ -124,7 +126,7 @@ TEST_F(PuzzleBuildTest, DeletedMiddleAcrosticIsDroppedFromBothFiles) {
   WriteBytes("W.OQL", Bytes(5 * kPuzzle, 0xEE));  // an older, longer puzzle file
 
   puzzle::OpenWorkFile("W.oqs");
-  EXPECT_TRUE(CompactWorkFile("W.oqs"));
+  EXPECT_EQ(CompactWorkFile("W.oqs", LookAtPuzzleFile("W.oqs")), Compacted::kCompacted);
   std::vector<WorkRecord> live = {records[0], records[1], records[3]};
   EXPECT_EQ(ReadBytes("W.oqs"), FileOf(live));
   EXPECT_EQ(Hidden(), std::vector<std::string>{});
@@ -187,41 +189,50 @@ TEST_F(PuzzleBuildTest, WorkingFileNamedLikeItsPuzzleFileIsRefusedNotOverwritten
   EXPECT_EQ(ReadBytes("W.OQL"), original);
 }
 
-// A rename has reached the disk only when its directory has: each rename of
-// Quit is followed by a flush of the directory before the next step.
-TEST_F(PuzzleBuildTest, EveryRenameIsFlushedWithItsDirectory) {
+// A new name has reached the disk only when its directory has: each step of
+// Quit that puts a file in place (the compaction swaps the working file it
+// opened out, the build renames over the puzzle file) is followed by a flush
+// of the directory before the next step.
+TEST_F(PuzzleBuildTest, EveryFilePutInPlaceIsFlushedWithItsDirectory) {
   WriteBytes("W.oqs", FileOf({Header("ANNE"), Acrostic("ONE", 1), Acrostic("TWO")}));
   puzzle::OpenWorkFile("W.oqs");
   oq::testing::FaultyFiles files;
   Quit("W.oqs");
   const std::vector<oq::testing::FileCallInfo>& log = files.Log();
-  int renames = 0;
+  const auto placing = [](const oq::testing::FileCallInfo& call) {
+    return call.call == oq::testing::FileCall::kRename || call.call == oq::testing::FileCall::kExchange;
+  };
+  std::vector<std::string> placed;
   for (std::size_t i = 0; i < log.size(); ++i) {
-    if (log[i].call != oq::testing::FileCall::kRename) continue;
-    ++renames;
+    if (!placing(log[i])) continue;
+    placed.push_back(log[i].to);
     bool flushed = false;
-    for (std::size_t j = i + 1; j < log.size() && log[j].call != oq::testing::FileCall::kRename; ++j)
+    for (std::size_t j = i + 1; j < log.size() && !placing(log[j]); ++j)
       flushed = flushed || (log[j].call == oq::testing::FileCall::kFlush && log[j].name == ".");
     EXPECT_TRUE(flushed) << "no directory flush after " << log[i].Text() << " to " << log[i].to;
   }
-  EXPECT_EQ(renames, 2);
+  EXPECT_EQ(placed, (std::vector<std::string>{"W.oqs", "W.OQL"}));
   EXPECT_EQ(ReadBytes("W.OQL"), PuzzleOf({Header("ANNE"), Acrostic("TWO")}));
 }
 
-// Failures forced at each step that can fail halfway. Every rename is also
-// watched: at that moment the old file must still be whole beside the complete
-// new one, which is what makes the rename the only point of change.
+// Failures forced at each step that can fail halfway. Every step that puts a
+// file in place (a rename, or the compaction's exchange) is also watched: at
+// that moment the old file must still be whole beside the complete new one,
+// which is what makes that step the only point of change.
 TEST_F(PuzzleBuildTest, FailureHalfwayLeavesTheOldFilesWhole) {
-  enum class Step { kWrite, kSync, kRename };
+  enum class Step { kWrite, kSync, kPutInPlace };
   struct Case {
     const char* what;
     bool compaction;  // else the build
     Step step;
   };
   const Case cases[] = {
-      {"compaction write", true, Step::kWrite},  {"compaction sync", true, Step::kSync},
-      {"compaction rename", true, Step::kRename}, {"build write", false, Step::kWrite},
-      {"build sync", false, Step::kSync},         {"build rename", false, Step::kRename},
+      {"compaction write", true, Step::kWrite},
+      {"compaction sync", true, Step::kSync},
+      {"compaction put in place", true, Step::kPutInPlace},
+      {"build write", false, Step::kWrite},
+      {"build sync", false, Step::kSync},
+      {"build put in place", false, Step::kPutInPlace},
   };
   const std::vector<WorkRecord> records = {Header("ANNE"), Acrostic("ONE", 1), Acrostic("TWO"),
                                            Acrostic("THREE")};
@@ -234,7 +245,7 @@ TEST_F(PuzzleBuildTest, FailureHalfwayLeavesTheOldFilesWhole) {
     WriteBytes("W.oqs", work);
     WriteBytes("W.OQL", oldPuzzle);
     puzzle::OpenWorkFile("W.oqs");
-    if (!c.compaction) CompactWorkFile("W.oqs");
+    if (!c.compaction) CompactWorkFile("W.oqs", std::nullopt);
 
     const std::string target = c.compaction ? "W.oqs" : "W.OQL";
     std::string made;
@@ -249,6 +260,7 @@ TEST_F(PuzzleBuildTest, FailureHalfwayLeavesTheOldFilesWhole) {
         case oq::testing::FileCall::kFlush:
           return c.step == Step::kSync ? EIO : 0;
         case oq::testing::FileCall::kRename:
+        case oq::testing::FileCall::kExchange:
           if (c.compaction) {
             EXPECT_EQ(ReadBytes("W.oqs"), work);
             EXPECT_EQ(ReadBytes(made), newWork);
@@ -256,7 +268,7 @@ TEST_F(PuzzleBuildTest, FailureHalfwayLeavesTheOldFilesWhole) {
             EXPECT_EQ(ReadBytes("W.OQL"), oldPuzzle);
             EXPECT_EQ(ReadBytes(made), PuzzleOf({records[0], records[2], records[3]}));
           }
-          return c.step == Step::kRename ? EIO : 0;
+          return c.step == Step::kPutInPlace ? EIO : 0;
         default:
           return 0;
       }
@@ -264,7 +276,7 @@ TEST_F(PuzzleBuildTest, FailureHalfwayLeavesTheOldFilesWhole) {
 
     try {
       if (c.compaction)
-        CompactWorkFile("W.oqs");
+        CompactWorkFile("W.oqs", std::nullopt);
       else
         BuildPuzzleFile("W.OQL");
       ADD_FAILURE() << "no failure reported";
@@ -312,14 +324,16 @@ TEST_F(PuzzleBuildTest, EveryCallOfQuitMayFail) {
       WriteBytes("W.oqs", work);
       WriteBytes("W.OQL", oldPuzzle);
       puzzle::OpenWorkFile("W.oqs");
+      const PuzzleFileSeen seen = LookAtPuzzleFile("W.oqs");
       int code = 0;
       std::string failed;
+      bool swappedOutStays = false;
       {
         oq::testing::FaultyFiles files;
         files.tornWrites = true;
         files.FailAt(n);
         try {
-          Quit("W.oqs");
+          QuitWorkFile("W.oqs", seen);
         } catch (const platform::IoError& e) {
           code = e.Code();
           EXPECT_TRUE(oq::testing::IsRuntimeErrorReport(e)) << platform::FormatRuntimeError(e);
@@ -327,10 +341,18 @@ TEST_F(PuzzleBuildTest, EveryCallOfQuitMayFail) {
         puzzle::CloseWorkFile();
         puzzle::ClosePuzzleFile();
         if (n == 0) calls = files.Calls();
-        if (n > 0 && n <= files.Calls()) failed = files.Log()[static_cast<std::size_t>(n - 1)].Text();
+        if (n > 0 && n <= files.Calls()) {
+          const oq::testing::FileCallInfo& call = files.Log()[static_cast<std::size_t>(n - 1)];
+          failed = call.Text();
+          swappedOutStays =
+              call.call == oq::testing::FileCall::kDelete && platform::IsTemporaryName(call.name, "W.oqs");
+        }
       }
       SCOPED_TRACE(failed);
       if (code != 0) ++reports;
+      // The old working file swapped out is removed last; should that fail,
+      // it is left like a killed writer's, and the next writer clears it.
+      if (swappedOutStays) platform::RemoveLeftTemporaries(platform::SystemFileOps(), "W.oqs");
       EXPECT_EQ(Hidden(), std::vector<std::string>{});
       if (n == 0 || code == 0) {
         ASSERT_EQ(code, 0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "creator_fixture.h"
+#include "tui/cursor.h"
 
 namespace oq::creator {
 namespace {
@@ -27,13 +28,19 @@ void PrintTo(const BarCase& c, std::ostream* os) { *os << c.name; }
 
 class BarMenuKeysTest : public CreatorTest, public ::testing::WithParamInterface<BarCase> {};
 
+// Nothing is typed on a bar menu: no cursor shows while it waits, and the
+// one a field left is back after it.
 TEST_P(BarMenuKeysTest, EndsWithTheChosenItem) {
   const BarCase& c = GetParam();
   for (uint8_t k : c.keys) Key(k);
+  tui::SetCursorShape('N');
   int16_t selection = c.start;
   RunBarMenu(*c.menu, selection);
   EXPECT_EQ(selection, c.chosen);
   EXPECT_TRUE(console.ScriptEmpty()) << "the menu ended before its last key";
+  ASSERT_FALSE(console.shots.empty());
+  for (const auto& shot : console.shots) EXPECT_EQ(shot.screen.Shape(), platform::CursorShape::Hidden) << shot.at;
+  EXPECT_EQ(console.Shape(), platform::CursorShape::Normal);
 }
 
 const uint8_t kLeft = tui::kKeyLeft, kRight = tui::kKeyRight;

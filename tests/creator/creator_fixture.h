@@ -1,18 +1,24 @@
 // What the creator's screen tests share: a scratch current directory, the
 // headless console with keys typed one after another in virtual time (so a
-// wait that throws the type-ahead away loses only the key that ended it),
-// running a screen until it waits for a key the script does not hold, and
-// the shared creator state put back after each test.
+// wait that throws the type-ahead away loses only the key that ended it) and
+// what other programs do between two keys, running a screen until it waits
+// for a key the script does not hold, files as oquilane-make writes them,
+// and the shared creator state put back after each test.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "make/make_tool.h"
@@ -22,6 +28,7 @@
 #include "puzzle/globals.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/work_file.h"
+#include "puzzle/work_record.h"
 #include "support/scratch_dir.h"
 #include "tui/keyboard.h"
 #include "tui/program_state.h"
@@ -44,15 +51,26 @@ constexpr uint8_t kBlueOnBlue = 0x11;
 
 // The headless console, keeping the screen as it stood each time the program
 // went to sleep, for input or for a while: what the author saw before the
-// next key.
+// next key. It also runs what other programs do meanwhile: an action runs
+// once the program has taken every key scripted before it and waits for the
+// next.
 class SnapshotConsole : public platform::HeadlessConsole {
  public:
   struct Shot {
     int64_t at;
     platform::TextScreen screen;
   };
+  struct Meanwhile {
+    int64_t after;  // the time of the last key scripted before it
+    std::function<void()> action;
+  };
   void WaitForInput() override {
     shots.push_back({NowMs(), Screen()});
+    while (!meanwhile.empty() && NowMs() >= meanwhile.front().after && !KeyWaiting()) {
+      const std::function<void()> action = std::move(meanwhile.front().action);
+      meanwhile.pop_front();
+      action();
+    }
     HeadlessConsole::WaitForInput();
   }
   void Delay(int ms) override {
@@ -60,10 +78,52 @@ class SnapshotConsole : public platform::HeadlessConsole {
     HeadlessConsole::Delay(ms);
   }
   std::vector<Shot> shots;
+  std::deque<Meanwhile> meanwhile;
 };
+
+// One acrostic as oquilane-make's input gives it, the quotation split into
+// its two lines as the make tool splits it.
+inline make::MakeEntry Entry(const std::string& quotation, const std::string& description, const std::string& phrase,
+                             const std::string& sentence) {
+  make::MakeEntry e;
+  make::SplitQuotation(quotation, e.quoteLine1, e.quoteLine2);
+  e.description = description;
+  e.phrase = phrase;
+  e.sentence = sentence;
+  return e;
+}
+
+inline std::string MakeInputText(const std::string& author, const std::vector<make::MakeEntry>& entries) {
+  std::string text = "author: " + author + "\n";
+  for (const make::MakeEntry& e : entries)
+    text += "\nline1: " + e.quoteLine1 + "\nline2: " + e.quoteLine2 + "\ndescription: " + e.description +
+            "\nphrase: " + e.phrase + "\nsentence: " + e.sentence + "\n";
+  return text;
+}
+
+// The whole records of a working file.
+inline std::vector<puzzle::WorkRecord> WorkRecords(const std::string& name) {
+  const Bytes bytes = oq::testing::ReadFileBytes(name);
+  std::vector<puzzle::WorkRecord> records;
+  for (std::size_t at = 0; at + puzzle::format::kWorkSize <= bytes.size(); at += puzzle::format::kWorkSize)
+    records.push_back(puzzle::DecodeWork(bytes.data() + at));
+  return records;
+}
 
 class CreatorTest : public oq::testing::ScratchDirTest {
  protected:
+  // NAME.oqs and NAME.OQL as oquilane-make builds them, which is what the
+  // creator writes for the same entries.
+  void MakeFiles(const std::vector<make::MakeEntry>& entries, const std::string& name = "PUZ",
+                 const std::string& author = "Jo Quill", bool force = false) {
+    std::ofstream("make-input.txt") << MakeInputText(author, entries);
+    std::ostringstream out, err;
+    std::vector<std::string> args = {"make-input.txt", name};
+    if (force) args.insert(args.begin(), "--force");
+    ASSERT_EQ(make::RunMake(args, out, err), 0) << err.str();
+    std::filesystem::remove("make-input.txt");
+  }
+
   void SetUp() override { tui::ResetProgramState(); }
   void TearDown() override { tui::ResetProgramState(); }
 
@@ -86,11 +146,18 @@ class CreatorTest : public oq::testing::ScratchDirTest {
     Type(text);
     Key(kF10);
   }
+  // What another program does once the creator has taken the keys scripted
+  // so far and waits for the next.
+  void Meanwhile(std::function<void()> action) { console.meanwhile.push_back({at_, std::move(action)}); }
 
   // The keys that type one acrostic of an oquilane-make input into the
   // entry screens: the two quotation lines, the description, a key for the
   // laid-out grid, the hidden phrase, the completion sentence, then Save.
   void TypeAcrostic(const make::MakeEntry& e) {
+    TypeAcrosticUpToSave(e);
+    Type("S");
+  }
+  void TypeAcrosticUpToSave(const make::MakeEntry& e) {
     Type(e.quoteLine1);
     Key(kEnter);
     Field(e.quoteLine2);
@@ -99,7 +166,6 @@ class CreatorTest : public oq::testing::ScratchDirTest {
     Type(e.phrase);
     Key(kEnter);
     Field(e.sentence);
-    Type("S");
   }
 
   // Runs `screen` until it returns (true) or waits for a key that the

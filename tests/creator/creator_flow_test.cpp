@@ -5,7 +5,9 @@
 #include "creator/creator_flow.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -20,9 +22,11 @@
 #include "compose/entry_rules.h"
 #include "make/make_tool.h"
 #include "creator_fixture.h"
+#include "platform/files/file_size_signal.h"
 #include "platform/files/temporary_files.h"
 #include "platform/runtime_error.h"
 #include "support/faulty_files.h"
+#include "support/file_size_limit.h"
 #include "puzzle/work_record.h"
 #include "text/text_helpers.h"
 
@@ -32,26 +36,18 @@ namespace {
 using oq::testing::ReadFileBytes;
 using puzzle::WorkRecord;
 using testing::CreatorTest;
+using testing::Entry;
 using testing::kBlackOnCyan;
 using testing::kBs;
 using testing::kEnter;
 using testing::kEsc;
 using testing::kF10;
 using testing::kYellowOnRed;
+using testing::WorkRecords;
 
 constexpr std::size_t kWorkSize = puzzle::format::kWorkSize;
 constexpr std::size_t kPuzzleSize = puzzle::format::kAcrosticSize;
 constexpr uint8_t kDown = tui::kKeyDown;
-
-make::MakeEntry Entry(const std::string& quotation, const std::string& description, const std::string& phrase,
-                const std::string& sentence) {
-  make::MakeEntry e;
-  make::SplitQuotation(quotation, e.quoteLine1, e.quoteLine2);
-  e.description = description;
-  e.phrase = phrase;
-  e.sentence = sentence;
-  return e;
-}
 
 const make::MakeEntry kStitch = Entry("A stitch in time saves nine men", "An old saying", "proverbs",
                                 "form a word for old sayings.");
@@ -60,33 +56,8 @@ const make::MakeEntry kLetters = Entry("AAAA BBBB CCCC DDDD EEEE FFFF GGGG HHHH 
 const make::MakeEntry kWorld = Entry("All the world's a stage and all the men and women merely players",
                                "Life as a play", "BARD IN AS YOU LIKE IT", "name the play.");
 
-std::string MakeInputText(const std::string& author, const std::vector<make::MakeEntry>& entries) {
-  std::string text = "author: " + author + "\n";
-  for (const make::MakeEntry& e : entries)
-    text += "\nline1: " + e.quoteLine1 + "\nline2: " + e.quoteLine2 + "\ndescription: " + e.description +
-            "\nphrase: " + e.phrase + "\nsentence: " + e.sentence + "\n";
-  return text;
-}
-
-std::vector<WorkRecord> WorkRecords(const std::string& name) {
-  oq::testing::Bytes bytes = ReadFileBytes(name);
-  std::vector<WorkRecord> records;
-  for (std::size_t at = 0; at + kWorkSize <= bytes.size(); at += kWorkSize)
-    records.push_back(puzzle::DecodeWork(bytes.data() + at));
-  return records;
-}
-
 class CreatorFlowTest : public CreatorTest {
  protected:
-  // PUZ.oqs and PUZ.OQL as oquilane-make builds them, which is what the
-  // creator writes for the same entries.
-  void MakeFiles(const std::vector<make::MakeEntry>& entries, const std::string& name = "PUZ",
-                 const std::string& author = "Jo Quill") {
-    std::ofstream("make-input.txt") << MakeInputText(author, entries);
-    std::ostringstream out, err;
-    ASSERT_EQ(make::RunMake({"make-input.txt", name}, out, err), 0) << err.str();
-    std::filesystem::remove("make-input.txt");
-  }
   // The name box and the author's name, as they stand, accepted.
   void OpenPuz() {
     Type("PUZ");
@@ -216,12 +187,11 @@ TEST_F(CreatorFlowTest, TwoAddsAppendInOrderAndTheCountShowsAtOnce) {
   const int64_t two = Mark();
   Key('Q');
 
-  // What the screen shows when Quit starts on its files.
+  // What the screen shows while Quit builds the puzzle file.
   std::string wait;
   oq::testing::FaultyFiles files;
   files.before = [&](const oq::testing::FileCallInfo& call) {
-    if (wait.empty() && platform::IsTemporaryName(call.name, "PUZ.oqs"))
-      wait = console.Screen().RowBytes(11, 18, 61);
+    if (wait.empty() && platform::IsTemporaryName(call.name, "PUZ.OQL")) wait = console.Screen().RowBytes(11, 18, 61);
   };
   RunCreator();
 
@@ -297,6 +267,30 @@ TEST_F(CreatorFlowTest, CancelledAddLeavesTheFileAsItWas) {
     EXPECT_EQ(SeenText(back, 26, 13, 27), "and contains 1 Acrostic(s).");
     EXPECT_EQ(ReadFileBytes("PUZ.oqs"), before);
   }
+}
+
+// Only a field shows a cursor. The information box is written through the
+// standard text output, which leaves the cursor after "Acrostic(s).", in the
+// shape the author's field gave it on leaving; the bar menu under the box
+// and the message it may bring up show none.
+TEST_F(CreatorFlowTest, NoCursorShowsOutsideTheFields) {
+  Type("NEW");
+  Key(kEnter);
+  const int64_t author = Mark();
+  Field("Jo Quill");
+  const int64_t box = Mark();
+  Key('V');
+  Pause(1000);
+  const int64_t message = Mark();
+  Pause(2000);
+  Key('Q');
+  RunCreator();
+  EXPECT_TRUE(SeenHas(author, "Enter or edit the Author's name."));
+  EXPECT_EQ(Seen(author).Shape(), platform::CursorShape::Normal) << "the author's field";
+  EXPECT_EQ(SeenText(box, 26, 13, 27), "and contains 0 Acrostic(s).");
+  EXPECT_EQ(Seen(box).Shape(), platform::CursorShape::Hidden) << "the information box and the bar menu";
+  EXPECT_EQ(SeenText(message, 23, 22, 33), " No Acrostics have been entered. ");
+  EXPECT_EQ(Seen(message).Shape(), platform::CursorShape::Hidden) << "the message";
 }
 
 TEST_F(CreatorFlowTest, ViewWithNothingStoredShowsTheMessageAndSwallowsTheKey) {
@@ -550,8 +544,12 @@ TEST_F(CreatorFlowTest, AFailedQuitSaysSoAndLeavesTheWorkingFileWhole) {
   const int64_t message = Mark();
   Key(' ');
   oq::testing::FaultyFiles files;
-  files.failWhen = [](const oq::testing::FileCallInfo& call) {
-    return call.call == oq::testing::FileCall::kRename ? EACCES : 0;
+  // The author's name and the mark are put in place; the compaction's file
+  // is not, nor the puzzle file.
+  int placed = 0;
+  files.failWhen = [&placed](const oq::testing::FileCallInfo& call) {
+    const bool placing = call.call == oq::testing::FileCall::kRename || call.call == oq::testing::FileCall::kExchange;
+    return placing && ++placed > 2 ? EACCES : 0;
   };
   EXPECT_NO_THROW(RunCreator());
   EXPECT_TRUE(console.ScriptEmpty());
@@ -566,6 +564,41 @@ TEST_F(CreatorFlowTest, AFailedQuitSaysSoAndLeavesTheWorkingFileWhole) {
   std::vector<WorkRecord> original;
   for (std::size_t at = 0; at < before.size(); at += kWorkSize) original.push_back(puzzle::DecodeWork(before.data() + at));
   EXPECT_EQ(records, original);
+}
+
+// Under a real file-size limit smaller than the files, with SIGXFSZ ignored
+// as the programs ignore it at start-up: Quit says the file would be too
+// large, the creator goes on to the end of the keys, and both old files are
+// whole with nothing left beside them. The limit comes down once the
+// author's name is saved, as that write swaps in the whole working file too.
+TEST_F(CreatorFlowTest, AQuitOverTheFileSizeLimitSaysTheFileWouldBeTooLarge) {
+  constexpr rlim_t kLimit = 4096;
+  MakeFiles({kStitch, kLetters});
+  const auto work = ReadFileBytes("PUZ.oqs");
+  const auto puzzle = ReadFileBytes("PUZ.OQL");
+  ASSERT_GT(puzzle.size(), kLimit);
+  ASSERT_GT(work.size(), kLimit);
+  const oq::testing::LimitedRun run = oq::testing::RunUnderFileSizeLimit(RLIM_INFINITY, [this] {
+    platform::IgnoreFileSizeSignal();
+    OpenPuz();
+    Meanwhile([] {
+      const struct rlimit limit = {kLimit, kLimit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    Key('Q');
+    const int64_t message = Mark();
+    Key(' ');
+    RunCreator();
+    return SeenText(message, 3, 21, 76) + (console.ScriptEmpty() ? "" : "|keys were left");
+  });
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.report, text::PadCenter("The Oquilane file could not be made: the file would be too large.", 76, ' '));
+  EXPECT_EQ(ReadFileBytes("PUZ.oqs"), work);
+  EXPECT_EQ(ReadFileBytes("PUZ.OQL"), puzzle);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"PUZ.OQL", "PUZ.oqs"}));
 }
 
 // Every file call of Quit's work made to fail in turn, with a broken disk
@@ -584,10 +617,15 @@ TEST_F(CreatorFlowTest, EveryFailureOfQuitsFilesIsReported) {
       oq::testing::WriteFileBytes("PUZ.oqs", work);
       oq::testing::WriteFileBytes("PUZ.OQL", stale);
       std::string problem;
+      const compose::PuzzleFileSeen seen = compose::LookAtPuzzleFile("PUZ.oqs");
       {
         oq::testing::FaultyFiles files;
         files.FailAt(n, err);
-        EXPECT_NO_THROW(problem = WriteFilesOnQuit("PUZ.oqs"));
+        QuitReport report;
+        EXPECT_NO_THROW(report = WriteFilesOnQuit("PUZ.oqs", seen));
+        EXPECT_LE(report.messages.size(), 1u);
+        EXPECT_FALSE(report.stay);
+        if (!report.messages.empty()) problem = report.messages[0];
         puzzle::CloseWorkFile();
         puzzle::ClosePuzzleFile();
         if (n == 0) calls = files.Calls();

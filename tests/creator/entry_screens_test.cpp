@@ -13,6 +13,7 @@
 #include "compose/entry_rules.h"
 #include "compose/quotation_layout.h"
 #include "creator_fixture.h"
+#include "tui/keyboard.h"
 #include "tui/line_editor.h"
 #include "text/text_helpers.h"
 
@@ -131,6 +132,23 @@ TEST_F(EntryScreensTest, RefusedQuotationKeepsTheTextAndSwallowsTheKey) {
     EXPECT_EQ(Seen(back).CursorColumn(), 19);
     EXPECT_EQ(Seen(back).CursorRow(), 10);
   }
+}
+
+// A button pressed while a message waits for a key ends nothing, and is not
+// left for the screen that follows: the code read next is the next key's.
+TEST_F(EntryScreensTest, AClickWhileAMessageWaitsIsForgotten) {
+  console.SetMousePresent(true);
+  tui::InitKeysAndMouse();
+  for (platform::MouseButton button : {platform::kLeftButton, platform::kRightButton}) {
+    SCOPED_TRACE(button == platform::kLeftButton ? "left" : "right");
+    console.Click(button, at_ += 10);
+    Key('a');  // ends the message
+    Key('b');
+    ShowEntryMessage("Something to read.");
+    EXPECT_EQ(console.NowMs(), at_ - 10) << "the click ended the wait";
+    EXPECT_EQ(tui::GetKey(), 'b');
+  }
+  console.SetMousePresent(false);
 }
 
 TEST_F(EntryScreensTest, CaseOfQuotationAndDescription) {

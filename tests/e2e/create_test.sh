@@ -5,7 +5,8 @@
 # puzzle file; then Play opens that file, shows the author and the acrostic,
 # and Quit ends with 0. All of it at 80 x 25 and again in larger terminals,
 # where the creator's screens and its bar menus must be the same 80 x 25
-# picture at the top left.
+# picture at the top left. Only the fields show a cursor: not the
+# information box over the bar menu, nor the player's.
 # Usage: create_test.sh BUILD_DIR
 set -u
 BUILD=$(cd "${1:?usage: create_test.sh BUILD_DIR}" && pwd) || exit 1
@@ -19,6 +20,9 @@ work=$(mktemp -d /tmp/oq-create-e2e.XXXXXX)
 trap 'oq_cleanup; rm -rf "$work"' EXIT
 cd "$work" || exit 1
 
+cursor_hidden() { [[ "$(oq_flag cursor_flag)" == 0 ]]; }
+cursor_shown() { [[ "$(oq_flag cursor_flag)" == 1 ]]; }
+
 # Each size works in a directory of its own.
 create_at() {  # columns rows
   mkdir "$work/$1x$2" && cd "$work/$1x$2" || exit 1
@@ -31,10 +35,12 @@ create_at() {  # columns rows
   oq_keys Enter
   oq_wait_text "Enter or edit the Author's name."
   oq_picture author
+  oq_poll "the cursor in the author's field" cursor_shown
   oq_type "Jo Quill"
   # Alt-0 stands for F10, for the terminals that keep F10 for their menu bar.
   oq_keys M-0
   oq_wait_text "and contains 0 Acrostic(s)."
+  oq_poll "no cursor with the information box" cursor_hidden
   oq_picture list-menu
   oq_keys a
   oq_wait_text "ENTER THE QUOTATION"
@@ -76,6 +82,7 @@ create_at() {  # columns rows
   oq_keys Enter
   oq_wait_text "and contains 1 Acrostic(s)."
   oq_wait_text "Jo Quill"
+  oq_poll "no cursor with the player's information box" cursor_hidden
   oq_keys Space
   oq_wait_text "An old saying"
   oq_keys Enter

@@ -4,10 +4,10 @@
 # tmux-256color and xterm-256color, with keys that have no code leaving no
 # trace; a file error gives the runtime error report and its exit code;
 # SIGTERM ends it with 143, and SIGQUIT, SIGPIPE and the other signals that
-# end a program likewise with 128 + their number; SIGTSTP and fg suspend and
-# resume it; a terminal below 80 x 25 gets a request to enlarge it and the
-# screen once it is large enough, or ends with 130 at Ctrl-C; without a
-# terminal it refuses with exit code 1. After each end the terminal is as the
+# end a program likewise with 128 + their number, but for SIGXFSZ, which it
+# ignores; SIGTSTP and fg suspend and resume it; a terminal below 80 x 25
+# gets a request to enlarge it and the screen once it is large enough, or
+# ends with 130 at Ctrl-C; without a terminal it refuses with exit code 1. After each end the terminal is as the
 # shell needs it: no mouse reporting, off the alternate screen, and a line
 # typed at the shell is echoed and read.
 # Usage: startup_test.sh BUILD_DIR
@@ -91,7 +91,7 @@ oq_wait_exit 143
 
 # --- Other signals that end a program ---------------------------------------
 # Each of them ends it in order as SIGTERM does, with 128 + its number.
-for sig in QUIT USR1 USR2 ALRM VTALRM PROF XCPU XFSZ PIPE; do
+for sig in QUIT USR1 USR2 ALRM VTALRM PROF XCPU PIPE; do
   rm -f pid
   oq_start "bash $work/run.sh $PROG"
   oq_wait_text "$MENU_TITLE"
@@ -102,6 +102,20 @@ for sig in QUIT USR1 USR2 ALRM VTALRM PROF XCPU XFSZ PIPE; do
   shell_usable "after SIG$sig"
   oq_wait_exit "$code"
 done
+
+# SIGXFSZ is not one of them: it is ignored, so that a write past the
+# file-size limit fails and is reported instead. The program goes on.
+rm -f pid
+oq_start "bash $work/run.sh $PROG"
+oq_wait_text "$MENU_TITLE"
+kill -XFSZ "$(cat pid)" || oq_fail "cannot signal $(cat pid) with XFSZ"
+oq_keys Down
+oq_wait_at 15 30 "►F2 Play Oquilane"
+oq_keys F4
+oq_wait_text "AFTER-0"
+oq_expect_terminal_restored "after SIGXFSZ and Quit"
+shell_usable "after SIGXFSZ and Quit"
+oq_wait_exit 0
 
 # --- Suspend and resume ----------------------------------------------------
 # Under an interactive shell with job control: SIGTSTP gives the terminal back

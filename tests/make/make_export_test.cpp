@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <sys/wait.h>
+#include <signal.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "make_run.h"
+#include "platform/files/temporary_files.h"
 #include "platform/text_screen.h"
 #include "puzzle/sample_records.h"
 #include "support/faulty_files.h"
@@ -266,7 +270,8 @@ TEST_F(MakeExport, WritesEachAcrosticAskedForAndSkipsTheDamaged) {
 
 // The reader is --print's, whose test goes through what it refuses; here a
 // FIFO, which must be refused without waiting for a writer, a file that holds
-// no acrostic, and a folder that is not there. Nothing is written.
+// no acrostic, which makes no folder for the files it would write, and
+// folders that are not there and cannot be made. Nothing is written.
 TEST_F(MakeExport, RefusesWhatIsNoPuzzleFile) {
   ASSERT_EQ(::mkfifo("fifo.OQL", 0600), 0);
   EXPECT_EQ(Make({"--export", "jpz", "fifo.OQL"}), 1);
@@ -275,7 +280,14 @@ TEST_F(MakeExport, RefusesWhatIsNoPuzzleFile) {
   EXPECT_EQ(Make({"--export", "jpz", "header.OQL"}), 1);
   EXPECT_EQ(Err(), "oquilane-make: header.OQL: holds no acrostic\n");
   EXPECT_EQ(Make({"--export", "jpz", "header.OQL", "-o", "nowhere"}), 1);
-  EXPECT_EQ(Err(), "oquilane-make: nowhere: not a folder to write into\n");
+  EXPECT_EQ(Err(), "oquilane-make: header.OQL: holds no acrostic\n");
+  EXPECT_FALSE(Exists("nowhere"));
+  WriteBytes("set.OQL", PuzzleFileOf("Someone", {oq::testing::MakeAcrostic({"ONE A", "B ONE", "ONE C"})}));
+  EXPECT_EQ(Make({"--export", "jpz", "set.OQL", "-o", "nowhere/deeper"}), 1);
+  EXPECT_EQ(Err(), "oquilane-make: nowhere/deeper: not a folder to write into, and nowhere is no folder to make it in\n");
+  EXPECT_EQ(Make({"--export", "jpz", "set.OQL", "-o", "header.OQL"}), 1);
+  EXPECT_EQ(Err(), "oquilane-make: header.OQL: not a folder to write into\n");
+  EXPECT_FALSE(Exists("nowhere"));
   EXPECT_EQ(Out(), "");
   for (const auto& entry : std::filesystem::directory_iterator("."))
     EXPECT_NE(entry.path().extension(), ".jpz") << entry.path();
@@ -285,15 +297,16 @@ TEST_F(MakeExport, ArgumentsItCannotTakeAreUsageErrors) {
   MakeStitch();
   ExpectUsageErrors(
       {
-          {{"--export"}, "which format? jpz is the one there is"},
-          {{"--export", "pdf", "STITCH.OQL"}, "cannot export as \"pdf\": jpz is the one format"},
+          {{"--export"}, "which format? jpz or html"},
+          {{"--export", "pdf", "STITCH.OQL"}, "cannot export as \"pdf\": the formats are jpz and html"},
+          {{"--export", "JPZ", "STITCH.OQL"}, "cannot export as \"JPZ\": the formats are jpz and html"},
           {{"--export", "jpz"}, "which puzzle file?"},
           {{"--export", "jpz", "STITCH.OQL", "one"}, "\"one\" is not an acrostic number"},
           {{"--export", "jpz", "STITCH.OQL", "1234567890"}, "\"1234567890\" is not an acrostic number"},
           {{"--export", "jpz", "STITCH.OQL", "-o"}, "-o needs a folder"},
           {{"--export", "jpz", "STITCH.OQL", "--solution"}, "unknown option --solution"},
       },
-      "--export jpz PUZZLE.OQL [N...] [-o DIR]");
+      "--export jpz|html PUZZLE.OQL [N...] [-o DIR]");
   EXPECT_FALSE(Exists("STITCH-1.jpz"));
 }
 
@@ -313,7 +326,10 @@ TEST_F(MakeExport, AWriteThatFailsLeavesNoPartOfItsFile) {
     };
     EXPECT_EQ(Make({"--export", "jpz", "set.OQL"}), error == ENOSPC ? 101 : 5);
     EXPECT_EQ(Out(), "wrote set-1.jpz\n");
-    EXPECT_EQ(Err(), error == ENOSPC ? "Runtime error 101 at 0006:0020.\n" : "Runtime error 5 at 0006:0020.\n");
+    EXPECT_EQ(Err(), error == ENOSPC ? "oquilane-make: set-2.jpz could not be written: there is no room on the disk\n"
+                                       "Runtime error 101 at 0006:0020.\n"
+                                     : "oquilane-make: set-2.jpz could not be written: this file may not be written\n"
+                                       "Runtime error 5 at 0006:0020.\n");
     EXPECT_EQ(TextOf("set-1.jpz"), JpzDocument(one, "Someone"));
     EXPECT_FALSE(Exists("set-2.jpz"));
     EXPECT_EQ(EntriesOf("."), (std::vector<std::string>{"set-1.jpz", "set-2.jpz.TMP", "set.OQL"}));
@@ -341,6 +357,103 @@ TEST_F(MakeExport, EachFileIsPutInPlaceAndItsFolderFlushed) {
             "a power loss may undo it\n");
   EXPECT_EQ(EntriesOf("web"), std::vector<std::string>{"set-1.jpz"});
   EXPECT_EQ(TextOf("web/set-1.jpz"), JpzDocument(one, "Someone"));
+}
+
+// A folder that is not there is made in the one that is, and its entry
+// flushed before the first file goes into it.
+TEST_F(MakeExport, AMissingFolderIsMadeInTheFolderAboveIt) {
+  const puzzle::AcrosticRecord one = oq::testing::MakeAcrostic({"ONE A", "B ONE", "ONE C"});
+  WriteBytes("set.OQL", PuzzleFileOf("Someone", {one, one}));
+  std::filesystem::create_directory("site");
+  const struct {
+    const char* folder;
+    const char* written;
+    const char* above;  // the folder flushed once it is made
+  } cases[] = {
+      {"web", "web/set-1.jpz", "."},
+      {"site/web/", "site/web/set-1.jpz", "site"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    oq::testing::FaultyFiles files;
+    EXPECT_EQ(Make({"--export", "jpz", "set.OQL", "1", "-o", c.folder}), 0) << Err();
+    EXPECT_EQ(Out(), std::string("wrote ") + c.written + "\n");
+    EXPECT_EQ(TextOf(c.written), JpzDocument(one, "Someone"));
+    EXPECT_EQ(EntriesOf(c.folder), std::vector<std::string>{"set-1.jpz"});
+    long flushedAbove = 0, firstCreate = 0;
+    for (const oq::testing::FileCallInfo& call : files.Log()) {
+      if (call.call == oq::testing::FileCall::kFlush && call.name == c.above && !flushedAbove)
+        flushedAbove = call.number;
+      if (call.call == oq::testing::FileCall::kCreate && !firstCreate) firstCreate = call.number;
+    }
+    EXPECT_GT(flushedAbove, 0) << "the new folder's entry was not flushed";
+    EXPECT_LT(flushedAbove, firstCreate);
+  }
+  // Made once, the folder is written into as any other.
+  EXPECT_EQ(Make({"--export", "jpz", "set.OQL", "-o", "web"}), 0) << Err();
+  EXPECT_EQ(EntriesOf("web"), (std::vector<std::string>{"set-1.jpz", "set-2.jpz"}));
+}
+
+// Each file is forced onto the disk under its temporary name before it is
+// renamed into place, and its folder after the rename.
+TEST_F(MakeExport, EachFileIsFlushedBeforeItsRenameAndItsFolderAfter) {
+  const puzzle::AcrosticRecord one = oq::testing::MakeAcrostic({"ONE A", "B ONE", "ONE C"});
+  WriteBytes("set.OQL", PuzzleFileOf("Someone", {one, one, one}));
+  std::filesystem::create_directory("web");
+  oq::testing::FaultyFiles files;
+  EXPECT_EQ(Make({"--export", "jpz", "set.OQL", "-o", "web"}), 0) << Err();
+  // Per file: the flushes, renames and folder flushes in the order made.
+  std::vector<std::string> steps;
+  for (const oq::testing::FileCallInfo& call : files.Log()) {
+    if (call.call == oq::testing::FileCall::kFlush)
+      steps.push_back(call.name == "web" ? "flush web" : "flush temporary of " + call.name.substr(0, 10));
+    if (call.call == oq::testing::FileCall::kRename) steps.push_back("rename to " + call.to);
+  }
+  std::vector<std::string> expected;
+  for (const char* n : {"1", "2", "3"})
+    expected.insert(expected.end(), {std::string("flush temporary of web/.set-") + n,
+                                     std::string("rename to web/set-") + n + ".jpz", "flush web"});
+  EXPECT_EQ(steps, expected);
+}
+
+// An export killed at any step of its second file leaves the first whole and
+// at most a temporary of the second; the next export there clears it away
+// and writes them all.
+TEST_F(MakeExport, WhatAKilledExportLeftIsClearedByTheNext) {
+  const puzzle::AcrosticRecord one = oq::testing::MakeAcrostic({"ONE A", "B ONE", "ONE C"});
+  const puzzle::AcrosticRecord two = oq::testing::MakeAcrostic({"TWO A", "B TWO", "TWO C"});
+  WriteBytes("set.OQL", PuzzleFileOf("Someone", {one, two, one}));
+  using oq::testing::FileCall;
+  for (const FileCall killedAt : {FileCall::kCreate, FileCall::kWrite, FileCall::kFlush, FileCall::kRename}) {
+    SCOPED_TRACE(oq::testing::FileCallName(killedAt));
+    std::filesystem::remove_all("web");
+    std::filesystem::create_directory("web");
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      oq::testing::FaultyFiles files;
+      files.before = [killedAt](const oq::testing::FileCallInfo& call) {
+        if (call.call == killedAt && call.name.find("set-2") != std::string::npos) ::raise(SIGKILL);
+      };
+      Make({"--export", "jpz", "set.OQL", "-o", "web"});
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the export was not killed";
+    std::vector<std::string> temporaries;
+    for (const std::string& name : EntriesOf("web"))
+      if (name != "set-1.jpz") temporaries.push_back(name);
+    EXPECT_EQ(TextOf("web/set-1.jpz"), JpzDocument(one, "Someone"));
+    // Killed as it is made, the temporary may not be there yet.
+    EXPECT_EQ(temporaries.size(), killedAt == FileCall::kCreate ? temporaries.size() : 1u);
+    ASSERT_LE(temporaries.size(), 1u);
+    for (const std::string& name : temporaries) EXPECT_TRUE(platform::IsTemporaryName("web/" + name, "web/set-2.jpz")) << name;
+
+    EXPECT_EQ(Make({"--export", "jpz", "set.OQL", "-o", "web"}), 0) << Err();
+    EXPECT_EQ(EntriesOf("web"), (std::vector<std::string>{"set-1.jpz", "set-2.jpz", "set-3.jpz"}));
+    EXPECT_EQ(TextOf("web/set-2.jpz"), JpzDocument(two, "Someone"));
+  }
 }
 
 // --- The files as an independent parser reads them ---

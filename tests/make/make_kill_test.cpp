@@ -4,11 +4,16 @@
 // NAME.oqs and NAME.OQL are each whole, old or new (or not there yet, where
 // there was none), a second run beside it finishes with the new files, and
 // one run with --force afterwards leaves exactly the new files, so that what
-// a killed run left never blocks a plain run for longer. The kill points are
-// seeded; the trials bounded.
+// a killed run left never blocks a plain run for longer. The real creator,
+// on a terminal of its own, is killed the same way while its Add writes a
+// large working file. The kill points are seeded; the trials bounded.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "puzzle/record_format.h"
 #include "support/scratch_dir.h"
 #include "support/seeded_random.h"
 
@@ -31,11 +37,12 @@ using oq::testing::Bytes;
 using Clock = std::chrono::steady_clock;
 
 const std::string kMake = std::string(OQ_BINARY_DIR) + "/src/shell/oquilane-make";
+const std::string kGame = std::string(OQ_BINARY_DIR) + "/src/shell/oquilane";
 
 // 200 acrostics: the most a file holds, about half a megabyte of records.
-std::string BigInput(const std::string& clue) {
+std::string BigInput(const std::string& clue, int acrostics = 200) {
   std::string text = "author: Kim Killjoy\n\n";
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < acrostics; ++i) {
     const std::string tag = {static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26)};
     text += "quotation: A stitch in time saves nine men\ndescription: " + clue + " " + tag +
             "\nphrase: proverbs\nsentence: form a word for old sayings.\n\n";
@@ -218,6 +225,162 @@ TEST(MakeKillTest, TwoWritersAtOnceWhileOneIsKilled) {
     ASSERT_EQ(RunToEnd("run", force), 0);
     EXPECT_EQ(Listing("run"), results);
   }
+}
+
+// The real game on a pseudo-terminal of 80 x 25 of its own, driven by the
+// bytes its keys send and read back as what it paints.
+class GameOnTerminal {
+ public:
+  explicit GameOnTerminal(const std::string& dir) {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 25;
+    ::ioctl(master_, TIOCSWINSZ, &size);
+    const std::string slave = ::ptsname(master_);
+    std::fflush(nullptr);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::setsid();
+      const int s = ::open(slave.c_str(), O_RDWR);
+      for (int fd : {0, 1, 2}) ::dup2(s, fd);
+      if (s > 2) ::close(s);
+      ::close(master_);
+      if (::chdir(dir.c_str()) != 0) ::_exit(120);
+      ::setenv("TERM", "xterm-256color", 1);
+      ::setenv("LC_ALL", "C.UTF-8", 1);
+      ::execl(kGame.c_str(), kGame.c_str(), "/nl", static_cast<char*>(nullptr));
+      ::_exit(121);
+    }
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+  }
+  ~GameOnTerminal() {
+    Kill();
+    if (master_ >= 0) ::close(master_);
+  }
+  pid_t Pid() const { return pid_; }
+
+  // Takes in what the game painted so far, so that it never waits on a full
+  // terminal.
+  void Drain() {
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n <= 0) return;
+      seen_.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  // Sends a key's bytes once `text` was painted since the last key.
+  bool After(const std::string& text, const std::string& keys) {
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    for (;;) {
+      Drain();
+      if (seen_.find(text) != std::string::npos) break;
+      if (Clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    seen_.clear();
+    return ::write(master_, keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());
+  }
+  void Kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
+  std::string seen_;
+};
+
+// Whether a temporary of the working file's writers is beside it.
+bool WritingBeside(const std::string& dir) {
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().find(".BIG.oqs.") == 0) return true;
+  return false;
+}
+
+// The creator opens BIG.oqs and types one acrostic up to its Save menu.
+bool TypeAnAcrostic(GameOnTerminal& game) {
+  const std::string f1 = "\x1bOP", f10 = "\x1b[21~";
+  return game.After("Create Oquilane", f1) && game.After("Enter filename", "BIG\r") &&
+         game.After("Author's Name", f10) && game.After("Acrostic(s)", "a") &&
+         game.After("QUOTATION", "A stitch in time saves nine men" + f10) &&
+         game.After("Description", "An old saying" + f10) && game.After("continue", " ") &&
+         game.After("blanks", "proverbs\r") && game.After("sentence", "form a word for old sayings." + f10) &&
+         game.After("Abandon", "");
+}
+
+// The creator killed while its Add writes a working file of 199 acrostics,
+// anew beside the old one: the name holds the old file or the old file with
+// the new acrostic after its last one, never anything between; what the
+// killed Add left beside it goes with the next writer of the file.
+TEST(MakeKillTest, CreatorKilledDuringAddLeavesTheWorkingFileWhole) {
+  ASSERT_TRUE(fs::exists(kGame)) << kGame;
+  oq::testing::ScratchDir scratch(/*inMemory=*/true);
+  const std::string input = BigInput("Old clue", 199);
+  Fill("ref", input, nullptr, nullptr);
+  ASSERT_EQ(RunToEnd("ref", {"in.txt", "BIG"}), 0);
+  const Bytes old = oq::testing::ReadFileBytes("ref/BIG.oqs");
+  const Bytes oldPuzzle = oq::testing::ReadFileBytes("ref/BIG.OQL");
+  constexpr std::size_t kWork = puzzle::format::kWorkSize;
+  const auto added = [&old](const Bytes& now) {
+    if (now.size() != old.size() + kWork || !std::equal(old.begin(), old.end(), now.begin())) return false;
+    const uint8_t* clue = now.data() + old.size() + puzzle::format::kEmbeddedAcrostic + puzzle::format::kDescription;
+    return std::string(reinterpret_cast<const char*>(clue) + 1, clue[0]) == "An old saying";
+  };
+
+  // How long the Add writes, from its new file's first sight to its last.
+  long writeMicros = 0;
+  {
+    Fill("run", input, &old, &oldPuzzle);
+    GameOnTerminal game("run");
+    ASSERT_TRUE(TypeAnAcrostic(game)) << "the creator did not come to its Save menu";
+    ASSERT_TRUE(game.After("", "s"));
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (!WritingBeside("run") && Clock::now() < deadline) game.Drain();
+    const auto writing = Clock::now();
+    while (WritingBeside("run") && Clock::now() < deadline) game.Drain();
+    writeMicros =
+        std::max<long>(200, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - writing).count());
+    ASSERT_TRUE(game.After("200 Acrostic(s)", ""));
+    ASSERT_TRUE(added(oq::testing::ReadFileBytes("run/BIG.oqs")));
+  }
+
+  oq::testing::Rng rng(0x0ADD);
+  const int kTrials = 24, kMaxTrials = 96;
+  long window = writeMicros * 11 / 10;
+  int midway = 0;
+  for (int trial = 0; trial < kMaxTrials && (trial < kTrials || midway < kTrials / 4); ++trial) {
+    const long delay = rng.Below(static_cast<int>(window));
+    SCOPED_TRACE("trial " + std::to_string(trial) + ", killed " + std::to_string(delay) + " us into " +
+                 std::to_string(writeMicros) + " us of writing");
+    Fill("run", input, &old, &oldPuzzle);
+    {
+      GameOnTerminal game("run");
+      ASSERT_TRUE(TypeAnAcrostic(game)) << "the creator did not come to its Save menu";
+      ASSERT_TRUE(game.After("", "s"));
+      const auto deadline = Clock::now() + std::chrono::seconds(20);
+      while (!WritingBeside("run") && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+      std::this_thread::sleep_for(std::chrono::microseconds(delay));
+      game.Kill();
+    }
+    const Bytes now = oq::testing::ReadFileBytes("run/BIG.oqs");
+    EXPECT_TRUE(now == old || added(now)) << "the working file is torn: " << now.size() << " bytes";
+    if (WritingBeside("run"))
+      ++midway;
+    else
+      window = std::max<long>(100, window * 3 / 4);
+    // The next writer of the working file clears the killed Add's file away.
+    ASSERT_EQ(RunToEnd("run", {"--force", "in.txt", "BIG"}), 0);
+    EXPECT_EQ(Listing("run"), (std::vector<std::string>{"BIG.OQL", "BIG.oqs", "in.txt"}));
+    EXPECT_EQ(oq::testing::ReadFileBytes("run/BIG.oqs"), old);
+  }
+  EXPECT_GE(midway, kTrials / 4) << "too few kills landed while the working file was being written";
 }
 
 }  // namespace

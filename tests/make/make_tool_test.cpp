@@ -3,10 +3,13 @@
 // kind of refused input (its message, and that nothing was written), files
 // that are no input at all, the guard on existing files, the exit statuses
 // and --layout.
+#include "make/make_commands.h"
 #include "make/make_files.h"
 #include "make/make_tool.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +22,7 @@
 
 #include "support/faulty_files.h"
 #include "support/scratch_dir.h"
+#include "support/wait_clock.h"
 #include "compose/column_pools.h"
 #include "compose/entry_rules.h"
 #include "compose/puzzle_build.h"
@@ -414,7 +418,12 @@ TEST_F(MakeTool, FailedWriteKeepsTheOldFilesAndLeavesNothingElse) {
     };
     const int status = Make(input, {"--force"});
     EXPECT_EQ(status, c.code);
-    EXPECT_EQ(Err().rfind("Runtime error " + std::to_string(c.code) + " at ", 0), 0u) << Err();
+    const std::string reason = c.fail == Fail::kPuzzleWrite ? "there is no room on the disk" : "this file may not be written";
+    EXPECT_EQ(Err().rfind("oquilane-make: puz.oqs and puz.OQL could not be written: " + reason + "\nRuntime error " +
+                              std::to_string(c.code) + " at ",
+                          0),
+              0u)
+        << Err();
 
     if (!c.oldFiles) {
       EXPECT_EQ(Listing(), (std::vector<std::string>{"in.txt"}));
@@ -427,6 +436,50 @@ TEST_F(MakeTool, FailedWriteKeepsTheOldFilesAndLeavesNothingElse) {
     EXPECT_EQ(ReadBytes("puz.OQL"), c.fail == Fail::kPuzzleWrite ? oldPuzzle : newPuzzle);
   }
   EXPECT_NE(newWork, oldWork);
+}
+
+// Another writer of ours holding a file (a player saving into the puzzle
+// file, a creator at work on the working file) for longer than a writer
+// waits: the run gives up before anything is written, says which file, and
+// ends with a status of its own, never a runtime error. The same for each
+// file --export writes.
+TEST_F(MakeTool, AFileHeldByAnotherWriterIsToldAndNothingIsWritten) {
+  ASSERT_EQ(Make(std::string("author: Jo\n\n") + kGood), 0) << Err();
+  ASSERT_EQ(Run({"--export", "jpz", "puz.OQL"}), 0) << Err();
+  const std::vector<std::string> files = Listing();
+  std::vector<Bytes> before;
+  for (const std::string& name : files) before.push_back(ReadBytes(name));
+  const std::string other = std::string("author: Someone Else\n\n") + kGood;
+  WriteBytes("other.txt", Bytes(other.begin(), other.end()));
+  const struct {
+    const char* held;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"puz.oqs", {"--force", "other.txt", "puz"}},
+      {"puz.OQL", {"--force", "other.txt", "puz"}},
+      {"puz-1.jpz", {"--export", "jpz", "puz.OQL"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.held);
+    const int fd = ::open(c.held, O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    int status = 0;
+    {
+      oq::testing::VirtualWaitClock clock;
+      status = Run(c.args);
+      EXPECT_GE(clock.NowMs(), 5000) << "gave up without waiting";
+    }
+    ::close(fd);
+    EXPECT_EQ(status, kMakeBusy);
+    EXPECT_EQ(Err(), std::string(c.held) + ": another program is writing this file; nothing was written.\n");
+    std::vector<std::string> now = Listing();
+    now.erase(std::remove(now.begin(), now.end(), "other.txt"), now.end());
+    EXPECT_EQ(now, files);
+    for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(ReadBytes(files[i]), before[i]) << files[i];
+  }
+  // Let go, the same run goes through.
+  EXPECT_EQ(Run({"--force", "other.txt", "puz"}), 0) << Err();
 }
 
 TEST_F(MakeTool, NameIsPlainAndItsExtensionReplaced) {
@@ -496,7 +549,8 @@ TEST_F(MakeTool, HelpStatesTheExitStatusesAndTheRefusedCharacters) {
   for (const char* part : {"usage: oquilane-make [--force] INPUT NAME\n"
                            "       oquilane-make --layout QUOTATION...\n",
                            "author:", "  0  the files were written", "  1  INPUT was refused",
-                           "  2  wrong arguments", "Commas, digits", "write numbers in words"})
+                           "  2  wrong arguments", " 75  another program", "Commas, digits",
+                           "write numbers in words"})
     EXPECT_NE(Out().find(part), std::string::npos) << part;
 }
 

@@ -35,6 +35,7 @@ constexpr std::size_t kRecord = 64;
 
 enum class Kind {
   kBytes,   // WriteFileAtomically(target, bytes): whatever the name holds is replaced
+  kAbsent,  // put only where the name holds nothing
   kOpened,  // the file the caller opened is swapped out
   kRecord,  // RecordFile::ReplaceRecord, which keeps the new file open
 };
@@ -101,6 +102,14 @@ Attempt Write(const Writer& w, long n, int err) {
       case Kind::kBytes:
         run.result = WriteFileAtomically(w.target, std::string(fresh.begin(), fresh.end()));
         break;
+      case Kind::kAbsent: {
+        AtomicWrite how;
+        how.target = w.target;
+        how.onlyIfAbsent = true;
+        run.result = WriteFileAtomically(
+            how, [&fresh](FileOps& ops, int fd) { return WriteAll(ops, fd, fresh.data(), fresh.size()); });
+        break;
+      }
       case Kind::kOpened: {
         AtomicWrite how;
         how.target = w.target;
@@ -133,6 +142,7 @@ TEST(AtomicWriteFailuresTest, OldFileOrNewAndNothingLeftWhateverFails) {
   fs::create_directory("sub");
   const Writer writers[] = {
       {"a new file", Kind::kBytes, "NEW.OQL", false},
+      {"a new file only where there is none", Kind::kAbsent, "NEW.oqs", false},
       {"over a file", Kind::kBytes, "F.OQL", true},
       {"over a file in another folder", Kind::kBytes, "sub/F.OQL", true},
       {"the file opened, swapped out", Kind::kOpened, "F.OQL", true},

@@ -1,11 +1,15 @@
 // Files that take another's place: two processes of ours saving one file at
 // the same moment, a save racing a rebuild, the longest name a file may have,
 // the user's own files beside ours, what a killed writer leaves behind, a
-// file in another folder, and the wait for another writer's lock.
+// file in another folder, the wait for another writer's lock, a file put
+// only where nothing is, a lock kept past the write, a file removed only
+// while it is the one looked at, and a file larger than the file-size limit
+// allows.
 #include "platform/files/atomic_write.h"
 
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +17,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +25,7 @@
 #include "platform/files/temporary_files.h"
 #include "platform/headless/headless_console.h"
 #include "support/faulty_files.h"
+#include "support/file_size_limit.h"
 #include "support/scratch_dir.h"
 #include "support/wait_clock.h"
 
@@ -313,6 +319,152 @@ TEST(AtomicWriteTest, WaitForTheLockIsOnTheWritersClockAndPaintsNothing) {
     }
     EXPECT_EQ(Listing(), std::vector<std::string>{"F.OQL"});
     if (held >= 0) ::close(held);
+  }
+}
+
+// Under a real file-size limit, with SIGXFSZ ignored as the programs ignore
+// it: a new file the limit lets through takes the old one's place; a larger
+// one fails as too large, with the old file whole and nothing left beside it.
+TEST(AtomicWriteTest, AFileOverTheSizeLimitFailsAsTooLarge) {
+  oq::testing::ScratchDir scratch;
+  constexpr rlim_t kLimit = 16 * 1024;
+  const Bytes old(4000, 'o');
+  const struct {
+    const char* what;
+    std::size_t size;
+    const char* report;
+  } cases[] = {
+      {"within the limit", 12000, "saved"},
+      {"over the limit", 40000, "failed: the file would be too large"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    oq::testing::WriteFileBytes("F.OQL", old);
+    const std::string bytes(c.size, 'n');
+    const oq::testing::LimitedRun run = oq::testing::RunUnderFileSizeLimit(kLimit, [&bytes] {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const ReplaceResult r = WriteFileAtomically("F.OQL", bytes);
+      if (r.Saved()) return std::string("saved");
+      return (r.error == EFBIG ? "failed: " : "failed otherwise: ") + WriteFailureReason(r.error);
+    });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.report, c.report);
+    EXPECT_EQ(oq::testing::ReadFileBytes("F.OQL").size(), run.report == "saved" ? c.size : old.size());
+    EXPECT_EQ(Listing(), std::vector<std::string>{"F.OQL"});
+  }
+}
+
+// A file meant for a name that held nothing is put there only while nothing
+// is: whatever came under the name first (a file, a link to nowhere, even at
+// the last moment before the new file would be put in place) is left as it
+// is, the answer says so, and nothing of the write stays.
+TEST(AtomicWriteTest, AFileForAnEmptyNameNeverTakesTheNameFromAnother) {
+  oq::testing::ScratchDir scratch;
+  AtomicWrite how;
+  how.target = "N.oqs";
+  how.onlyIfAbsent = true;
+  const Bytes mine = Filled('m');
+  const auto content = [&mine](FileOps& ops, int fd) { return WriteAll(ops, fd, mine.data(), mine.size()); };
+
+  EXPECT_EQ(WriteFileAtomically(how, content).outcome, Replacement::kDone);
+  EXPECT_EQ(oq::testing::ReadFileBytes("N.oqs"), mine);
+  EXPECT_EQ(WriteFileAtomically(how, content).outcome, Replacement::kNotTheFileOpened) << "over a file";
+
+  fs::remove("N.oqs");
+  fs::create_symlink("nowhere", "N.oqs");
+  EXPECT_EQ(WriteFileAtomically(how, content).outcome, Replacement::kNotTheFileOpened) << "over a dangling link";
+  EXPECT_TRUE(fs::is_symlink("N.oqs"));
+  fs::remove("N.oqs");
+
+  oq::testing::FaultyFiles files;
+  files.before = [](const oq::testing::FileCallInfo& call) {
+    if (call.call == oq::testing::FileCall::kRenameNew) oq::testing::WriteFileBytes("N.oqs", {'o'});
+  };
+  EXPECT_EQ(WriteFileAtomically(how, content).outcome, Replacement::kNotTheFileOpened) << "at the last moment";
+  EXPECT_EQ(oq::testing::ReadFileBytes("N.oqs"), Bytes{'o'});
+  EXPECT_EQ(Listing(), std::vector<std::string>{"N.oqs"});
+}
+
+// A writer that keeps the lock on the file it put in place (the creator's
+// compaction, until the puzzle file is built from it) keeps every other
+// writer of ours off it, however that one takes the lock, until it lets go;
+// and a record file that finds its file replaced takes the new one in its
+// place, or keeps its own where the name holds nothing.
+TEST(AtomicWriteTest, AKeptLockHoldsOtherWritersOffAndAHandleFollowsTheName) {
+  oq::testing::ScratchDir scratch;
+  oq::testing::WriteFileBytes("K.oqs", FileOfRecords({'h', 'o'}));
+  RecordFile file(kRecord);
+  file.Assign("K.oqs");
+  file.Reset(kSite);
+  const Bytes anew = FileOfRecords({'h', 'n', 'n'});
+  const ReplaceResult kept = file.WriteAnew(
+      [&anew](FileOps& ops, int fd) { return WriteAll(ops, fd, anew.data(), anew.size()); }, kSite,
+      RecordFile::Over::kFileOpened, /*keepLocked=*/true);
+  ASSERT_EQ(kept.outcome, Replacement::kDone);
+  EXPECT_EQ(file.Size(kSite), 3);
+  {
+    oq::testing::VirtualWaitClock clock;
+    const ReplaceResult other = WriteFileAtomically("K.oqs", "other");
+    EXPECT_EQ(other.outcome, Replacement::kFailed);
+    EXPECT_EQ(other.error, EWOULDBLOCK);
+    EXPECT_EQ(RemoveFileIfUnchanged("K.oqs", *file.Identity()).error, EWOULDBLOCK);
+  }
+  EXPECT_EQ(oq::testing::ReadFileBytes("K.oqs"), anew);
+  file.Unlock();
+  EXPECT_EQ(WriteFileAtomically("K.oqs", std::string(kRecord, 'x')).outcome, Replacement::kDone);
+
+  // The handle still holds its own file, which the name no longer does.
+  EXPECT_EQ(file.WriteAnew([](FileOps&, int) { return true; }, kSite).outcome, Replacement::kNotTheFileOpened);
+  EXPECT_EQ(file.Reopen(), 0);
+  EXPECT_EQ(file.Size(kSite), 1);
+  Bytes record(kRecord);
+  ASSERT_TRUE(file.ReadAt(0, record.data()));
+  EXPECT_EQ(record, Filled('x'));
+  EXPECT_FALSE(file.ReadAt(1, record.data()));
+  fs::remove("K.oqs");
+  EXPECT_EQ(file.Reopen(), ENOENT);
+  EXPECT_TRUE(file.ReadAt(0, record.data())) << "the handle let go of its file";
+}
+
+// A file is removed only while the name holds it as it was looked at, and
+// with no writer of ours at work on it: one written anew or in place since,
+// or gone, is left as it is.
+TEST(AtomicWriteTest, AFileIsRemovedOnlyWhileItIsTheOneLookedAt) {
+  oq::testing::ScratchDir scratch;
+  const auto look = [] {
+    struct stat st;
+    EXPECT_EQ(::lstat("R.OQL", &st), 0);
+    return FileIdentity::Of(st);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> meanwhile;
+    Replacement outcome;
+  } cases[] = {
+      {"unchanged", [] {}, Replacement::kDone},
+      {"written anew", [] { WriteFileAtomically("R.OQL", "anew"); }, Replacement::kNotTheFileOpened},
+      {"written in place",
+       [] {
+         const int fd = ::open("R.OQL", O_WRONLY | O_APPEND | O_CLOEXEC);
+         EXPECT_EQ(::write(fd, "+", 1), 1);
+         ::close(fd);
+       },
+       Replacement::kNotTheFileOpened},
+      {"gone", [] { fs::remove("R.OQL"); }, Replacement::kNotTheFileOpened},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    oq::testing::WriteFileBytes("R.OQL", {'o', 'l', 'd'});
+    const FileIdentity seen = look();
+    c.meanwhile();
+    const bool there = fs::exists("R.OQL");
+    const Bytes before = there ? oq::testing::ReadFileBytes("R.OQL") : Bytes{};
+    EXPECT_EQ(RemoveFileIfUnchanged("R.OQL", seen).outcome, c.outcome);
+    if (c.outcome == Replacement::kDone) {
+      EXPECT_FALSE(fs::exists("R.OQL"));
+    } else if (there) {
+      EXPECT_EQ(oq::testing::ReadFileBytes("R.OQL"), before);
+    }
   }
 }
 

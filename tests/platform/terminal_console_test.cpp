@@ -555,8 +555,8 @@ TEST(TerminalConsoleLive, QuitSignalsEndTheWaitAndRestoreTheTerminal) {
       return QuitExitCode(quit);
     }
   };
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
-                  SIGXFSZ, SIGPIPE, SIGRTMIN + 1}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPIPE,
+                  SIGRTMIN + 1}) {
     PtyChild child("tmux-256color", body);
     ASSERT_EQ(child.NextReport(), "ready");
     child.Settle(100);  // in the wait, the screen drawn
@@ -668,6 +668,60 @@ TEST(TerminalConsoleLive, CtrlCEndsEveryWaitAsSigint) {
     EXPECT_EQ(WEXITSTATUS(status), 130) << c.wait;
     EXPECT_NE(ModeSetting(child.Output(), 1049, 'l'), std::string::npos) << c.wait;
     EXPECT_TRUE(child.LineModesRestored()) << c.wait;
+  }
+}
+
+// Ctrl-Z, too, comes as a byte in raw mode; read in any wait, or typed ahead
+// and then flushed away, it suspends the program as SIGTSTP does: the
+// terminal is given back (the alternate screen left), then taken again and
+// the screen painted anew, and the wait goes on to the next key. No key comes of it. (The child's process group is
+// orphaned, so the stop itself is discarded and it goes on at once.)
+TEST(TerminalConsoleLive, CtrlZSuspendsEveryWaitAsSigtstp) {
+  struct {
+    const char* wait;
+    std::function<void(TerminalConsole&)> run;
+  } cases[] = {
+      {"reading a key", [](TerminalConsole& console) { Report("key " + KeyText(console.ReadKey())); }},
+      {"waiting for a key to be waiting",
+       [](TerminalConsole& console) {
+         while (!console.KeyWaiting()) console.WaitForInput();
+         Report("key " + KeyText(console.ReadKey()));
+       }},
+      {"a delay",
+       [](TerminalConsole& console) {
+         console.Delay(400);
+         Report("key " + KeyText(console.ReadKey()));
+       }},
+      {"typed ahead of a flush",
+       [](TerminalConsole& console) {
+         usleep(200000);  // busy: the Ctrl-Z waits in the terminal meanwhile
+         console.FlushKeys();
+         Report("key " + KeyText(console.ReadKey()));
+       }},
+  };
+  for (const auto& c : cases) {
+    PtyChild child("tmux-256color", [&c](TerminalConsole& console) {
+      console.Screen().Put(5, 3, 'Q', 0x1F);
+      console.Present();
+      Report("waiting");
+      c.run(console);
+      return 0;
+    });
+    ASSERT_EQ(child.NextReport(), "ready") << c.wait;
+    ASSERT_EQ(child.NextReport(), "waiting") << c.wait;
+    child.Settle(50);
+    child.TakeOutput();
+    child.Type("\x1a");
+    child.Settle(500);
+    child.Type("x");
+    EXPECT_EQ(child.NextReport(), "key " + KeyText(CharKey('x'))) << c.wait;
+    EXPECT_EQ(child.Wait(), 0) << c.wait;
+    const std::string& out = child.Output();
+    const size_t left = ModeSetting(out, 1049, 'l');
+    ASSERT_NE(left, std::string::npos) << c.wait << ": the terminal was not given back";
+    const size_t back = ModeSetting(out, 1049, 'h', left);
+    ASSERT_NE(back, std::string::npos) << c.wait << ": the program's screen was not taken again";
+    EXPECT_NE(out.find('Q', back), std::string::npos) << c.wait << ": the screen was not painted anew";
   }
 }
 

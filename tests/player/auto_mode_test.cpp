@@ -200,6 +200,43 @@ TEST_F(AutoModeTest, MouseButtonsDoNotStopIt) {
   EXPECT_EQ(fills_, ExpectedFills(kFillOrder, 0));
 }
 
+// A button pressed while auto mode runs does nothing after it either: F7
+// ends with nothing held and the board stays. A right click does not leave
+// it (the F9 and Esc after it are read, and F9 saves the word filled).
+TEST_F(AutoModeTest, ARightClickMeanwhileDoesNotLeaveTheBoardAfterIt) {
+  OpenFileOf({WordsAcrostic()});
+  WithMouse();
+  Key(tui::kKeyF7);
+  console.Click(platform::kRightButton, 1000);
+  Key(tui::kKeySpace, 2000);  // auto mode stops after A
+  Key(tui::kKeyF9, 5000);
+  Key(tui::kKeyEsc, 6000);
+  PlayAcrostic(1);
+  EXPECT_TRUE(console.ScriptEmpty()) << "the board was left before F9";
+  EXPECT_EQ(RecordIn(FileBytes(), 1).cell(1, 1).shown, 'A');
+}
+
+// Nor does a left click on a pool cell pick its letter up after auto mode.
+TEST_F(AutoModeTest, ALeftClickMeanwhilePicksNothingUpAfterIt) {
+  const puzzle::AcrosticRecord record = WordsAcrostic();
+  OpenFileOf({record});
+  WithMouse();
+  Key(tui::kKeyF7);
+  const puzzle::Cell& pool = record.cell(3, 5);
+  console.ClickAt(pool.screenColumn, pool.screenRow, 1000);
+  Key(tui::kKeySpace, 2000);
+  int64_t escAt = 6000;
+  Key(tui::kKeyEsc, escAt);
+  uint8_t shownAtEsc = 0;
+  tui::keyProc = [&](uint8_t& code) {
+    if (code == tui::kKeyEsc) shownAtEsc = WorkingRecord().cell(3, 5).shown;
+  };
+  PlayAcrostic(1);
+  EXPECT_EQ(console.NowMs(), escAt);
+  EXPECT_EQ(shownAtEsc, pool.shown) << "the clicked letter was picked up";
+  EXPECT_EQ(ScreenAttr(1, 5), 0x4E) << "the cursor is not on pool row 5 of column 1";
+}
+
 TEST_F(AutoModeTest, SaveRightAfterSavesTheSolvedPosition) {
   OpenFileOf({WordsAcrostic()});
   Key(tui::kKeyF7);

@@ -1,5 +1,6 @@
 // F9 against what can happen to a puzzle file on disk: a write cut off
-// halfway, a file or folder that may not be written, any file call failing or
+// halfway, a file larger than the file-size limit, a file or folder that may
+// not be written, any file call failing or
 // interrupted, a file replaced, copied over, turned into a link or removed
 // while one of its acrostics is played, and another writer saving the same
 // file. The name must only ever hold the old file or the whole new one, the
@@ -18,12 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/file_size_signal.h"
 #include "platform/runtime_error.h"
 #include "play_fixture.h"
 #include "player/letter_moves.h"
 #include "player/play_loop.h"
 #include "player/player_keys.h"
 #include "support/faulty_files.h"
+#include "support/file_size_limit.h"
 #include "support/wait_clock.h"
 #include "tui/keyboard.h"
 
@@ -114,6 +117,29 @@ TEST_F(PositionSaveTest, WriteCutOffHalfwayLeavesTheOldFileWhole) {
   EXPECT_EQ(FileBytes(), before_);
   EXPECT_EQ(LeftOver(), std::vector<std::string>{});
   EXPECT_EQ(puzzle::WorkingRecord().cell(1, 1).shown, 'A');
+}
+
+// Under a real file-size limit below the file's size, with SIGXFSZ ignored as
+// the programs ignore it at start-up: F9 says the file would be too large and
+// play goes on to the end of the keys, the hint still on the board; the file
+// is as it was and nothing is left beside it.
+TEST_F(PositionSaveTest, AFileOverTheSizeLimitIsNotSavedAndPlayGoesOn) {
+  ASSERT_GT(before_.size(), 4096u);
+  const oq::testing::LimitedRun run = oq::testing::RunUnderFileSizeLimit(4096, [this] {
+    platform::IgnoreFileSizeSignal();
+    Watch();
+    Keys({tui::kKeyF6, tui::kKeyF9, ' ', tui::kKeyEsc});
+    PlayAcrostic(2);
+    std::string report;
+    for (const std::string& popup : popups_) report += popup + "|";
+    if (!console.ScriptEmpty()) report += "play did not go on|";
+    if (puzzle::WorkingRecord().cell(1, 1).shown != 'A') report += "the hint is gone|";
+    return report;
+  });
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.report, " The position cannot be saved: the file would be too large. |");
+  EXPECT_EQ(FileBytes(), before_);
+  EXPECT_EQ(LeftOver(), std::vector<std::string>{});
 }
 
 // The saved file is a new one: the old one is never written into (a second

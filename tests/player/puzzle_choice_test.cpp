@@ -211,6 +211,26 @@ TEST_F(PuzzleChoiceTest, ThreeAcrosticsInfoListAndTheSecondIsPlayed) {
   EXPECT_EQ(ReadBytes("SET.OQL"), file);
 }
 
+// The information box is written through the standard text output, which
+// leaves the cursor after "Acrostic(s).", and the file list before it gives
+// the cursor its normal shape back on leaving. Nothing is typed there: no
+// cursor shows while the box waits, and the list after it has none either.
+TEST_F(PuzzleChoiceTest, NoCursorShowsWithTheInformationBox) {
+  WriteBytes("SET.OQL", PuzzleOf("ANNE AUTHOR", {"CLUE ONE"}));
+  std::vector<platform::CursorShape> shapes;
+  tui::keyProc = [&](uint8_t&) {
+    seen.push_back(Capture());
+    shapes.push_back(console.Shape());
+  };
+  Press(13);  // the only file
+  Press('x');  // after the information box
+  Press(27);
+  RunPlayer();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(SeenAt(1, 26, 13, 27), "and contains 1 Acrostic(s).");
+  EXPECT_EQ(shapes, std::vector<platform::CursorShape>(3, platform::CursorShape::Hidden));
+}
+
 TEST_F(PuzzleChoiceTest, HeaderOnlyFileListsNothingAndEnterPlaysNothing) {
   Bytes file = PuzzleOf("ANNE AUTHOR", {});
   WriteBytes("EMPTY.OQL", file);

@@ -189,6 +189,7 @@ TEST_P(LogoTimingTest, EndsWhenExpected) {
   LogoScreen();
   EXPECT_EQ(console_.NowMs(), c.end);
   EXPECT_EQ(console_.PendingKeys(), c.keysLeft);
+  EXPECT_EQ(console_.Mouse().Read().buttons, 0) << "a press is left for the main menu";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -199,6 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"KeyEndsTheBox", {550}, -1, -1, 600 + 12700 + 2900, 0},
         TimingCase{"RightButtonEndsTheBox", {}, 700, -1, 700 + 12700 + 2900, 0},
         TimingCase{"LeftButtonDoesNot", {}, -1, 700, 9900 + 12700 + 2900, 0},
+        // Pressed during the animation, the buttons end nothing after it.
+        TimingCase{"ButtonsDuringTheAnimation", {}, 12000, 15000, 9900 + 12700 + 2900, 0},
         // Typed during the animation: buffered, and the first ends the last
         // wait after its first step; the second is still waiting.
         TimingCase{"KeysDuringTheAnimation", {10000, 15000}, -1, -1, 9900 + 12700 + 100, 1},

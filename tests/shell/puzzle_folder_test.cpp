@@ -228,6 +228,7 @@ TEST_F(PuzzleFolderTest, AFailureIsToldAndTheStartingFolderAnswers) {
        nullptr, "a file stands where a folder should be"},
       {"no home", [](PuzzleFolders& f) { f.user.clear(); }, nullptr, "HOME names no folder"},
       {"a full disk", nullptr, copyIn(FileCall::kWrite, ENOSPC), "there is no room on the disk"},
+      {"a file-size limit", nullptr, copyIn(FileCall::kWrite, EFBIG), "a file would be too large"},
       {"a read-only disk", nullptr, copyIn(FileCall::kCreate, EROFS), "the folder may not be written"},
       {"a failing rename", nullptr, copyIn(FileCall::kRename, EIO), "the disk reported an error"},
       {"an unreadable installed file",

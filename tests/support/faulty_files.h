@@ -22,12 +22,13 @@ namespace oq::testing {
 
 enum class FileCall {
   kOpen, kCreate, kRead, kWrite, kSeek, kStat, kFlush, kChmod, kRename, kDelete, kClose,
-  kLock, kStatName, kExchange,
+  kLock, kStatName, kExchange, kRenameNew,
 };
 
 inline const char* FileCallName(FileCall call) {
   static const char* const names[] = {"open",  "create", "read",   "write",  "seek", "stat",     "flush",
-                                      "chmod", "rename", "delete", "close",  "lock", "statname", "exchange"};
+                                      "chmod", "rename", "delete", "close",  "lock", "statname", "exchange",
+                                      "renamenew"};
   return names[static_cast<int>(call)];
 }
 
@@ -117,6 +118,9 @@ class FaultyFiles : public platform::FileOps {
   }
   int Exchange(const std::string& a, const std::string& b) override {
     return Fails(NoteTwo(FileCall::kExchange, a, b)) ? -1 : inner_.Exchange(a, b);
+  }
+  int RenameNew(const std::string& from, const std::string& to) override {
+    return Fails(NoteTwo(FileCall::kRenameNew, from, to)) ? -1 : inner_.RenameNew(from, to);
   }
   int Delete(const std::string& name) override {
     return Fails(Note(FileCall::kDelete, name)) ? -1 : inner_.Delete(name);

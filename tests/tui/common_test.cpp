@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/text_output.h"
 #include "puzzle/globals.h"
 #include "text/text_helpers.h"
+#include "tui/cursor.h"
 #include "tui/keyboard.h"
 #include "tui/windows.h"
 
@@ -32,6 +34,21 @@ using platform::HeadlessConsole;
 using platform::kLeftButton;
 using platform::kRightButton;
 
+// The headless console, noting the cursor's look each time the program
+// waits, which is when a terminal shows it.
+class ShapeWatchingConsole : public HeadlessConsole {
+ public:
+  void WaitForInput() override {
+    shapes.push_back(Screen().Shape());
+    HeadlessConsole::WaitForInput();
+  }
+  void Delay(int ms) override {
+    shapes.push_back(Screen().Shape());
+    HeadlessConsole::Delay(ms);
+  }
+  std::vector<platform::CursorShape> shapes;
+};
+
 class CommonTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -43,7 +60,7 @@ class CommonTest : public ::testing::Test {
     console.SetMousePresent(true);
     InitKeysAndMouse();
   }
-  HeadlessConsole console;
+  ShapeWatchingConsole console;
 };
 
 // A scratch current directory, removed afterwards.
@@ -228,6 +245,30 @@ TEST_F(CommonTest, TheButtonThatEndedTheWaitDoesNotActAgain) {
   EXPECT_EQ(GetKey(), 'n');
   EXPECT_EQ(GetKey(), kMouseRightButton) << "pressed anew";
   EXPECT_EQ(console.NowMs(), 1700);
+}
+
+// The waits of screens where nothing is typed show no cursor, whatever look
+// the last field left it; once they end it has that look again.
+TEST_F(CommonTest, WaitsWithoutAFieldShowNoCursor) {
+  const struct {
+    const char* wait;
+    std::function<void()> run;
+  } cases[] = {
+      {"a key", [] { GetKeyOnce(); }},
+      {"a key or a time", [] { WaitKeyOrTimeout(2000); }},
+      {"a message", [] { PopupMessage(10, 5, 14, 4, 2, " A message. "); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wait);
+    SetCursorShape('F');
+    console.shapes.clear();
+    console.Char('k', console.NowMs() + 500);
+    c.run();
+    EXPECT_TRUE(console.ScriptEmpty());
+    ASSERT_FALSE(console.shapes.empty());
+    EXPECT_EQ(console.shapes, std::vector<platform::CursorShape>(console.shapes.size(), platform::CursorShape::Hidden));
+    EXPECT_EQ(console.Shape(), platform::CursorShape::Block);
+  }
 }
 
 TEST_F(CommonTest, FlushKeyboardDropsTypeAhead) {

@@ -68,9 +68,10 @@ class Pending {
     lockedFd = -1;
     nameLock.Release();
   }
-  // Hands the new file's descriptor over to the caller, without its lock.
-  int Detach() {
-    Uninterrupted([&] { return ops_.Lock(out, LOCK_UN); });
+  // Hands the new file's descriptor over to the caller, with its lock or
+  // without.
+  int Detach(bool keepLocked) {
+    if (!keepLocked) Uninterrupted([&] { return ops_.Lock(out, LOCK_UN); });
     const int fd = out;
     out = -1;
     return fd;
@@ -146,11 +147,20 @@ ReplaceResult SwapIn(FileOps& ops, Pending& pending, const std::string& target, 
   return Done();
 }
 
-ReplaceResult RenameIn(FileOps& ops, Pending& pending, const std::string& target) {
-  if (Uninterrupted([&] { return ops.Rename(pending.temp, target); }) != 0)
-    return Failed(WriteStep::kPutInPlace, errno);
+ReplaceResult RenameIn(FileOps& ops, Pending& pending, const std::string& target, bool onlyIfAbsent) {
+  const int placed = Uninterrupted(
+      [&] { return onlyIfAbsent ? ops.RenameNew(pending.temp, target) : ops.Rename(pending.temp, target); });
+  if (placed != 0) return onlyIfAbsent && errno == EEXIST ? NotTheFileOpened() : Failed(WriteStep::kPutInPlace, errno);
   pending.Placed();
   return Done();
+}
+
+// Whether the name holds anything, even a dangling link: 1, 0, or -1 with
+// errno.
+int NameTaken(FileOps& ops, const std::string& name) {
+  struct stat st;
+  if (Uninterrupted([&] { return ops.StatName(name, &st); }) == 0) return 1;
+  return errno == ENOENT ? 0 : -1;
 }
 
 // The errors that say "you may not write here" rather than "something broke".
@@ -170,13 +180,17 @@ ReplaceResult WriteFileAtomically(const AtomicWrite& how, const FileContent& con
   if (opened) {
     if (LockForWriting(ops, opened->fd, clock) != 0) return Failed(WriteStep::kPrepare, errno);
     pending.lockedFd = opened->fd;
-  } else if (pending.nameLock.Take(ops, target, clock) != 0) {
+  } else if (!how.lockHeld && !how.onlyIfAbsent && pending.nameLock.Take(ops, target, clock) != 0) {
     return Failed(WriteStep::kPrepare, errno);
   }
   mode_t mode = 0;
   if (opened) {
     const ReplaceResult look = LookAtOpenedFile(ops, target, opened->identity, mode);
     if (look.outcome != Replacement::kDone) return look;
+  } else if (how.onlyIfAbsent) {
+    // A name taken already needs no new file made to find it so.
+    const int taken = NameTaken(ops, target);
+    if (taken != 0) return taken > 0 ? NotTheFileOpened() : Failed(WriteStep::kPrepare, errno);
   }
 
   RemoveLeftTemporaries(ops, target);
@@ -190,7 +204,8 @@ ReplaceResult WriteFileAtomically(const AtomicWrite& how, const FileContent& con
       Uninterrupted([&] { return ops.Stat(pending.out, &made); }) != 0)
     return Failed(WriteStep::kFlush, errno);
 
-  const ReplaceResult placed = opened ? SwapIn(ops, pending, target, opened->identity) : RenameIn(ops, pending, target);
+  const ReplaceResult placed =
+      opened ? SwapIn(ops, pending, target, opened->identity) : RenameIn(ops, pending, target, how.onlyIfAbsent);
   if (placed.outcome != Replacement::kDone) return placed;
 
   // The name holds the new file now. A writer waiting for the old one finds
@@ -203,7 +218,7 @@ ReplaceResult WriteFileAtomically(const AtomicWrite& how, const FileContent& con
     result.outcome = Replacement::kDoneNotDurable;
     result.error = flush;
   }
-  if (how.keepOpen) result.fd = pending.Detach();
+  if (how.keepOpen) result.fd = pending.Detach(how.keepLocked);
   return result;
 }
 
@@ -214,9 +229,29 @@ ReplaceResult WriteFileAtomically(const std::string& target, const std::string& 
       how, [&bytes](FileOps& ops, int fd) { return WriteAll(ops, fd, bytes.data(), bytes.size()); });
 }
 
+ReplaceResult RemoveFileIfUnchanged(const std::string& target, const FileIdentity& expected, WaitClock* clock) {
+  FileOps& ops = TheFileOps();
+  NameLock lock;
+  if (lock.Take(ops, target, clock ? *clock : TheWaitClock()) != 0) return Failed(WriteStep::kPrepare, errno);
+  struct stat onDisk;
+  if (Uninterrupted([&] { return ops.StatName(target, &onDisk); }) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? NotTheFileOpened() : Failed(WriteStep::kPrepare, errno);
+  if (!S_ISREG(onDisk.st_mode) || !expected.Matches(onDisk)) return NotTheFileOpened();
+  if (Uninterrupted([&] { return ops.Delete(target); }) != 0) return Failed(WriteStep::kPutInPlace, errno);
+  ReplaceResult result;
+  const int flush = FlushFolderOf(ops, target);
+  if (flush != 0) {
+    result.outcome = Replacement::kDoneNotDurable;
+    result.error = flush;
+  }
+  return result;
+}
+
 std::string WriteFailureReason(int err) {
   if (IsRefusal(err)) return "this file may not be written";
-  if (err == ENOSPC || err == EDQUOT || err == EFBIG) return "there is no room on the disk";
+  if (err == ENOSPC || err == EDQUOT) return "there is no room on the disk";
+  // Past the file-size limit (ulimit -f): the disk may have room to spare.
+  if (err == EFBIG) return "the file would be too large";
   if (err == EMFILE || err == ENFILE) return "too many files are open";
   if (err == EWOULDBLOCK) return "another program is writing this file";
   return "the disk reported an error";

@@ -52,7 +52,8 @@ enum class Replacement {
   // power loss soon after may bring the old file back.
   kDoneNotDurable,
   // The name no longer holds the file that was opened as it was: another file
-  // was renamed or copied over it, it became a link, or it is gone.
+  // was renamed or copied over it, it became a link, or it is gone. For a
+  // write made only where the name holds nothing: something came under it.
   kNotTheFileOpened,
   // Nothing was written, for the reason in `error`.
   kFailed,
@@ -90,7 +91,20 @@ struct AtomicWrite {
   // name holds is replaced by a rename, and the new file is made as umask
   // says.
   const OpenedFile* replacing = nullptr;
+  // Without `replacing`: the name held nothing when the caller looked, and
+  // the new file is put there only while it still holds nothing; should
+  // anything have come under it meanwhile, the answer is kNotTheFileOpened
+  // and that is left as it is.
+  bool onlyIfAbsent = false;
+  // Without `replacing`: the caller holds the writers' lock on what the name
+  // holds already (a NameLock of its own, taken before other files of its
+  // were written), so none is taken here; the caller keeps it.
+  bool lockHeld = false;
   bool keepOpen = false;
+  // With keepOpen: the descriptor handed over keeps the writers' lock on the
+  // new file, so that no other writer of ours starts on it before the caller
+  // has done what belongs with the write; closing it lets go.
+  bool keepLocked = false;
   // TheWaitClock() when null.
   WaitClock* clock = nullptr;
 };
@@ -103,10 +117,18 @@ ReplaceResult WriteFileAtomically(const AtomicWrite& how, const FileContent& con
 // `bytes` as the whole of `target`, which is replaced whatever it holds.
 ReplaceResult WriteFileAtomically(const std::string& target, const std::string& bytes);
 
+// Removes `target` only while it holds the file `expected` describes,
+// unchanged, and with the writers' lock on it, so that no writer of ours is
+// at work on it: kDone (kDoneNotDurable when the folder could not be
+// flushed), kNotTheFileOpened when the name holds another file, a changed
+// one or none (it is left as it is), or kFailed.
+ReplaceResult RemoveFileIfUnchanged(const std::string& target, const FileIdentity& expected,
+                                    WaitClock* clock = nullptr);
+
 // Why a file could not be written, as the end of a message: "this file may
-// not be written", "there is no room on the disk", "too many files are
-// open", "another program is writing this file", else "the disk reported an
-// error".
+// not be written", "there is no room on the disk", "the file would be too
+// large", "too many files are open", "another program is writing this
+// file", else "the disk reported an error".
 std::string WriteFailureReason(int err);
 
 }  // namespace oq::platform

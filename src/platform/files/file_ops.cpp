@@ -41,6 +41,17 @@ class SystemCalls : public FileOps {
     return -1;
 #endif
   }
+  int RenameNew(const std::string& from, const std::string& to) override {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+#endif
+    // A second name made in one step is as good; should the first stay, it
+    // is a temporary like a killed writer's, cleared by the next writer.
+    if (::link(from.c_str(), to.c_str()) != 0) return -1;
+    ::unlink(from.c_str());
+    return 0;
+  }
   int Delete(const std::string& name) override { return ::unlink(name.c_str()); }
   int Close(int fd) override { return ::close(fd); }
 };

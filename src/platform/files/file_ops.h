@@ -1,11 +1,11 @@
 // The operating system's file calls: every open, create, read, write, seek,
-// size query, flush, mode change, lock, rename, exchange, delete and close of
-// the program goes through the installed FileOps, and so does the look at
-// what a name holds before a file is put in its place. A test puts a
-// decorator in front of the real calls (to fail the Nth one, or to look at
-// the disk at that moment) without a hook in any caller. The directory
-// search (readdir and its lstat of each entry) only offers names and stays
-// direct.
+// size query, flush, mode change, lock, rename (replacing or not), exchange,
+// delete and close of the program goes through the installed FileOps, and so
+// does the look at what a name holds before a file is put in its place. A
+// test puts a decorator in front of the real calls (to fail the Nth one, or
+// to look at the disk at that moment) without a hook in any caller. The
+// directory search (readdir and its lstat of each entry) only offers names
+// and stays direct.
 #pragma once
 
 #include <fcntl.h>
@@ -41,6 +41,10 @@ class FileOps {
   // Swaps what the two names hold in one step (renameat2 RENAME_EXCHANGE);
   // fails with EINVAL or ENOSYS where the file system or the kernel cannot.
   virtual int Exchange(const std::string& a, const std::string& b) = 0;
+  // A rename that never replaces: fails with EEXIST when `to` names anything
+  // (renameat2 RENAME_NOREPLACE, or a link and an unlink where the file
+  // system cannot).
+  virtual int RenameNew(const std::string& from, const std::string& to) = 0;
   virtual int Delete(const std::string& name) = 0;
   // The descriptor is released whatever the result.
   virtual int Close(int fd) = 0;

@@ -2,6 +2,7 @@
 #include "platform/files/record_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -37,29 +38,59 @@ int CreateNew(FileOps& ops, const std::string& name) {
 
 RecordFile::~RecordFile() { Close(); }
 
+int RecordFile::OpenExisting(Access access, struct stat& st, OpenFailure& failure) {
+  failure = OpenFailure::kOpen;
+  FileOps& ops = TheFileOps();
+  int fd = Uninterrupted(
+      [&] { return ops.Open(name_, (access == Access::kRead ? O_RDONLY : O_RDWR) | kOpenFlags, 0); });
+  if (fd < 0) return -1;
+  if (Uninterrupted([&] { return ops.Stat(fd, &st); }) != 0) {
+    const int err = errno;
+    ops.Close(fd);
+    failure = OpenFailure::kLook;
+    errno = err;
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ops.Close(fd);
+    failure = OpenFailure::kNotRegular;
+    errno = EACCES;
+    return -1;
+  }
+  return fd;
+}
+
 void RecordFile::Reset(IoSite site, Access access) {
   Close();
   RefuseOtherFolders(name_, site);
   name_ = ResolveExistingName(name_);
-  FileOps& ops = TheFileOps();
-  int fd = Uninterrupted(
-      [&] { return ops.Open(name_, (access == Access::kRead ? O_RDONLY : O_RDWR) | kOpenFlags, 0); });
-  // Only a name that is not there is "file not found"; a disk that fails to
-  // open what is there is a read error.
-  if (fd < 0) RaiseForErrno(kDiskReadError, site);
   struct stat st;
-  if (Uninterrupted([&] { return ops.Stat(fd, &st); }) != 0) {
+  OpenFailure failure;
+  const int fd = OpenExisting(access, st, failure);
+  if (fd < 0) {
     const int err = errno;
-    ops.Close(fd);
-    RaiseIoError(kDiskReadError, site, err);
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ops.Close(fd);
-    RaiseIoError(kAccessDenied, site);
+    if (failure == OpenFailure::kLook) RaiseIoError(kDiskReadError, site, err);
+    if (failure == OpenFailure::kNotRegular) RaiseIoError(kAccessDenied, site);
+    // Only a name that is not there is "file not found"; a disk that fails
+    // to open what is there is a read error.
+    RaiseIoError(IoCodeFromErrno(err, kDiskReadError), site, err);
   }
   fd_ = fd;
   position_ = 0;
   opened_ = FileIdentity::Of(st);
+}
+
+int RecordFile::Reopen(Access access) {
+  if (name_.empty() || name_.find('/') != std::string::npos) return ENOENT;
+  struct stat st;
+  OpenFailure failure;
+  const int fd = OpenExisting(access, st, failure);
+  if (fd < 0) return errno;
+  Close();
+  fd_ = fd;
+  position_ = 0;
+  opened_ = FileIdentity::Of(st);
+  return 0;
 }
 
 void RecordFile::Rewrite(IoSite site) {
@@ -74,10 +105,17 @@ void RecordFile::Rewrite(IoSite site) {
 
 void RecordFile::Close() {
   if (fd_ >= 0) {
+    // Closing lets go of a lock kept on it.
     TheFileOps().Close(fd_);
     fd_ = -1;
   }
+  locked_ = false;
   opened_.reset();
+}
+
+void RecordFile::Unlock() {
+  if (fd_ >= 0 && locked_) Uninterrupted([&] { return TheFileOps().Lock(fd_, LOCK_UN); });
+  locked_ = false;
 }
 
 void RecordFile::Seek(long record, IoSite site) {
@@ -161,22 +199,46 @@ void RecordFile::Sync(IoSite site) {
 ReplaceResult RecordFile::ReplaceRecord(long n, const uint8_t* record, IoSite site) {
   if (fd_ < 0 || !opened_ || n < 0 || recordSize_ == 0 || n >= opened_->size / static_cast<off_t>(recordSize_))
     RaiseIoError(kDiskWriteError, site);
-  const OpenedFile file{fd_, *opened_};
+  const off_t recordAt = static_cast<off_t>(n) * static_cast<off_t>(recordSize_);
+  const int from = fd_;
+  const ReplaceResult result = WriteAnew(
+      [&](FileOps& ops, int out) { return CopyWithRecord(ops, from, out, recordAt, record, recordSize_); }, site);
+  if (result.Saved()) position_ = n + 1;
+  return result;
+}
+
+ReplaceResult RecordFile::WriteAnew(const FileContent& content, IoSite site, Over over, bool keepLocked) {
+  const bool inPlaceOfOpened = over == Over::kFileOpened;
+  if (inPlaceOfOpened && (fd_ < 0 || !opened_)) RaiseIoError(kDiskWriteError, site);
+  OpenedFile file;
   AtomicWrite how;
   how.target = name_;
-  how.replacing = &file;
+  if (inPlaceOfOpened) {
+    file = OpenedFile{fd_, *opened_};
+    how.replacing = &file;
+  } else {
+    how.onlyIfAbsent = true;
+  }
   how.keepOpen = true;
-  const off_t recordAt = static_cast<off_t>(n) * static_cast<off_t>(recordSize_);
-  const ReplaceResult result = WriteFileAtomically(how, [&](FileOps& ops, int out) {
-    return CopyWithRecord(ops, fd_, out, recordAt, record, recordSize_);
-  });
+  how.keepLocked = keepLocked;
+  const ReplaceResult result = WriteFileAtomically(how, content);
   if (!result.Saved()) return result;
   // The handle follows the file to its new place.
-  TheFileOps().Close(fd_);
+  Close();
   fd_ = result.fd;
-  position_ = n + 1;
+  position_ = 0;
   opened_ = result.written;
+  locked_ = keepLocked;
   return result;
+}
+
+bool RecordFile::ReadAt(long n, uint8_t* record) {
+  if (fd_ < 0 || n < 0) {
+    errno = EBADF;
+    return false;
+  }
+  FileOps& ops = TheFileOps();
+  return SeekRecord(ops, fd_, n, recordSize_) && ReadAll(ops, fd_, record, recordSize_);
 }
 
 void EraseFile(const std::string& name, IoSite site) {

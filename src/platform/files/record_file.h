@@ -8,6 +8,8 @@
 // existing file. A link is never followed and only regular files are opened.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -61,11 +63,49 @@ class RecordFile {
   // exist in it (else IoError 101); no other failure raises.
   ReplaceResult ReplaceRecord(long n, const uint8_t* record, IoSite site);
 
+  // Where WriteAnew puts the new file.
+  enum class Over {
+    // In the place of the file the handle holds, which the name must still
+    // hold unchanged (the file must have been opened with Reset or Reopen).
+    kFileOpened,
+    // Under the name, which held nothing when it was last looked at, only
+    // while it still holds nothing; the handle may be closed.
+    kNothing,
+  };
+  // Writes the file anew: `content` writes the whole new file from its start,
+  // reading the handle's own file through ReadAt as it needs, and
+  // WriteFileAtomically puts it in place as `over` says. The handle is then
+  // on the new file, at record 0, and with keepLocked holds the writers' lock
+  // on it until Unlock or Close. Unless the answer is Saved(), the name holds
+  // what it held and the handle stays as it was. Only a handle that was
+  // never opened for kFileOpened raises (IoError 101).
+  ReplaceResult WriteAnew(const FileContent& content, IoSite site, Over over = Over::kFileOpened,
+                          bool keepLocked = false);
+  // Takes the file the name holds now in place of the one the handle holds,
+  // for a writer that found it replaced: 0 with the handle on it at record 0,
+  // or errno with the handle as it was (ENOENT when the name holds nothing,
+  // EACCES when it holds no regular file). Never raises.
+  int Reopen(Access access = Access::kReadWrite);
+  // Record n of the handle's file, without moving the position and without
+  // raising: false with errno (EIO for a record not there in full).
+  bool ReadAt(long n, uint8_t* record);
+  // Lets go of the writers' lock that WriteAnew kept.
+  void Unlock();
+  // The file the handle holds as it was when opened or last written; null
+  // when none is open.
+  const FileIdentity* Identity() const { return opened_ ? &*opened_ : nullptr; }
+
  private:
+  enum class OpenFailure { kOpen, kLook, kNotRegular };
+  // Opens the name's regular file: the descriptor, or -1 with errno (EACCES
+  // for what is not a regular file) and which step failed.
+  int OpenExisting(Access access, struct stat& st, OpenFailure& failure);
+
   std::size_t recordSize_;
   std::string name_;
   int fd_ = -1;
   long position_ = 0;
+  bool locked_ = false;
   // The file the handle holds as it was when opened or last replaced, to
   // tell it from a file put under its name since.
   std::optional<FileIdentity> opened_;

@@ -119,12 +119,15 @@ void TerminalConsole::Impl::WaitUntilLargeEnough() {
 void TerminalConsole::Impl::Deliver() {
   for (const InputEvent& e : events) {
     if (e.kind == InputEvent::kKey) {
-      // In raw mode Ctrl-C raises no SIGINT: it ends the program as SIGINT
-      // does, at the next look for signals, whatever screen is up. No screen
-      // gives its code a meaning, and none reads keys while it saves or
-      // builds a file.
+      // In raw mode Ctrl-C raises no SIGINT and Ctrl-Z no SIGTSTP: at the
+      // next look for signals the one ends the program as SIGINT does and
+      // the other suspends it as SIGTSTP does, whatever screen is up. No
+      // screen gives their codes a meaning, and none reads keys while it
+      // saves or builds a file.
       if (e.key == CharKey(3)) {
         interruptTyped = true;
+      } else if (e.key == CharKey(26)) {
+        stopTyped = true;
       } else if (!TooSmall()) {
         // While the enlarge request stands, nothing of the program can be
         // seen: the other keys typed at it are dropped.
@@ -246,17 +249,19 @@ KeyStroke TerminalConsole::ReadKey() {
 void TerminalConsole::FlushKeys() {
   Impl& m = *impl_;
   if (!m.active) return;
-  // A Ctrl-C among the discarded keys still counts. Before the program
-  // first waits nothing but keys can be there (the mouse reports only once
-  // the first screen is out), and a Ctrl-C byte is never part of a
+  // A Ctrl-C or a Ctrl-Z among the discarded keys still counts. Before the
+  // program first waits nothing but keys can be there (the mouse reports
+  // only once the first screen is out), and neither byte is ever part of a
   // sequence: the raw bytes say it without the key table being built on the
   // way to the first screen. Reads do not block in the program's modes.
   if (m.decoder) {
     m.Pump(0);
   } else {
     char buf[256];
-    for (ssize_t n; (n = read(STDIN_FILENO, buf, sizeof buf)) > 0;)
+    for (ssize_t n; (n = read(STDIN_FILENO, buf, sizeof buf)) > 0;) {
       if (std::memchr(buf, 3, static_cast<size_t>(n))) m.interruptTyped = true;
+      if (std::memchr(buf, 26, static_cast<size_t>(n))) m.stopTyped = true;
+    }
   }
   tcflush(STDIN_FILENO, TCIFLUSH);
   m.keys.clear();

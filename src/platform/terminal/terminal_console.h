@@ -42,7 +42,9 @@ class TerminalConsole : public Console {
   // large enough. A signal whose default would end the process (SIGINT,
   // SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1 and the like) ends a wait with
   // TerminalQuit, and so does Ctrl-C, as SIGINT, wherever it is typed (even
-  // ahead of a FlushKeys); it never reaches the keys.
+  // ahead of a FlushKeys); it never reaches the keys. Ctrl-Z, likewise,
+  // suspends the program as SIGTSTP does: the terminal is given back until
+  // the shell continues the program, which then paints its screen again.
   bool KeyWaiting() override;
   KeyStroke ReadKey() override;
   void FlushKeys() override;

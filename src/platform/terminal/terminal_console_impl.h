@@ -38,6 +38,7 @@ struct TerminalConsole::Impl {
   int requestCols = -1, requestLines = -1;  // size the enlarge request shows
   bool mouseSeen = false;
   bool interruptTyped = false;  // Ctrl-C read, to be heeded as SIGINT
+  bool stopTyped = false;       // Ctrl-Z read, to be heeded as SIGTSTP
   terminal::LastReport lastReport;
 
   terminal::KeyTable keyTable;

@@ -192,7 +192,11 @@ void TerminalConsole::Impl::CheckSignals() {
     interruptTyped = false;
     throw TerminalQuit{SIGINT};
   }
-  if (terminal::TakeStopRequest()) SuspendForStop();
+  const bool stopSent = terminal::TakeStopRequest();
+  if (stopSent || stopTyped) {
+    stopTyped = false;
+    SuspendForStop();
+  }
   if (terminal::TakeContinued()) AfterContinue();
   if (terminal::TakeResized()) {
     QuerySize();

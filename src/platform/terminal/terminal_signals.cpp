@@ -34,8 +34,11 @@ std::atomic<size_t> g_resetLength{0};
 // Every signal whose default would end the program: it ends in order
 // instead, through TerminalQuit, with the terminal given back. The real-time
 // signals, whose numbers are known only at run time, are of this kind too.
+// SIGXFSZ is not: the programs ignore it from the start
+// (files/file_size_signal.h), so that a write past the file-size limit fails
+// and is reported while the program goes on.
 constexpr int kQuitSignals[] = {
-    SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE,
+    SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPIPE,
 #ifdef SIGPOLL
     SIGPOLL,
 #endif

@@ -13,10 +13,11 @@ namespace oq::platform::terminal {
 // Before the terminal is changed: saves its modes and installs the handlers
 // for every signal whose default ends the process (SIGINT, SIGTERM, SIGHUP,
 // SIGQUIT, SIGPIPE, SIGUSR1 and the like, noted as a quit; the faults, reset
-// at once), for SIGTSTP and SIGCONT, and for SIGWINCH. A quit signal that
-// comes while an earlier one is still unheeded resets the terminal at once
-// and ends the process as its default would. Signals the caller's parent set
-// to be ignored stay ignored, but for SIGWINCH, which is ignored by default.
+// at once; not SIGXFSZ, which the programs ignore), for SIGTSTP and SIGCONT,
+// and for SIGWINCH. A quit signal that comes while an earlier one is still
+// unheeded resets the terminal at once and ends the process as its default
+// would. Signals the caller's parent set to be ignored stay ignored, but for
+// SIGWINCH, which is ignored by default.
 void InstallSignalHandlers();
 // What the fatal path writes to standard output; empty while the terminal is
 // not in the program's mode. At most 255 bytes.
