@@ -25,8 +25,10 @@ inline puzzle::AcrosticRecord MakeAcrostic(const std::vector<std::string>& lines
   r.completionSentence = sentence;
   for (int c = 1; c <= columns; ++c) {
     auto x = static_cast<uint8_t>((80 - 2 * columns) / 2 + 2 * c - 1);
-    for (int k = 1; k <= rows; ++k) {
-      char ch = lines[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(c - 1)];
+    int k = 0;
+    for (const std::string& line : lines) {
+      ++k;
+      char ch = line[static_cast<std::size_t>(c - 1)];
       puzzle::Cell& square = r.cell(c, k);
       square.screenColumn = x;
       square.screenRow = static_cast<uint8_t>(rows == 3 ? 3 + 2 * k : 2 + 2 * k);
