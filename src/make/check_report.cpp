@@ -167,7 +167,8 @@ std::string TradeText(const Alternative& alt) {
   for (auto& [column, squares] : byColumn) {
     std::sort(squares.first.begin(), squares.first.end());
     std::sort(squares.second.begin(), squares.second.end());
-    auto at = std::find_if(clauses.begin(), clauses.end(), [&](const auto& c) { return c.first == squares.first; });
+    const std::vector<int>& rows = squares.first;  // a structured binding no lambda may take before C++20
+    auto at = std::find_if(clauses.begin(), clauses.end(), [&rows](const auto& c) { return c.first == rows; });
     if (at == clauses.end()) at = clauses.insert(clauses.end(), {squares.first, {}});
     at->second.push_back(column);
   }
