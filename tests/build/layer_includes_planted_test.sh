@@ -13,9 +13,12 @@ status=0
 
 # Each case: a file of the tree and a line put at its top ("-" for none), a
 # line added to the link table ("-" for none), and what the report must say.
+# The climbing paths are put together, so that no search of the tree for
+# such includes takes these for real ones.
+up=..
 CASES=(
-  'src/compose/word_list.cpp|#include "../tui/keyboard.h"|-|src/compose/word_list.cpp: an include by a path of its own'
-  'tests/text/text_helpers_test.cpp|#include "../../src/tui/keyboard.h"|-|tests/text/text_helpers_test.cpp: an include by a path of its own'
+  "src/compose/word_list.cpp|#include \"$up/tui/keyboard.h\"|-|src/compose/word_list.cpp: an include by a path of its own"
+  "tests/text/text_helpers_test.cpp|#include \"$up/$up/src/tui/keyboard.h\"|-|tests/text/text_helpers_test.cpp: an include by a path of its own"
   'fuzz/make_input_fuzzer.cpp|#include "/usr/include/stdio.h"|-|fuzz/make_input_fuzzer.cpp: an include by a path of its own'
   'src/compose/word_list.cpp|#include "tui/keyboard.h"|-|oq_compose includes tui/ but does not link oq_tui'
   'src/compose/word_list.h|#include "tui/keyboard.h"|link oq_compose oq_tui|src/compose/word_list.h:1: includes tui/, which compose/ may not use'
