@@ -48,6 +48,23 @@ ScreenPainter::ScreenPainter(OutputCaps caps, ColourMode mode, bool utf8)
   for (Param p : {Param::kCup, Param::kHpa, Param::kVpa, Param::kCuf, Param::kCub, Param::kCuu, Param::kCud})
     moveForms_[static_cast<size_t>(p)] = FindNumberForm(p);
   repeatForm_ = FindNumberForm(Param::kRep);
+  for (int code = 0; code < 256; ++code) {
+    uint8_t byte = static_cast<uint8_t>(code);
+    pens_[byte] = PenForAttr(byte, mode_);
+    Glyph& g = glyphs_[byte];
+    if (utf8_) {
+      g.glyph = static_cast<char16_t>(Cp437ToUnicode(byte));
+      continue;
+    }
+    FallbackGlyph fallback = FallbackFor(byte);
+    g.inverse = fallback.inverse;
+    g.glyph = static_cast<unsigned char>(fallback.ascii);
+    char mapped = fallback.acs == AcsGlyph::kNone ? 0 : acsMap_[static_cast<unsigned char>(Vt100Letter(fallback.acs))];
+    if (mapped) {
+      g.glyph = static_cast<unsigned char>(mapped);
+      g.acs = true;
+    }
+  }
   // One SGR for every change is only sure to mean the same as the entry's
   // own strings when each of them is such an SGR.
   auto plain = [](const std::string& s) { return s.empty() || !SgrParameters(s).empty(); };
@@ -60,22 +77,10 @@ ScreenPainter::ScreenPainter(OutputCaps caps, ColourMode mode, bool utf8)
 }
 
 Look ScreenPainter::LookOf(ScreenCell cell) const {
-  Look look;
-  look.pen = PenForAttr(cell.attr, mode_);
-  if (utf8_) {
-    look.glyph = Cp437ToUnicode(cell.ch);
-    return look;
-  }
-  FallbackGlyph g = FallbackFor(cell.ch);
-  if (g.inverse) look.pen.reverse = !look.pen.reverse;
-  look.glyph = static_cast<unsigned char>(g.ascii);
-  if (g.acs != AcsGlyph::kNone) {
-    char mapped = acsMap_[static_cast<unsigned char>(Vt100Letter(g.acs))];
-    if (mapped) {
-      look.glyph = static_cast<unsigned char>(mapped);
-      look.pen.acs = true;
-    }
-  }
+  const Glyph& g = glyphs_[cell.ch];
+  Look look{g.glyph, pens_[cell.attr]};
+  look.pen.reverse = look.pen.reverse != g.inverse;
+  look.pen.acs = g.acs;
   return look;
 }
 
@@ -416,7 +421,7 @@ void ScreenPainter::ClearScreen(const Look& blank, std::string& out) {
   if (clear.empty() && !caps_.ed.empty()) clear = (caps_.home.empty() ? Move(Param::kCup, 0, 0) : caps_.home) + caps_.ed;
   out += clear;
   Look cleared = blank;
-  if (clear.empty()) cleared.glyph = 0xFFFFFFFF;  // unknown: every cell is sent
+  if (clear.empty()) cleared.glyph = 0xFFFF;  // unknown: every cell is sent
   shown_.fill(cleared);
   at_ = clear.empty() ? Position{} : Position{0, 0};
   valid_ = true;

@@ -53,10 +53,11 @@ struct OutputCaps {
 // and xterm-mono's do, and the shell would go on in line-drawing glyphs).
 std::string PlainPenBytes(const OutputCaps& caps);
 
-// How one cell is drawn: the glyph (a Unicode code point, or in a locale
-// without Unicode the byte to send) and its pen.
+// How one cell is drawn: the glyph (a Unicode code point, all of CP437's
+// in the Basic Multilingual Plane, or in a locale without Unicode the byte
+// to send) and its pen. Small, as the painter keeps one for every cell.
 struct Look {
-  char32_t glyph = ' ';
+  char16_t glyph = ' ';
   Pen pen;
   bool operator==(const Look& o) const { return glyph == o.glyph && pen == o.pen; }
   bool operator!=(const Look& o) const { return !(*this == o); }
@@ -152,6 +153,14 @@ class ScreenPainter {
   bool utf8_;
   bool sgrMerges_ = false;  // every attribute and colour is a plain ECMA-48 SGR
   std::array<char, 128> acsMap_{};  // vt100 letter -> the terminal's character, 0 if none
+  // LookOf's parts, worked out once: the pen of every attribute byte, and
+  // the glyph of every character with what it changes in the pen.
+  std::array<Pen, 256> pens_{};
+  struct Glyph {
+    char16_t glyph = ' ';
+    bool inverse = false, acs = false;
+  };
+  std::array<Glyph, 256> glyphs_{};
 
   int termColumns_ = kScreenColumns, termRows_ = kScreenRows;
   std::array<Look, kScreenCells> shown_{};
