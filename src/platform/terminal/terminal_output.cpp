@@ -98,7 +98,7 @@ ScreenPainter::NumberForm ScreenPainter::FindNumberForm(Param p) const {
     f.before = sample.substr(1, at - 1);
     f.after = sample.substr(at + 2);
     f.plain = true;
-    for (int n : {2, 3, 10, 80, 200})
+    for (int n : {2, 200})
       f.plain = f.plain && "x" + f.Fill(n - 1, 0) == caps_.format(p, 'x', n);
     return f.plain ? f : form;
   }
@@ -121,7 +121,9 @@ ScreenPainter::NumberForm ScreenPainter::FindNumberForm(Param p) const {
       f.after = sample.substr(next);
     }
     bool same = true;
-    for (auto [x, y] : {std::pair{0, 0}, {1, 2}, {24, 79}, {9, 10}, {123, 456}})
+    // Each a call of the entry's string through the terminfo library, at
+    // every start: few, but the numbers of one and of three digits.
+    for (auto [x, y] : {std::pair{0, 0}, {9, 10}, {123, 456}})
       same = same && f.Fill(x, two ? y : 0) == caps_.format(p, x, two ? y : 0);
     if (same) return f;
   }
