@@ -518,9 +518,19 @@ def mode_cost(old, new):
     return cost
 
 
-def minimum(old, new):
+def repeatable(ch):
+    """Whether a REP of `ch` draws as the glyphs would: not where the glyph
+    joins its neighbours (box drawing, the full and half blocks), which
+    xterm draws apart, one repetition at a time."""
+    return not 0x2500 <= ord(ch[0]) <= 0x2590
+
+
+def minimum(old, new, rep=False):
     """Bytes that turn snapshot old into snapshot new, at the least, on a
-    terminal of their size."""
+    terminal of their size; with `rep` (the entry has it), a run of one
+    cell's look right after that cell is written costs a REP (\x1b[79b)
+    where that is less than its glyphs, within its row (the terminal would
+    wrap inside a longer one), for the glyphs that a REP draws alike."""
     assert old["size"] == new["size"]
     cols, rows = new["size"]
     cost = mode_cost(old["modes"], new["modes"])
@@ -534,7 +544,24 @@ def minimum(old, new):
     pos = old["cursor"]
     for r in range(rows):
         changed = [c for c in range(cols) if old["cells"][r][c] != new["cells"][r][c]]
+        printed = None  # the column of the glyph written last in this row
+        done = -1  # the last column a REP covered
         for c in changed:
+            if c <= done:
+                continue
+            if rep and printed == c - 1 and new["cells"][r][c] == new["cells"][r][printed] and repeatable(
+                    new["cells"][r][c][0]):
+                end = c
+                while end + 1 < cols and new["cells"][r][end + 1] == new["cells"][r][c]:
+                    end += 1
+                while old["cells"][r][end] == new["cells"][r][end]:
+                    end -= 1
+                glyphs = (end - c + 1) * len(new["cells"][r][c][0].encode())
+                if len("\x1b[%db" % (end - c + 1)) < glyphs:
+                    cost += len("\x1b[%db" % (end - c + 1))
+                    done = end
+                    pos = (r, end + 1, False) if end + 1 < cols else (r, end, True)
+                    continue
             jump = move_cost(pos, (r, c), rows)
             # Where the next glyph would land: after the last column, the
             # start of the next row.
@@ -554,6 +581,7 @@ def minimum(old, new):
             ch, look = new["cells"][r][c]
             cost += sgr_cost(pen, look) + len(ch.encode())
             pen = look
+            printed = c
             pos = (r, c + 1, False) if c + 1 < cols else (r, c, True)
     if new["visible"]:
         nr, nc, _ = new["cursor"]
@@ -562,6 +590,18 @@ def minimum(old, new):
 
 
 # --- driving the program -------------------------------------------------------
+
+_REP = {}
+
+
+def has_rep(term):
+    """Whether the entry of `term` offers rep (REP), by infocmp."""
+    if term not in _REP:
+        r = subprocess.run(["infocmp", "-1", term], capture_output=True, text=True) if shutil.which(
+            "infocmp") else None
+        _REP[term] = bool(r and r.returncode == 0 and re.search(r"^\s*rep=", r.stdout, re.M))
+    return _REP[term]
+
 
 def spawn(argv, cwd, term, env_extra=None, size=(COLS, ROWS)):
     """The program on a fresh pseudo-terminal of `size` (columns, rows),
@@ -642,7 +682,7 @@ class Session:
         sent = self.send(keys)
         out, first, _ = self.collect(**kw)
         after = self.emu.snapshot()
-        return {"bytes": len(out), "min": minimum(before, after),
+        return {"bytes": len(out), "min": minimum(before, after, has_rep(self.term)),
                 "latency": (first - sent) if first else None, "out": out,
                 "before": before, "after": after}
 
@@ -747,7 +787,8 @@ def run_round(program, make, work, term, results):
     s = Session([program, "/nl"], work, term)
     try:
         out, _, last = s.collect(quiet=0.3, limit=10, until=lambda e: "Quit" in e.screen_text())
-        results.add("first full screen (main menu)", {"bytes": len(out), "min": minimum(blank_screen(), s.emu.snapshot())})
+        results.add("first full screen (main menu)", {"bytes": len(out), "min": minimum(blank_screen(), s.emu.snapshot(),
+                                                                                   has_rep(term))})
         results.extra["private memory at the main menu (kB, Private_Dirty)"] = proc_field(
             s.pid, "smaps_rollup", "Private_Dirty")
 
@@ -792,7 +833,7 @@ def run_round(program, make, work, term, results):
                     break
                 continue
             after = s.emu.snapshot()
-            bursts.append((first, len(out), minimum(before, after)))
+            bursts.append((first, len(out), minimum(before, after, has_rep(term))))
             before = after
         for _, n, m in bursts[1:-1]:
             results.add("auto-mode step", {"bytes": n, "min": m})
@@ -808,7 +849,7 @@ def run_round(program, make, work, term, results):
         s.send(keys["F4"])
         out, _, _ = s.collect(quiet=0.3, limit=5)
         status = s.finish()
-        results.add("Quit", {"bytes": len(out), "min": minimum(before, s.emu.snapshot())})
+        results.add("Quit", {"bytes": len(out), "min": minimum(before, s.emu.snapshot(), has_rep(term))})
         results.extra["Quit bytes"] = repr(out)[1:]
         results.extra["cells printed at Quit"] = s.emu.printed - printed
         results.extra["exit status"] = os.waitstatus_to_exitcode(status)
@@ -886,12 +927,12 @@ def run_size(program, work, term, size):
     wanted_before = blank_screen(size)
     for i, ((label, n, before, after), ref) in enumerate(zip(measured, reference)):
         wanted = on_terminal(ref[3], size)
-        least = minimum(dict(before, cells=wanted_before["cells"]), wanted)
+        least = minimum(dict(before, cells=wanted_before["cells"]), wanted, has_rep(term))
         wanted_before = wanted
         wrong, first = picture_faults(after, wanted)
         if wrong:
             faults.append((i, label, "%d cells wrong, first on row %d: %r" % (wrong, first[0] + 1, first[1][:100])))
-        possible = minimum(before, wanted)
+        possible = minimum(before, wanted, has_rep(term))
         if n < possible:
             faults.append((i, label, "%d bytes, fewer than the %d that give the right picture from what was shown" % (
                 n, possible)))
