@@ -383,17 +383,20 @@ int ScreenPainter::RepeatAfter(const TextScreen& screen, int index, const Look& 
   if (scrolls) --end;
   // The run of cells that are to look alike, up to the last one that shows
   // otherwise now: a repetition over cells that already look so costs
-  // nothing more.
+  // nothing more. It is taken where it is shorter than the glyphs of the
+  // cells that change, which any other way sends too.
   int last = index;
-  size_t glyphs = 0, glyph = GlyphBytes(look).size();
+  size_t changing = 0;
   for (int i = index + 1; i < end; ++i) {
     if ((everything || screen.Dirty(i) ? LookOf(screen.CellAt(i)) : shown_[i]) != look) break;
-    if (shown_[i] != look) last = i;
+    if (shown_[i] != look) {
+      last = i;
+      ++changing;
+    }
   }
-  glyphs = glyph * static_cast<size_t>(last - index);
   if (last == index) return index;
   std::string rep = RepeatBytes(last - index);
-  if (rep.size() >= glyphs) return index;
+  if (rep.size() >= changing * GlyphBytes(look).size()) return index;
   out += rep;
   for (int i = index + 1; i <= last; ++i) shown_[i] = look;
   at_ = CursorAfterGlyph(row, last % kScreenColumns);
