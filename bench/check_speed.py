@@ -22,6 +22,10 @@ run, with one worker (-j 1) and with one per core (the default):
     loaded too), which must be given up as undecided within the time limit;
     and eight of them under --time-limit 1, which one worker gives up one
     after the other and the workers of eight cores side by side;
+  - the workers chosen by the work: by default no more processor time
+    than one worker on the sample, which one worker checks as fast, and
+    on 120 acrostics (the sample's, again and again) a wall time under
+    nine tenths of one worker's;
   - memory: under 64 MB in every case.
 
 Wall and processor time are medians of the runs (the machine is shared, so
@@ -34,6 +38,7 @@ case and exits 1 when a target is missed.
 """
 import argparse
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -128,6 +133,21 @@ def write_trap(folder, debian_words, copies):
         f.write(debian + ("\n".join(words) + "\n").encode("ascii"))
 
 
+def write_many(path, sample_input, count):
+    """The sample input's acrostics again and again, `count` in all, each
+    description told apart by letters."""
+    with open(sample_input, encoding="utf-8") as f:
+        blocks = [b for b in re.split(r"\n\s*\n", f.read()) if re.search(r"^quotation:", b, re.M)]
+    lines = ["author: Bench", ""]
+    for i in range(count):
+        tag = chr(ord("A") + i // 26) + chr(ord("A") + i % 26)
+        block = re.sub(r"^(description:.*?)$", lambda m: "%s %s" % (m.group(1)[:44], tag), blocks[i % len(blocks)],
+                       flags=re.M)
+        lines += [l for l in block.splitlines() if not l.lstrip().startswith("#")] + [""]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
+
+
 def measure(command, runs):
     """Median and fastest wall time, the median processor time, the largest
     peak memory (kB), the exit status and the output over `runs` runs, each
@@ -183,6 +203,8 @@ def main():
         with open(one, "w") as f:
             f.write("author: Bench\n\nquotation: To err is human to forgive divine.\ndescription: d\n"
                     "phrase: poet alexander pope\nsentence: s\n")
+        many = os.path.join(folder, "many.txt")
+        write_many(many, sample_input, 120)
         trap = os.path.join(folder, "TRAP.OQL")
         trap_words = os.path.join(folder, "trap.words")
         check = [make, "--check"]
@@ -202,6 +224,8 @@ def main():
              check + ["--all-words", "--words", args.words, sample_puzzle], args.runs, None),
             ("sample puzzle file, own words only, 1 worker", check + solo + ["--words", empty, sample_puzzle],
              args.runs, None),
+            ("120 acrostics, Debian list, 1 worker", check + solo + ["--words", args.words, many], args.runs, None),
+            ("120 acrostics, Debian list, all workers", check + ["--words", args.words, many], args.runs, None),
             ("one acrostic, Debian list", check + solo + ["--words", args.words, one], args.runs * 2, None),
             ("one acrostic, no list", check + solo + ["--words", empty, one], args.runs * 2, None),
         ]
@@ -220,11 +244,12 @@ def main():
              (traps + cores - 1) // cores + 0.3),
         ]
         missed = False
-        cpu_of = {}
+        cpu_of, wall_of = {}, {}
         print("%-50s %9s %9s %9s %8s  %s" % ("case", "median s", "min s", "cpu s", "peak MB", "outcome"))
         for name, command, runs, target in cases:
             median, fastest, cpu, peak, status, output = measure(command, runs)
             cpu_of[name] = cpu
+            wall_of[name] = median
             summary = [line for line in output.splitlines() if "acrostic" in line and ":" in line][-1:]
             undecided = [line.strip() for line in output.splitlines() if "undecided after" in line][:1]
             verdict = (undecided or summary or ["status %d" % status])[0]
@@ -232,6 +257,19 @@ def main():
             missed = missed or not ok
             print("%-50s %9.3f %9.3f %9.3f %8.1f  %s%s" % (name, median, fastest, cpu, peak / 1024, verdict,
                                                          "" if ok else "   <- target missed"))
+        # The workers by the work: none beside the first where one checks as
+        # fast (processor time within the noise of a millisecond), many
+        # where the acrostics are many.
+        extra = cpu_of["sample input, Debian list, all workers"] - cpu_of["sample input, Debian list, 1 worker"]
+        ok = extra < 0.001
+        missed = missed or not ok
+        print("%-50s %9s %9s %9.3f %8s  %s" % ("sample: processor time of all workers over 1", "", "", extra, "",
+                                             "" if ok else "   <- target missed"))
+        speed = wall_of["120 acrostics, Debian list, 1 worker"] / wall_of["120 acrostics, Debian list, all workers"]
+        ok = speed > 1 / 0.9
+        missed = missed or not ok
+        print("%-50s %9.2f %9s %9s %8s  %s" % ("120 acrostics: speed-up of all workers over 1", speed, "", "", "",
+                                             "" if ok else "   <- target missed"))
         loads = [("loading the Debian list (the difference)", "one acrostic, Debian list", 0.0175)]
         if scowl:
             loads.append(("loading the default list (the difference)", "one acrostic, default list (scowl)", 0.035))

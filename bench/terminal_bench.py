@@ -33,11 +33,12 @@ starts it from a small process of its own).
 Beside its peers (nudoku, dialog, vitetris, where installed), started in
 turn in the same run: the time from before the fork to the first byte of
 output and to the last byte of the first screen (no parsing inside the
-timing), the private memory then (Private_Dirty), and the system calls of
+timing), the private memory then (RssAnon: the anonymous pages, which no
+file backs), and the system calls of
 every kind per keystroke (with strace).
 
     python3 bench/terminal_bench.py [BUILD_DIR] [--term TERM]... [--program PATH] [--make PATH]
-                                    [--compare PATH] [--runs N] [--size COLSxROWS]...
+                                    [--compare [NAME=]PATH]... [--runs N] [--size COLSxROWS]...
                                     [--only peers|round|size|make]...
 
 BUILD_DIR defaults to $BUILD_DIR, else build/.
@@ -518,9 +519,19 @@ def mode_cost(old, new):
     return cost
 
 
-def minimum(old, new):
+def repeatable(ch):
+    """Whether a REP of `ch` draws as the glyphs would: not where the glyph
+    joins its neighbours (box drawing, the full and half blocks), which
+    xterm draws apart, one repetition at a time."""
+    return not 0x2500 <= ord(ch[0]) <= 0x2590
+
+
+def minimum(old, new, rep=False):
     """Bytes that turn snapshot old into snapshot new, at the least, on a
-    terminal of their size."""
+    terminal of their size; with `rep` (the entry has it), a run of one
+    cell's look right after that cell is written costs a REP (\x1b[79b)
+    where that is less than its glyphs, within its row (the terminal would
+    wrap inside a longer one), for the glyphs that a REP draws alike."""
     assert old["size"] == new["size"]
     cols, rows = new["size"]
     cost = mode_cost(old["modes"], new["modes"])
@@ -534,7 +545,10 @@ def minimum(old, new):
     pos = old["cursor"]
     for r in range(rows):
         changed = [c for c in range(cols) if old["cells"][r][c] != new["cells"][r][c]]
+        done = -1  # the last column a REP covered
         for c in changed:
+            if c <= done:
+                continue
             jump = move_cost(pos, (r, c), rows)
             # Where the next glyph would land: after the last column, the
             # start of the next row.
@@ -555,6 +569,19 @@ def minimum(old, new):
             cost += sgr_cost(pen, look) + len(ch.encode())
             pen = look
             pos = (r, c + 1, False) if c + 1 < cols else (r, c, True)
+            if rep and repeatable(ch):
+                # The cells after it that are to look alike, over those that
+                # already do, up to the last that changes: one REP where it
+                # is shorter than the glyphs of those that change.
+                end, changing, x = c, 0, c + 1
+                while x < cols and new["cells"][r][x] == new["cells"][r][c]:
+                    if old["cells"][r][x] != new["cells"][r][x]:
+                        end, changing = x, changing + 1
+                    x += 1
+                if end > c and len("\x1b[%db" % (end - c)) < changing * len(ch.encode()):
+                    cost += len("\x1b[%db" % (end - c))
+                    done = end
+                    pos = (r, end + 1, False) if end + 1 < cols else (r, end, True)
     if new["visible"]:
         nr, nc, _ = new["cursor"]
         cost += move_cost(pos, (nr, nc), rows, printing=False)
@@ -562,6 +589,18 @@ def minimum(old, new):
 
 
 # --- driving the program -------------------------------------------------------
+
+_REP = {}
+
+
+def has_rep(term):
+    """Whether the entry of `term` offers rep (REP), by infocmp."""
+    if term not in _REP:
+        r = subprocess.run(["infocmp", "-1", term], capture_output=True, text=True) if shutil.which(
+            "infocmp") else None
+        _REP[term] = bool(r and r.returncode == 0 and re.search(r"^\s*rep=", r.stdout, re.M))
+    return _REP[term]
+
 
 def spawn(argv, cwd, term, env_extra=None, size=(COLS, ROWS)):
     """The program on a fresh pseudo-terminal of `size` (columns, rows),
@@ -642,7 +681,7 @@ class Session:
         sent = self.send(keys)
         out, first, _ = self.collect(**kw)
         after = self.emu.snapshot()
-        return {"bytes": len(out), "min": minimum(before, after),
+        return {"bytes": len(out), "min": minimum(before, after, has_rep(self.term)),
                 "latency": (first - sent) if first else None, "out": out,
                 "before": before, "after": after}
 
@@ -738,8 +777,9 @@ def blank_screen(size=(COLS, ROWS)):
 
 BOARD_MOVES = ("Right", "Right", "Left", "Left", "Up", "Down", "Up", "Up", "Down", "Down")
 
+REPAINT = "new screen (F2, Enter, Space, Enter; Esc, Esc)"
 ACTIONS = ["first full screen (main menu)", "menu move", "list move", "list paging (PgDn/End/Home/PgUp)",
-           "board cursor move", "pick up", "put down", "auto-mode step", "Quit"]
+           REPAINT, "board cursor move", "pick up", "put down", "auto-mode step", "Quit"]
 
 
 def run_round(program, make, work, term, results):
@@ -747,9 +787,9 @@ def run_round(program, make, work, term, results):
     s = Session([program, "/nl"], work, term)
     try:
         out, _, last = s.collect(quiet=0.3, limit=10, until=lambda e: "Quit" in e.screen_text())
-        results.add("first full screen (main menu)", {"bytes": len(out), "min": minimum(blank_screen(), s.emu.snapshot())})
-        results.extra["private memory at the main menu (kB, Private_Dirty)"] = proc_field(
-            s.pid, "smaps_rollup", "Private_Dirty")
+        results.add("first full screen (main menu)", {"bytes": len(out), "min": minimum(blank_screen(), s.emu.snapshot(),
+                                                                                   has_rep(term))})
+        results.extra["private memory at the main menu (kB, RssAnon)"] = proc_field(s.pid, "status", "RssAnon")
 
         before_cpu, before_sw, before_bytes = cpu_ticks(s.pid), switches(s.pid), s.total
         time.sleep(10)
@@ -761,14 +801,16 @@ def run_round(program, make, work, term, results):
 
         for k in ("Down", "Down", "Up", "Down", "Up", "Up"):
             results.add("menu move", s.act(keys[k]))
-        s.act(keys["F2"], until=lambda e: "CLASSICS" in e.screen_text())
-        s.act(keys["Enter"], until=lambda e: "Acrostic(s)" in e.screen_text())
-        s.act(keys["Space"], until=lambda e: "Choose an Acrostic" in e.screen_text())
+        # The screens on the way to the board, and back from it below: each
+        # a repaint of most of the screen.
+        results.add(REPAINT, s.act(keys["F2"], until=lambda e: "CLASSICS" in e.screen_text()))
+        results.add(REPAINT, s.act(keys["Enter"], until=lambda e: "Acrostic(s)" in e.screen_text()))
+        results.add(REPAINT, s.act(keys["Space"], until=lambda e: "Choose an Acrostic" in e.screen_text()))
         for k in ("Down", "Down", "Down", "Up", "Up", "Up"):
             results.add("list move", s.act(keys[k]))
         for k in ("PgDn", "End", "Home", "PgDn", "PgUp"):
             results.add("list paging (PgDn/End/Home/PgUp)", s.act(keys[k]))
-        s.act(keys["Enter"], until=lambda e: "F1-Help" in e.row_text(ROWS - 1))
+        results.add(REPAINT, s.act(keys["Enter"], until=lambda e: "F1-Help" in e.row_text(ROWS - 1)))
         for k in BOARD_MOVES:
             results.add("board cursor move", s.act(keys[k]))
         for _ in range(3):  # a pool letter of each of three columns into its bottom square
@@ -792,14 +834,14 @@ def run_round(program, make, work, term, results):
                     break
                 continue
             after = s.emu.snapshot()
-            bursts.append((first, len(out), minimum(before, after)))
+            bursts.append((first, len(out), minimum(before, after, has_rep(term))))
             before = after
         for _, n, m in bursts[1:-1]:
             results.add("auto-mode step", {"bytes": n, "min": m})
         results.extra["auto solve, measured (ms)"] = (bursts[-1][0] - sent) * 1000 if bursts else None
 
-        s.act(keys["Esc"], until=lambda e: "Choose an Acrostic" in e.screen_text())
-        s.act(keys["Esc"], until=lambda e: "Quit" in e.screen_text())
+        results.add(REPAINT, s.act(keys["Esc"], until=lambda e: "Choose an Acrostic" in e.screen_text()))
+        results.add(REPAINT, s.act(keys["Esc"], until=lambda e: "Quit" in e.screen_text()))
         # The program's own peak, read before it ends (a parent's rusage would
         # count what a Python parent held before the exec).
         results.extra["peak memory (kB, VmHWM before Quit)"] = proc_field(s.pid, "status", "VmHWM")
@@ -808,7 +850,7 @@ def run_round(program, make, work, term, results):
         s.send(keys["F4"])
         out, _, _ = s.collect(quiet=0.3, limit=5)
         status = s.finish()
-        results.add("Quit", {"bytes": len(out), "min": minimum(before, s.emu.snapshot())})
+        results.add("Quit", {"bytes": len(out), "min": minimum(before, s.emu.snapshot(), has_rep(term))})
         results.extra["Quit bytes"] = repr(out)[1:]
         results.extra["cells printed at Quit"] = s.emu.printed - printed
         results.extra["exit status"] = os.waitstatus_to_exitcode(status)
@@ -886,12 +928,12 @@ def run_size(program, work, term, size):
     wanted_before = blank_screen(size)
     for i, ((label, n, before, after), ref) in enumerate(zip(measured, reference)):
         wanted = on_terminal(ref[3], size)
-        least = minimum(dict(before, cells=wanted_before["cells"]), wanted)
+        least = minimum(dict(before, cells=wanted_before["cells"]), wanted, has_rep(term))
         wanted_before = wanted
         wrong, first = picture_faults(after, wanted)
         if wrong:
             faults.append((i, label, "%d cells wrong, first on row %d: %r" % (wrong, first[0] + 1, first[1][:100])))
-        possible = minimum(before, wanted)
+        possible = minimum(before, wanted, has_rep(term))
         if n < possible:
             faults.append((i, label, "%d bytes, fewer than the %d that give the right picture from what was shown" % (
                 n, possible)))
@@ -926,8 +968,9 @@ def peers(program, work, compare=None):
     full-screen programs of the same kind."""
     menu_keys = ("Down", "Down", "Up", "Up", "Down", "Up")
     found = [("oquilane", [program, "/nl"], menu_keys)]
-    if compare:
-        found.append(("oquilane (--compare)", [compare, "/nl"], menu_keys))
+    for other in compare or []:
+        name, _, path = other.rpartition("=")
+        found.append(("oquilane, " + (name or path), [os.path.abspath(path), "/nl"], menu_keys))
     for name, argv, keys in (
             ("nudoku", ["nudoku"], ("Right", "Right", "Down", "Left", "Up", "Down")),
             ("dialog", ["dialog", "--menu", "Choose", "15", "40", "6", "1", "One", "2", "Two", "3", "Three"],
@@ -960,7 +1003,7 @@ def time_start(argv, cwd, term, quiet=0.3):
             now = time.monotonic()
             first = first if first else now
             last = now
-        private = proc_field(pid, "smaps_rollup", "Private_Dirty")
+        private = proc_field(pid, "status", "RssAnon")
     finally:
         try:
             os.killpg(pid, signal.SIGKILL)
@@ -1146,7 +1189,8 @@ def main():
     ap.add_argument("--program", help="the oquilane to measure (default: BUILD/src/shell/oquilane)")
     ap.add_argument("--make", help="the oquilane-make to measure (default: BUILD/src/shell/oquilane-make)")
     ap.add_argument("--runs", type=int, default=15, help="starts of each program beside its peers (default 15)")
-    ap.add_argument("--compare", help="another build of oquilane to start beside it and its peers")
+    ap.add_argument("--compare", action="append", metavar="[NAME=]PATH",
+                    help="another build of oquilane to start beside it and its peers (may be given again)")
     ap.add_argument("--size", action="append", type=terminal_size, metavar="COLSxROWS",
                     help="a larger terminal to play the first screen and board moves on (default: %dx%d)" % WIDE)
     ap.add_argument("--only", action="append", choices=PARTS,
@@ -1177,8 +1221,7 @@ def main():
         shutil.copy(sample, work)
         os.chmod(os.path.join(work, "CLASSICS.OQL"), 0o644)
         if "peers" in parts:
-            compare = os.path.abspath(args.compare) if args.compare else None
-            report_peers(terms[0], run_peers(program, work, terms[0], args.runs, compare), args.runs)
+            report_peers(terms[0], run_peers(program, work, terms[0], args.runs, args.compare), args.runs)
         if "round" in parts:
             for term in terms:
                 results = Results()

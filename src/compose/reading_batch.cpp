@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -20,9 +21,16 @@ namespace {
 // Shares of a worker's memory: a table slot is about 40 bytes, an edge 8.
 constexpr std::size_t kBytesPerSlot = 40;
 constexpr std::size_t kBytesPerEdge = 8;
+// The work left (seconds of one worker) from which workers are worth
+// starting, and the work each must have then. Measured, a worker's start
+// costs a fraction of a millisecond of processor time, more than a quick
+// grid takes; the sample file's whole check takes about 5 ms, and looks
+// like at most 7 ms while it goes on.
+constexpr double kWorthStarting = 0.012;
+constexpr double kWorkPerWorker = 0.001;
 
 GridCheck CheckOne(const ReadingGrid& grid, const WordTrie& trie, const BatchLimits& limits, std::size_t memory,
-                   double runStart) {
+                   double runStart, const std::function<void(double)>& searching = nullptr) {
   GridCheck check;
   const double start = limits.seconds();
   const bool runLimit = limits.runSeconds > 0;
@@ -33,6 +41,7 @@ GridCheck CheckOne(const ReadingGrid& grid, const WordTrie& trie, const BatchLim
   search.maxGraphEdges = memory / 3 / kBytesPerEdge;
   search.expired = [&] {
     const double now = limits.seconds();
+    if (searching) searching(now - start);
     runOut = runLimit && now - runStart >= limits.runSeconds;
     return runOut || now - start >= limits.gridSeconds;
   };
@@ -87,8 +96,9 @@ void CheckGrids(const std::vector<const ReadingGrid*>& grids, const WordTrie& tr
     }
   };
   std::vector<std::thread> threads;
-  // However this ends, even by `done` throwing, no grid more is started and
-  // the workers are joined before the slots they fill go away.
+  // However this ends, even by `done` or a search on this thread throwing,
+  // no grid more is started and the workers are joined before the slots
+  // they fill go away.
   struct Joiner {
     std::vector<std::thread>& threads;
     std::atomic<std::size_t>& next;
@@ -98,13 +108,51 @@ void CheckGrids(const std::vector<const ReadingGrid*>& grids, const WordTrie& tr
       for (std::thread& t : threads) t.join();
     }
   } joiner{threads, next, count};
-  for (std::size_t w = 0; w < workers; ++w) threads.emplace_back(work);
 
-  for (std::size_t i = 0; i < count; ++i) {
+  // By the work: this thread checks grids in turn while what is left looks
+  // short (the grids so far, and the one under way, tell how long one
+  // takes), and starts workers for the rest once it is worth them.
+  std::size_t first = 0;  // the first grid left to the workers
+  const double start = limits.byTheWork ? limits.seconds() : 0;
+  std::size_t checked = 0;
+  // `current`: how long the grid under way (or the wait for one) has taken;
+  // `after`: the grids after it, whether a worker has one already or not.
+  auto grow = [&](double current, std::size_t after) {
+    const double each = std::max(checked ? (limits.seconds() - start - current) / checked : 0.0, current);
+    const double ahead = each * static_cast<double>(after);
+    if (threads.empty() && ahead < kWorthStarting) return;
+    const std::size_t wanted = std::min({workers, after, static_cast<std::size_t>(ahead / kWorkPerWorker)});
+    while (threads.size() < wanted) threads.emplace_back(work);
+  };
+  if (limits.byTheWork) {
+    while (threads.empty()) {
+      const std::size_t i = next++;
+      if (i >= count) return;
+      GridCheck check = CheckOne(*grids[i], trie, limits, memory, runStart,
+                                 [&](double current) { grow(current, count - i - 1); });
+      ++checked;
+      first = i + 1;
+      done(i, check);
+      if (threads.empty()) grow(0, count - i - 1);
+    }
+  } else {
+    for (std::size_t w = 0; w < workers; ++w) threads.emplace_back(work);
+  }
+
+  for (std::size_t i = first; i < count; ++i) {
     std::optional<GridCheck> check;
     std::exception_ptr failure;
     {
       std::unique_lock<std::mutex> lock(mutex);
+      // A long wait says the grids are longer than they looked: more
+      // workers, while there are grids for them.
+      const double waiting = limits.byTheWork ? limits.seconds() : 0;
+      while (limits.byTheWork && threads.size() < workers && next < count &&
+             !finished.wait_for(lock, std::chrono::milliseconds(5), [&] { return checks[i].has_value(); })) {
+        lock.unlock();
+        grow(limits.seconds() - waiting, count - i - 1);
+        lock.lock();
+      }
       finished.wait(lock, [&] { return checks[i].has_value(); });
       check.swap(checks[i]);
       checks[i].emplace();  // keeps the slot filled, without the graph

@@ -1,5 +1,5 @@
-// Many grids searched side by side: a worker thread per core unless told
-// otherwise, a time limit for each grid and one for the whole run, and the
+// Many grids searched side by side: up to a worker thread per core unless
+// told otherwise, a time limit for each grid and one for the whole run, and the
 // outcomes handed back in the grids' order whatever order they finish in, so
 // that a report reads the same with one worker as with many. A worker runs a
 // grid's search (reading_search.h) and then finds its alternatives
@@ -18,7 +18,13 @@
 namespace oq::compose {
 
 struct BatchLimits {
-  int workers = 1;
+  int workers = 1;  // at most; all of them from the start unless byTheWork
+  // Workers only as the work turns out to be worth them: the calling thread
+  // checks the grids itself while what is left looks short, and starts the
+  // others, as many as the work left keeps busy, once it no longer does. A
+  // worker costs a thread, its memory and its caches' warming up, which a
+  // file of a few quick grids never earns back.
+  bool byTheWork = false;
   double gridSeconds = 10;  // each grid, from the start of its search
   double runSeconds = 0;    // the whole run, from the call; 0: no limit
   // Seconds on a clock that never goes back; every worker calls it.

@@ -53,7 +53,7 @@ struct CheckOptions {
   }
   std::string file;
   WordOptions words;
-  int workers = 0;  // 0: one per core
+  int workers = 0;  // 0: up to one per core, as the work is worth them
   ReportOptions report;
 };
 
@@ -265,6 +265,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
   compose::BatchLimits limits;
   limits.workers = options.workers > 0 ? options.workers : std::max(1, surroundings.cores);
+  limits.byTheWork = options.workers == 0;
   limits.gridSeconds = options.report.timeLimit;
   limits.runSeconds = options.report.runTimeLimit;
   limits.seconds = surroundings.seconds;
@@ -370,7 +371,8 @@ std::string CheckHelpText() {
     << "  --limit N           changes to show per acrostic, the worst first\n"
     << "                      (default " << kDefaultLimit << ")\n"
     << "  --hide-punctuation  do not show the changes that only move punctuation\n"
-    << "  -j N                acrostics searched at once (default: one per core)\n"
+    << "  -j N                acrostics searched at once (default: up to one per core,\n"
+    << "                      started as the work turns out to need them)\n"
     << "  --time-limit S      seconds to search one acrostic before giving up\n"
     << "                      (default " << kDefaultTimeLimit << ")\n"
     << "  --run-time-limit S  seconds for the whole check, after which the\n"

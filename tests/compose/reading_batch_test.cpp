@@ -9,9 +9,11 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "reading_grids.h"
@@ -72,12 +74,17 @@ TEST(ReadingBatch, SideBySideFindsWhatOneWorkerFinds) {
   const Found alone = CheckAll(grids, trie, limits);
   limits.workers = 4;
   const Found together = CheckAll(grids, trie, limits);
+  limits.byTheWork = true;  // on this clock every grid looks long: workers soon
+  const Found grown = CheckAll(grids, trie, limits);
 
   ASSERT_EQ(alone.checks.size(), grids.size());
   ASSERT_EQ(together.checks.size(), grids.size());
+  ASSERT_EQ(grown.checks.size(), grids.size());
   for (std::size_t i = 0; i < grids.size(); ++i) {
     EXPECT_EQ(alone.order[i], i);
     EXPECT_EQ(together.order[i], i);
+    EXPECT_EQ(grown.order[i], i);
+    EXPECT_EQ(grown.checks[i].search.verdict, alone.checks[i].search.verdict) << i;
     const GridCheck& a = alone.checks[i];
     const GridCheck& b = together.checks[i];
     ASSERT_TRUE(a.search.complete && b.search.complete) << i;
@@ -120,6 +127,41 @@ TEST(ReadingBatch, EachGridHasItsTimeAndTheRunHasOneForAll) {
   const Found together = CheckAll(grids, trie, limits);
   ASSERT_EQ(together.checks.size(), 3u);
   for (const GridCheck& check : together.checks) EXPECT_NE(check.outcome, GridOutcome::kSearched);
+}
+
+// By the work: grids that take no time are all checked on the calling
+// thread, however many workers are allowed; grids that take long start
+// workers, each searching on a thread of its own.
+TEST(ReadingBatch, ByTheWorkWorkersStartOnlyForLongWork) {
+  const ReadingGrid grid = oq::testing::GridOf({"AB"});
+  const WordTrie trie({"AB", "BA"}, {});
+  const ReadingGrid trapped = oq::testing::GridOf(oq::testing::TrappedRows(12), "QZ");
+  const WordTrie trapTrie(oq::testing::TrappedWords(12), QuotationWords(trapped));
+  for (bool long_ : {false, true}) {
+    std::mutex mutex;
+    std::set<std::thread::id> lookers;
+    auto looks = std::make_shared<std::atomic<long>>(0);
+    BatchLimits limits;
+    limits.workers = 4;
+    limits.byTheWork = true;
+    limits.gridSeconds = 50;
+    // Still, or a second later at every look; either way who looks is noted.
+    limits.seconds = [&, looks, long_] {
+      const std::lock_guard<std::mutex> lock(mutex);
+      lookers.insert(std::this_thread::get_id());
+      return long_ ? static_cast<double>(++*looks) : 0.0;
+    };
+    const std::vector<const ReadingGrid*> grids(8, long_ ? &trapped : &grid);
+    const Found found = CheckAll(grids, long_ ? trapTrie : trie, limits);
+    ASSERT_EQ(found.checks.size(), grids.size());
+    for (std::size_t i = 0; i < grids.size(); ++i) EXPECT_EQ(found.order[i], i);
+    if (long_) {
+      EXPECT_GT(lookers.size(), 2u) << "long grids: workers beside the calling thread";
+    } else {
+      EXPECT_EQ(lookers, std::set<std::thread::id>{std::this_thread::get_id()}) << "quick grids: no worker";
+      for (const GridCheck& check : found.checks) EXPECT_TRUE(check.search.complete);
+    }
+  }
 }
 
 TEST(ReadingBatch, AFailureInAWorkerReachesTheCaller) {

@@ -989,16 +989,17 @@ TEST(TerminalConsoleLive, PresentSendsOnlyWhatChanged) {
 // On the way out only what the program changed is undone, the modes in one
 // sequence where they can be: the cursor shown again where it was hidden,
 // its shape reset where one was set, mouse reporting, the keypad and the
-// alternate screen, plain attributes after colours.
+// alternate screen; the colours not, which leaving the alternate screen
+// gives back as they were.
 TEST(TerminalConsoleLive, QuitSendsOnlyWhatUndoesTheProgramsChanges) {
   struct {
     const char* term;
     CursorShape shape;
     const char* leaving;
   } cases[] = {
-      {"tmux-256color", CursorShape::Hidden, "\033[m\033[?25h\033[?1000;1003;1;1049l\033>"},
-      {"tmux-256color", CursorShape::Block, "\033[m\033[2 q\033[?1000;1003;1;1049l\033>"},
-      {"xterm-256color", CursorShape::Hidden, "\033[m\033[?25h\033[?1006;1000;1003;1;1049l\033>"},
+      {"tmux-256color", CursorShape::Hidden, "\033[?25h\033[?1000;1003;1;1049l\033>"},
+      {"tmux-256color", CursorShape::Block, "\033[2 q\033[?1000;1003;1;1049l\033>"},
+      {"xterm-256color", CursorShape::Hidden, "\033[?25h\033[?1006;1000;1003;1;1049l\033>"},
   };
   for (const auto& c : cases) {
     CursorShape shape = c.shape;

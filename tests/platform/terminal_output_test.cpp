@@ -25,7 +25,10 @@ namespace {
 // automatic margins the glyph after the last column goes to the next row's
 // start (at once, or with the newline glitch only when that glyph comes),
 // cursor movements stop at the margin, and a line feed on the last row
-// scrolls.
+// scrolls. REP repeats the glyph printed just before it, each copy printed
+// (and wrapped) as that glyph would be; anything else between the two makes
+// it a stray. The alternate screen's mode and DECSC/DECRC keep and give
+// back the pen.
 class Terminal {
  public:
   struct Cell {
@@ -61,9 +64,12 @@ class Terminal {
     for (size_t i = 0; i < bytes.size();) {
       unsigned char c = static_cast<unsigned char>(bytes[i]);
       if (c == 0x1B) {
-        i = Escape(bytes, i);
+        bool rep = false;
+        i = Escape(bytes, i, &rep);
+        if (!rep) last_.clear();
       } else if (c < 0x20) {
         Control(c);
+        last_.clear();
         ++i;
       } else {
         size_t n = c < 0x80 ? 1 : c >> 5 == 6 ? 2 : c >> 4 == 14 ? 3 : 4;
@@ -81,6 +87,7 @@ class Terminal {
   int Scrolled() const { return scrolled_; }
   int Row() const { return row_; }
   int Col() const { return col_; }
+  int Repeated() const { return repeated_; }
   const std::string& Unknown() const { return unknown_; }
 
  private:
@@ -100,9 +107,13 @@ class Terminal {
     }
   }
 
-  size_t Escape(const std::string& b, size_t i) {
+  size_t Escape(const std::string& b, size_t i, bool* rep) {
     if (i + 1 >= b.size()) return b.size();
     char k = b[i + 1];
+    if (k == '7' || k == '8') {
+      Keep(k == '7');
+      return i + 2;
+    }
     if (k == '(' || k == ')') {
       if (i + 2 < b.size()) charset_[k == ')'] = b[i + 2] == '0';
       return i + 3;
@@ -119,8 +130,20 @@ class Terminal {
     size_t j = i + 2;
     while (j < b.size() && !(b[j] >= 0x40 && b[j] <= 0x7E)) ++j;
     std::string body = b.substr(i + 2, j - i - 2);
+    *rep = j < b.size() && b[j] == 'b';
     Csi(body, j < b.size() ? b[j] : 0);
     return j + 1;
+  }
+
+  // DECSC (keep) and DECRC, as the alternate screen does them too: the pen
+  // only, as st has it (xterm keeps the character sets too).
+  void Keep(bool keep) {
+    if (keep) {
+      kept_ = pen_;
+    } else {
+      pen_ = kept_;
+      pendingWrap_ = false;
+    }
   }
 
   void Csi(const std::string& body, char final) {
@@ -137,10 +160,12 @@ class Terminal {
       at = semi + 1;
     }
     auto arg = [&p](size_t k, int def) { return k < p.size() && p[k] ? p[k] : def; };
-    pendingWrap_ = pendingWrap_ && final == 'm';
+    pendingWrap_ = pendingWrap_ && (final == 'm' || final == 'b');
     if (priv && (final == 'h' || final == 'l')) {
-      for (int v : p)
+      for (int v : p) {
         if (v == 7) am_ = final == 'h';
+        if (v == 1049) Keep(final == 'h');
+      }
       return;
     }
     switch (final) {
@@ -155,6 +180,19 @@ class Terminal {
         for (int k = p[0] == 0 ? row_ * width_ + col_ : 0; k < width_ * height_; ++k) cells_[k] = Blank();
         break;
       case 'm': Sgr(p); break;
+      case 'b':
+        if (last_.empty()) {
+          unknown_ += "REP with nothing printed before it ";
+          break;
+        }
+        for (int n = arg(0, 1); n > 0; --n) {
+          // A repetition that wraps is a stray: terminals differ there.
+          if (pendingWrap_ || (col_ == width_ - 1 && am_ && n > 1)) unknown_ += "REP across the margin ";
+          Print(last_);
+        }
+        ++repeated_;
+        break;
+      case 't':  // the window's title stack
       case 'q':  // cursor shape
       case 'c':  // the Linux console's cursor size
       case 'h':
@@ -211,6 +249,7 @@ class Terminal {
     }
     Cell c = pen_;
     c.glyph = glyph;
+    last_ = glyph;
     c.acs = charset_[shifted_];
     cells_[row_ * width_ + col_] = c;
     if (col_ < width_ - 1) {
@@ -231,6 +270,9 @@ class Terminal {
   bool pendingWrap_ = false;
   bool charset_[2] = {false, false};
   bool shifted_ = false;
+  Cell kept_;
+  std::string last_;  // the glyph just printed, "" after anything else
+  int repeated_ = 0;
   int scrolled_ = 0;
   std::string unknown_;
 };
@@ -291,9 +333,13 @@ void Scramble(TextScreen& s, std::mt19937& rng) {
     for (int runs = 1 + pick(6); runs > 0; --runs) {
       int start = pick(kScreenCells), length = 1 + pick(pick(4) == 0 ? 400 : 6);
       uint8_t attr = static_cast<uint8_t>(pick(256));
+      // Half the runs are of one character in one attribute, as the
+      // screens' backgrounds and frames are.
+      int alike = pick(2) == 0 ? chars[pick(sizeof chars)] : -1;
+      if (alike >= 0) length += pick(100);
       for (int i = start; i < start + length && i < kScreenCells; ++i) {
-        s.SetCell(i, chars[pick(sizeof chars)], attr);
-        if (pick(3) == 0) attr = static_cast<uint8_t>(pick(256));
+        s.SetCell(i, alike >= 0 ? static_cast<uint8_t>(alike) : chars[pick(sizeof chars)], attr);
+        if (alike < 0 && pick(3) == 0) attr = static_cast<uint8_t>(pick(256));
       }
     }
   }
@@ -363,6 +409,8 @@ TEST(ScreenPainter, EveryCellShowsItsLookAfterEveryChangeAtEverySize) {
           if (HasFatalFailure()) return;
           Scramble(screen, rng);
         }
+        bool rep = !caps.format(OutputCaps::Param::kRep, 'x', 9).empty();
+        EXPECT_EQ(terminal.Repeated() > 0, rep) << Named(e.term, e.utf8, caps, size, 40) << ": rep used where the entry has it";
       }
     }
   }
@@ -545,26 +593,109 @@ TEST(ScreenPainter, TheWrapAtTheEndOfARowIsTheMove) {
     painter.Paint(screen, out);
     terminal.Feed(out);
     screen.ClearDirty();
+    // Rows of letters that differ from cell to cell, which no rep shortens.
+    std::string letters, capitals;
     for (int col = 1; col <= kScreenColumns; ++col) {
-      for (int row : {5, 6, 10, 11}) screen.Put(col, row, row < 10 ? 'X' : 'Y', 0x07);
+      letters += static_cast<char>('a' + (col - 1) % 26);
+      capitals += static_cast<char>('A' + (col - 1) % 26);
+      for (int row : {5, 6, 10, 11}) screen.Put(col, row, (row < 10 ? letters : capitals).back(), 0x07);
     }
     screen.Put(40, 7, 'W', 0x07);
     screen.Put(4, 12, 'Z', 0x07);
     out.clear();
     painter.Paint(screen, out);
     terminal.Feed(out);
-    std::string two(2 * kScreenColumns, 'X');
+    std::string two = letters + letters;
     size_t at = out.find(two);
     ASSERT_NE(at, std::string::npos) << term << ": two rows in one run";
     // From the margin: a column set and a line feed; further on, three cells
     // are cheaper written again than stepped over.
-    EXPECT_EQ(out.substr(at + two.size()), "\033[40G\nW\n\n\n\r" + std::string(2 * kScreenColumns, 'Y') + "   Z")
+    EXPECT_EQ(out.substr(at + two.size()), "\033[40G\nW\n\n\n\r" + capitals + capitals + "   Z")
         << term;
     EXPECT_EQ(terminal.At(6 * kScreenColumns + 39).glyph, "W") << term;
     EXPECT_EQ(terminal.At(11 * kScreenColumns + 3).glyph, "Z") << term;
-    EXPECT_EQ(terminal.At(10 * kScreenColumns).glyph, "Y") << term;
+    EXPECT_EQ(terminal.At(10 * kScreenColumns).glyph, "A") << term;
     EXPECT_EQ(terminal.Unknown(), "") << term;
   }
+}
+
+std::string Times(const std::string& s, int n) {
+  std::string out;
+  while (n-- > 0) out += s;
+  return out;
+}
+
+// A run of one character in one attribute is the glyph and the entry's rep
+// where that is shorter, and only on entries that have rep; a run never
+// goes past the end of its row, where the terminal would wrap inside it.
+// Lines and blocks that join their neighbours are never repeated (xterm
+// leaves seams between repeated ones), and under tmux, which forgets a
+// character of more than one byte, only ASCII is.
+TEST(ScreenPainter, RunsOfOneLookAreRepeatedWithinTheirRow) {
+  const std::string shade = "\xE2\x96\x93", doubleLine = "\xE2\x95\x90", block = "\xE2\x96\x88";
+  struct {
+    const char* what;
+    const char* term;
+    bool onlyAscii;
+    Size size;
+    int column, row, length;  // the run, from 1
+    uint8_t ch;
+    std::string bytes;  // what the change costs after its first move
+  } cases[] = {
+      {"a double line", "xterm-256color", false, {80, 25}, 1, 3, 30, 0xCD, Times(doubleLine, 30)},
+      {"a full block", "xterm-256color", false, {80, 25}, 1, 3, 30, 0xDB, Times(block, 30)},
+      {"a shade under tmux", "xterm-256color", true, {80, 25}, 1, 3, 30, 0xB2, Times(shade, 30)},
+      {"letters under tmux", "xterm-256color", true, {80, 25}, 1, 3, 30, 'A', "A\033[29b"},
+      {"a whole row", "xterm-256color", false, {80, 25}, 1, 3, 80, 0xB2, "\xE2\x96\x93\033[79b"},
+      {"no rep in the entry", "tmux-256color", false, {80, 25}, 1, 3, 8, 'A', "AAAAAAAA"},
+      {"as long as its rep", "xterm-256color", false, {80, 25}, 10, 3, 5, 'A', "AAAAA"},
+      {"longer than its rep", "xterm-256color", false, {80, 25}, 10, 3, 6, 'A', "A\033[5b"},
+      {"over the end of a row, the wrap between", "xterm-256color", false, {80, 25}, 71, 3, 30, 'A',
+       "A\033[9bA\033[19b"},
+      {"over the end of a row of a wider terminal", "xterm-256color", false, {132, 43}, 71, 3, 30, 'A',
+       "A\033[9b\n\rA\033[19b"},
+  };
+  for (const auto& c : cases) {
+    OutputCaps caps = Load(c.term);
+    caps.repeatsOnlyAscii = c.onlyAscii;
+    ScreenPainter painter(caps, ModeOf(caps), true);
+    painter.SetTerminalSize(c.size.columns, c.size.rows);
+    Terminal terminal(caps.autoMargins, caps.newlineGlitch, caps.eraseInColour, c.size.columns, c.size.rows);
+    TextScreen screen;
+    screen.SetShape(CursorShape::Hidden);
+    std::string out;
+    painter.Invalidate();
+    painter.Paint(screen, out);
+    screen.ClearDirty();
+    int first = (c.row - 1) * kScreenColumns + c.column - 1;
+    for (int i = first; i < first + c.length; ++i) screen.SetCell(i, c.ch, 0x07);
+    std::string change;
+    painter.Paint(screen, change);
+    terminal.Feed(out + change);
+    ExpectPicture(terminal, screen, caps, true, c.what);
+    const std::string& bytes = c.bytes;
+    size_t move = change.size() >= bytes.size() ? change.size() - bytes.size() : 0;
+    EXPECT_LT(move, 9u) << c.what << ": " << change;
+    EXPECT_EQ(change.substr(move), bytes) << c.what;
+  }
+}
+
+// Where writing the last cell scrolls (automatic margins without the newline
+// glitch), a run along the bottom row is repeated up to the cell before it.
+TEST(ScreenPainter, ARepNeverScrolls) {
+  OutputCaps caps = Load("xterm-256color");
+  caps.newlineGlitch = false;
+  ScreenPainter painter(caps, ModeOf(caps), true);
+  Terminal terminal(caps.autoMargins, false, caps.eraseInColour);
+  TextScreen screen;
+  screen.SetShape(CursorShape::Hidden);
+  for (int col = 1; col <= kScreenColumns; ++col) screen.Put(col, kScreenRows, 'A', 0x07);
+  std::string out;
+  painter.Invalidate();
+  painter.Paint(screen, out);
+  terminal.Feed(out);
+  ExpectPicture(terminal, screen, caps, true, "the bottom row");
+  EXPECT_NE(out.find("A\033[78b"), std::string::npos) << out;
 }
 
 // What the painter undoes on the way out is what it changed: the cursor
@@ -582,12 +713,14 @@ TEST(ScreenPainter, LeavingUndoesOnlyWhatWasChanged) {
     const char* cursor;
     const char* pen;
   } cases[] = {
-      {"hidden, in colour", "tmux-256color", true, CursorShape::Hidden, 'A', 0x1F, "\033[?25h", "\033[m"},
-      {"a block, plain", "tmux-256color", true, CursorShape::Block, ' ', 0x07, "RESET", "\033[m"},
+      {"hidden, in colour, rmcup giving back the pen", "tmux-256color", true, CursorShape::Hidden, 'A', 0x1F,
+       "\033[?25h", ""},
+      {"in colour, no alternate screen", "linux", true, CursorShape::Normal, 'A', 0x1F, "", "\033[m"},
+      {"a block, plain", "tmux-256color", true, CursorShape::Block, ' ', 0x07, "RESET", ""},
       {"hidden where hiding is two modes", "linux", true, CursorShape::Hidden, 'A', 0x1F, "\033[?25h\033[?0c",
        "\033[m"},
       {"a line drawn without UTF-8", "xterm-256color", false, CursorShape::Hidden, 0xC4, 0x07, "\033[?25h",
-       "\033[m\033(B"},
+       "\033(B"},
   };
   for (const auto& c : cases) {
     OutputCaps caps = Load(c.term);
@@ -606,20 +739,23 @@ TEST(ScreenPainter, LeavingUndoesOnlyWhatWasChanged) {
 }
 
 // Whatever the last cell drawn, the shell that comes after the program
-// prints in the normal character set: where sgr0 leaves the line-drawing set
-// on (st, xterm-mono), the bytes of leaving end it, and so do the crash's.
+// prints in plain attributes and the normal character set: where sgr0 leaves
+// the line-drawing set on (st, xterm-mono), the bytes of leaving end it, and
+// so do the crash's; where rmcup gives back the pen, they need not reset it.
 TEST(ScreenPainter, LeavingEndsTheLineDrawingSet) {
-  for (const char* term : {"st-256color", "xterm-mono", "xterm-256color", "mlterm", "linux", "tmux-256color"}) {
+  for (const char* term : {"st-256color", "xterm-mono", "xterm-256color", "mlterm", "linux", "tmux-256color",
+                           "konsole-256color", "vt100"}) {
     for (bool crash : {false, true}) {
       OutputCaps caps = Load(term);
       ScreenPainter painter(caps, ModeOf(caps), false);
       Terminal terminal(caps.autoMargins, caps.newlineGlitch, caps.eraseInColour);
+      terminal.Feed(caps.smcup);
       TextScreen screen;
       std::string out;
       painter.Invalidate();
       painter.Paint(screen, out);
       screen.ClearDirty();
-      screen.Put(2, 1, 0xC4, 0x07);  // the last cell sent is a line
+      screen.Put(2, 1, 0xC4, 0x1E);  // the last cell sent is a line, in colour
       screen.SetCursor(3, 1);
       painter.Paint(screen, out);
       terminal.Feed(out);
@@ -630,8 +766,9 @@ TEST(ScreenPainter, LeavingEndsTheLineDrawingSet) {
       } else {
         leaving = painter.PenBackBytes();
       }
-      terminal.Feed(leaving + "\033[Hq");  // the shell's next character
+      terminal.Feed(leaving + caps.rmcup + "\033[Hq");  // the shell's next character
       EXPECT_FALSE(terminal.At(0).acs) << term << (crash ? " after a crash" : "");
+      EXPECT_EQ(Shown(terminal.At(0)), "q -1 on -1") << term << (crash ? " after a crash" : "");
       EXPECT_EQ(terminal.Unknown(), "") << term;
     }
   }

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <map>
 #include <string_view>
 
 #include "platform/terminal/terminal_sequences.h"
@@ -93,19 +92,24 @@ bool TakeSgrMouse(std::string_view sequence, std::vector<InputEvent>& out) {
 
 KeyTable KeyTable::Build(const std::vector<KeySequence>& fromEntry) {
   // Each sequence is checked against its neighbours among those kept, which
-  // are prefix-free, without moving the table's entries about for every one.
-  std::map<std::string_view, size_t> kept;
+  // are prefix-free, without moving the table's entries about for every one:
+  // the kept are indices, sorted by their sequences, in one allocation.
+  std::vector<size_t> kept;
+  kept.reserve(fromEntry.size());
+  auto sequenceOf = [&fromEntry](size_t i) { return std::string_view(fromEntry[i].sequence); };
   for (size_t i = 0; i < fromEntry.size(); ++i) {
     std::string_view s = fromEntry[i].sequence;
     if (s.empty()) continue;
-    auto at = kept.lower_bound(s);
-    if (at != kept.end() && at->first.substr(0, s.size()) == s) continue;  // the same, or the start of one kept
-    if (at != kept.begin() && s.substr(0, std::prev(at)->first.size()) == std::prev(at)->first) continue;
-    kept.emplace_hint(at, s, i);
+    auto at = std::lower_bound(kept.begin(), kept.end(), s,
+                               [&sequenceOf](size_t k, std::string_view v) { return sequenceOf(k) < v; });
+    if (at != kept.end() && sequenceOf(*at).substr(0, s.size()) == s) continue;  // the same, or the start of one kept
+    if (at != kept.begin() && s.substr(0, sequenceOf(*(at - 1)).size()) == sequenceOf(*(at - 1))) continue;
+    kept.insert(at, i);
   }
   KeyTable t;
   t.entries_.reserve(kept.size());
-  for (const auto& [sequence, i] : kept) {
+  for (size_t i : kept) {
+    std::string_view sequence = sequenceOf(i);
     KeyMeaning meaning = fromEntry[i].meaning;
     if (sequence.size() == 3 && sequence[0] == kEsc && sequence[1] == 'O')
       if (auto keypad = KeypadKey(sequence[2])) meaning = *keypad;

@@ -47,6 +47,24 @@ ScreenPainter::ScreenPainter(OutputCaps caps, ColourMode mode, bool utf8)
   }
   for (Param p : {Param::kCup, Param::kHpa, Param::kVpa, Param::kCuf, Param::kCub, Param::kCuu, Param::kCud})
     moveForms_[static_cast<size_t>(p)] = FindNumberForm(p);
+  repeatForm_ = FindNumberForm(Param::kRep);
+  for (int code = 0; code < 256; ++code) {
+    uint8_t byte = static_cast<uint8_t>(code);
+    pens_[byte] = PenForAttr(byte, mode_);
+    Glyph& g = glyphs_[byte];
+    if (utf8_) {
+      g.glyph = static_cast<char16_t>(Cp437ToUnicode(byte));
+      continue;
+    }
+    FallbackGlyph fallback = FallbackFor(byte);
+    g.inverse = fallback.inverse;
+    g.glyph = static_cast<unsigned char>(fallback.ascii);
+    char mapped = fallback.acs == AcsGlyph::kNone ? 0 : acsMap_[static_cast<unsigned char>(Vt100Letter(fallback.acs))];
+    if (mapped) {
+      g.glyph = static_cast<unsigned char>(mapped);
+      g.acs = true;
+    }
+  }
   // One SGR for every change is only sure to mean the same as the entry's
   // own strings when each of them is such an SGR.
   auto plain = [](const std::string& s) { return s.empty() || !SgrParameters(s).empty(); };
@@ -59,22 +77,10 @@ ScreenPainter::ScreenPainter(OutputCaps caps, ColourMode mode, bool utf8)
 }
 
 Look ScreenPainter::LookOf(ScreenCell cell) const {
-  Look look;
-  look.pen = PenForAttr(cell.attr, mode_);
-  if (utf8_) {
-    look.glyph = Cp437ToUnicode(cell.ch);
-    return look;
-  }
-  FallbackGlyph g = FallbackFor(cell.ch);
-  if (g.inverse) look.pen.reverse = !look.pen.reverse;
-  look.glyph = static_cast<unsigned char>(g.ascii);
-  if (g.acs != AcsGlyph::kNone) {
-    char mapped = acsMap_[static_cast<unsigned char>(Vt100Letter(g.acs))];
-    if (mapped) {
-      look.glyph = static_cast<unsigned char>(mapped);
-      look.pen.acs = true;
-    }
-  }
+  const Glyph& g = glyphs_[cell.ch];
+  Look look{g.glyph, pens_[cell.attr]};
+  look.pen.reverse = look.pen.reverse != g.inverse;
+  look.pen.acs = g.acs;
   return look;
 }
 
@@ -82,6 +88,20 @@ ScreenPainter::NumberForm ScreenPainter::FindNumberForm(Param p) const {
   NumberForm form;
   if (!caps_.format) return form;
   bool two = p == Param::kCup;
+  if (p == Param::kRep) {
+    // rep is the character itself and then "so many more": only that form
+    // lets a glyph of more than one byte stand for the character.
+    NumberForm f;
+    std::string sample = caps_.format(p, 'x', 37);
+    size_t at = sample.find("36");
+    if (sample.size() < 2 || sample[0] != 'x' || at == std::string::npos) return form;
+    f.before = sample.substr(1, at - 1);
+    f.after = sample.substr(at + 2);
+    f.plain = true;
+    for (int n : {2, 200})
+      f.plain = f.plain && "x" + f.Fill(n - 1, 0) == caps_.format(p, 'x', n);
+    return f.plain ? f : form;
+  }
   std::string sample = caps_.format(p, 37, two ? 58 : 0);
   for (int offset : {0, 1}) {
     std::string a = std::to_string(37 + offset), b = std::to_string(58 + offset);
@@ -101,7 +121,9 @@ ScreenPainter::NumberForm ScreenPainter::FindNumberForm(Param p) const {
       f.after = sample.substr(next);
     }
     bool same = true;
-    for (auto [x, y] : {std::pair{0, 0}, {1, 2}, {24, 79}, {9, 10}, {123, 456}})
+    // Each a call of the entry's string through the terminfo library, at
+    // every start: few, but the numbers of one and of three digits.
+    for (auto [x, y] : {std::pair{0, 0}, {9, 10}, {123, 456}})
       same = same && f.Fill(x, two ? y : 0) == caps_.format(p, x, two ? y : 0);
     if (same) return f;
   }
@@ -301,7 +323,7 @@ void ScreenPainter::WriteCell(int index, const Look& look, std::string& out) {
   int row = index / kScreenColumns, col = index % kScreenColumns;
   // The picture's last column is the terminal's right margin only where the
   // terminal is exactly as wide; elsewhere the cursor just moves on along
-  // the row, whatever the entry says of its margins.
+  // the row, whatever the entry says of its margins (After).
   bool atRightMargin = col == kScreenColumns - 1 && termColumns_ == kScreenColumns;
   bool lastCell = atRightMargin && row == termRows_ - 1;
   if (lastCell && caps_.autoMargins && !caps_.newlineGlitch) {
@@ -321,15 +343,64 @@ void ScreenPainter::WriteCell(int index, const Look& look, std::string& out) {
   SetPen(look.pen, out);
   out += GlyphBytes(look);
   shown_[index] = look;
-  if (!atRightMargin) {
-    at_ = Position{row, col + 1};
-  } else if (caps_.autoMargins && !caps_.newlineGlitch) {
-    at_ = Position{row + 1, 0};
-  } else if (caps_.autoMargins) {
-    at_ = Position{row, kScreenColumns, true};  // waiting at the margin
-  } else {
-    at_ = Position{row, col};
+  at_ = CursorAfterGlyph(row, col);
+}
+
+// Where the cursor is after a glyph was written at row, col.
+ScreenPainter::Position ScreenPainter::CursorAfterGlyph(int row, int col) const {
+  if (col < kScreenColumns - 1 || termColumns_ != kScreenColumns) return Position{row, col + 1};
+  if (caps_.autoMargins && !caps_.newlineGlitch) return Position{row + 1, 0};
+  if (caps_.autoMargins) return Position{row, kScreenColumns, true};  // waiting at the margin
+  return Position{row, col};
+}
+
+// Whether every terminal with REP draws `look`'s glyph repeated as it draws
+// it printed. xterm draws each repetition on its own, its background
+// first, which cuts off what a glyph draws past its cell: lines and blocks
+// that join their neighbours (box drawing, the full and half blocks) then
+// show seams between the cells. The shades, arrows and letters do not, and
+// neither do the line-drawing set's glyphs where there is no UTF-8.
+bool ScreenPainter::Repeatable(const Look& look) const {
+  if (look.glyph < 0x80) return true;
+  if (caps_.repeatsOnlyAscii) return false;
+  if (!utf8_) return true;
+  return look.glyph < 0x2500 || look.glyph > 0x2590;
+}
+
+std::string ScreenPainter::RepeatBytes(int more) const { return repeatForm_.Fill(more, 0); }
+
+// Right after the glyph of `index` was written: the cells after it in the
+// row that are to look the same are sent as the entry's rep where that is
+// shorter than their glyphs. A rep never reaches past the picture's row, so
+// that no terminal is asked to wrap inside one, nor the cell whose writing
+// would scroll. Returns the index of the last cell it covered (`index`
+// where none).
+int ScreenPainter::RepeatAfter(const TextScreen& screen, int index, const Look& look, bool everything,
+                               std::string& out) {
+  if (!repeatForm_.plain || !Repeatable(look)) return index;
+  int row = index / kScreenColumns, end = (row + 1) * kScreenColumns;
+  bool scrolls = termColumns_ == kScreenColumns && row == termRows_ - 1 && caps_.autoMargins && !caps_.newlineGlitch;
+  if (scrolls) --end;
+  // The run of cells that are to look alike, up to the last one that shows
+  // otherwise now: a repetition over cells that already look so costs
+  // nothing more. It is taken where it is shorter than the glyphs of the
+  // cells that change, which any other way sends too.
+  int last = index;
+  size_t changing = 0;
+  for (int i = index + 1; i < end; ++i) {
+    if ((everything || screen.Dirty(i) ? LookOf(screen.CellAt(i)) : shown_[i]) != look) break;
+    if (shown_[i] != look) {
+      last = i;
+      ++changing;
+    }
   }
+  if (last == index) return index;
+  std::string rep = RepeatBytes(last - index);
+  if (rep.size() >= changing * GlyphBytes(look).size()) return index;
+  out += rep;
+  for (int i = index + 1; i <= last; ++i) shown_[i] = look;
+  at_ = CursorAfterGlyph(row, last % kScreenColumns);
+  return last;
 }
 
 // Whether writing the unchanged cells [from, to) of a row again, and then
@@ -355,7 +426,7 @@ void ScreenPainter::ClearScreen(const Look& blank, std::string& out) {
   if (clear.empty() && !caps_.ed.empty()) clear = (caps_.home.empty() ? Move(Param::kCup, 0, 0) : caps_.home) + caps_.ed;
   out += clear;
   Look cleared = blank;
-  if (clear.empty()) cleared.glyph = 0xFFFFFFFF;  // unknown: every cell is sent
+  if (clear.empty()) cleared.glyph = 0xFFFF;  // unknown: every cell is sent
   shown_.fill(cleared);
   at_ = clear.empty() ? Position{} : Position{0, 0};
   valid_ = true;
@@ -406,6 +477,7 @@ void ScreenPainter::Paint(const TextScreen& screen, std::string& out) {
           for (int c = lands.col; c < col; ++c) WriteCell(row * kScreenColumns + c, shown_[row * kScreenColumns + c], out);
       }
       WriteCell(index, want, out);
+      index = RepeatAfter(screen, index, want, everything, out);
     }
   }
   if (!hidden) {
@@ -456,8 +528,12 @@ std::string ScreenPainter::CursorBackBytes(const std::string& resetShape) {
 std::string ScreenPainter::PenBackBytes() {
   std::string out;
   if (!painted_) return out;
-  if (!pen_.known || pen_.pen.fg != -1 || pen_.pen.bg != -1 || pen_.pen.bold || pen_.pen.blink || pen_.pen.reverse)
-    out += sgrMerges_ && pen_.known ? std::string("\033[m") : caps_.sgr0;
+  bool plain = pen_.known && pen_.pen.fg == -1 && pen_.pen.bg == -1 && !pen_.pen.bold && !pen_.pen.blink &&
+               !pen_.pen.reverse;
+  // Leaving the alternate screen gives back the pen kept on entering it
+  // where rmcup restores the cursor (DECRC, as \e[?1049l does); what it does
+  // with the character sets differs (st keeps the line-drawing set on).
+  if (!plain && !caps_.pensBack) out += sgrMerges_ && pen_.known ? std::string("\033[m") : caps_.sgr0;
   // The line-drawing set may be on, or not known to be off: sgr0 need not
   // leave it (st's and xterm-mono's do not), and the shell would go on in
   // line-drawing glyphs.

@@ -21,7 +21,9 @@
 namespace oq::platform::terminal {
 
 // What a terminal entry offers for output. Strings are empty where the entry
-// lacks them; delay padding ($<n>) is already taken out.
+// lacks them; delay padding ($<n>) is already taken out. For the running
+// terminal, rep is left out where the terminal is known not to repeat as
+// the entry says (terminal_terminfo.cpp).
 struct OutputCaps {
   std::string clear, ed, sgr0, bold, blink, reverse, smacs, rmacs, enacs;
   std::string civis, cnorm, cvvis, bel, flash;
@@ -35,11 +37,14 @@ struct OutputCaps {
   bool moveInStandout = false;  // msgr: the cursor may move with attributes on
   bool eraseInColour = false;   // bce: clearing fills with the current background
   bool altScreen = false;       // smcup: the program's screen goes when it leaves
+  bool pensBack = false;        // rmcup restores the cursor, the pen with it
+  bool repeatsOnlyAscii = false;  // the terminal's REP forgets a character of more than one byte
   int colours = -1, pairs = -1;
   bool setColours = false;  // setaf and setab both there
   bool setShape = false;    // Ss, DECSCUSR
   // The parameterised strings, row and column from 0; "" where absent.
-  enum class Param { kCup, kHpa, kVpa, kCuf, kCub, kCuu, kCud, kSetaf, kSetab, kSs };
+  // kRep is the entry's rep: a character (as a byte) and how many in all.
+  enum class Param { kCup, kHpa, kVpa, kCuf, kCub, kCuu, kCud, kSetaf, kSetab, kSs, kRep };
   std::function<std::string(Param, int, int)> format;
 };
 
@@ -48,10 +53,11 @@ struct OutputCaps {
 // and xterm-mono's do, and the shell would go on in line-drawing glyphs).
 std::string PlainPenBytes(const OutputCaps& caps);
 
-// How one cell is drawn: the glyph (a Unicode code point, or in a locale
-// without Unicode the byte to send) and its pen.
+// How one cell is drawn: the glyph (a Unicode code point, all of CP437's
+// in the Basic Multilingual Plane, or in a locale without Unicode the byte
+// to send) and its pen. Small, as the painter keeps one for every cell.
 struct Look {
-  char32_t glyph = ' ';
+  char16_t glyph = ' ';
   Pen pen;
   bool operator==(const Look& o) const { return glyph == o.glyph && pen == o.pen; }
   bool operator!=(const Look& o) const { return !(*this == o); }
@@ -83,9 +89,10 @@ class ScreenPainter {
   // The terminal's cursor was shown again by someone else (the shell).
   void ForgetCursor() { shownShape_ = -1; }
   // What gives the user's cursor back (shown, in the shape `resetShape`
-  // restores) and plain attributes in the standard character set; only what
-  // the painter changed is undone. The painter then takes the terminal to be
-  // as the user had it.
+  // restores) and plain attributes in the standard character set, to be
+  // sent before rmcup; only what the painter changed is undone, and not
+  // the pen where rmcup gives it back. The painter then takes the terminal
+  // to be as the user had it.
   std::string CursorBackBytes(const std::string& resetShape);
   std::string PenBackBytes();
   const OutputCaps& Caps() const { return caps_; }
@@ -131,6 +138,10 @@ class ScreenPainter {
   void SetPen(const Pen& pen, std::string& out);
   std::string GlyphBytes(const Look& look) const;
   void WriteCell(int index, const Look& look, std::string& out);
+  Position CursorAfterGlyph(int row, int col) const;
+  bool Repeatable(const Look& look) const;
+  std::string RepeatBytes(int more) const;
+  int RepeatAfter(const TextScreen& screen, int index, const Look& look, bool everything, std::string& out);
   bool BridgeIsCheaper(int row, int from, int to, const Pen& next, size_t limit) const;
   void ClearScreen(std::string& out);
   void ClearScreen(const Look& blank, std::string& out);
@@ -142,6 +153,14 @@ class ScreenPainter {
   bool utf8_;
   bool sgrMerges_ = false;  // every attribute and colour is a plain ECMA-48 SGR
   std::array<char, 128> acsMap_{};  // vt100 letter -> the terminal's character, 0 if none
+  // LookOf's parts, worked out once: the pen of every attribute byte, and
+  // the glyph of every character with what it changes in the pen.
+  std::array<Pen, 256> pens_{};
+  struct Glyph {
+    char16_t glyph = ' ';
+    bool inverse = false, acs = false;
+  };
+  std::array<Glyph, 256> glyphs_{};
 
   int termColumns_ = kScreenColumns, termRows_ = kScreenRows;
   std::array<Look, kScreenCells> shown_{};
@@ -152,7 +171,10 @@ class ScreenPainter {
   bool shapeSent_ = false;
   bool veryVisibleSent_ = false;  // cvvis, which only cnorm undoes
   bool painted_ = false;          // anything was sent at all
-  std::array<NumberForm, 10> moveForms_{};
+  std::array<NumberForm, 11> moveForms_{};
+  // The entry's rep as the glyph just written and then its repetitions (REP,
+  // "\e[36b"); not plain where the entry lacks it or writes it otherwise.
+  NumberForm repeatForm_;
   mutable std::map<std::tuple<int, int, int>, std::string> formatted_;  // colours and shapes
 };
 

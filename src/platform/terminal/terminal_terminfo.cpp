@@ -8,6 +8,8 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,7 +21,22 @@ namespace {
 // The string without its padding, for bytes that are sent as they are.
 std::string Str(const char* name) { return WithoutPadding(EntryString(name)); }
 
-void ReadCaps(OutputCaps* caps) {
+// Terminals that take an entry with rep and do not repeat as it says, told
+// by what they put in the environment: rxvt-unicode (COLORTERM rxvt...)
+// ignores REP and GNU screen (STY) has none, whatever TERM claims; tmux
+// (TMUX) repeats only a character of one byte. OQ_NO_REP leaves rep out, to
+// compare what is drawn without it.
+void FitRepToTheTerminal(OutputCaps* caps, std::string* rep) {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  const char* colourTerm = std::getenv("COLORTERM");
+  if (set("OQ_NO_REP") || set("STY") || (colourTerm && std::strncmp(colourTerm, "rxvt", 4) == 0)) rep->clear();
+  caps->repeatsOnlyAscii = set("TMUX");
+}
+
+void ReadCaps(OutputCaps* caps, bool running) {
   caps->clear = Str("clear");
   caps->ed = Str("ed");
   caps->sgr0 = Str("sgr0");
@@ -63,6 +80,8 @@ void ReadCaps(OutputCaps* caps) {
   caps->moveInStandout = tigetflag("msgr") > 0;
   caps->eraseInColour = tigetflag("bce") > 0;
   caps->altScreen = !caps->smcup.empty();
+  caps->pensBack = caps->rmcup.find("\033[?1049l") != std::string::npos ||
+                   caps->rmcup.find("\0338") != std::string::npos;
   caps->colours = tigetnum("colors");
   caps->pairs = tigetnum("pairs");
 
@@ -73,13 +92,14 @@ void ReadCaps(OutputCaps* caps) {
   } const parameterised[] = {
       {Param::kCup, "cup"},     {Param::kHpa, "hpa"},     {Param::kVpa, "vpa"}, {Param::kCuf, "cuf"},
       {Param::kCub, "cub"},     {Param::kCuu, "cuu"},     {Param::kCud, "cud"}, {Param::kSetaf, "setaf"},
-      {Param::kSetab, "setab"}, {Param::kSs, "Ss"},
+      {Param::kSetab, "setab"}, {Param::kSs, "Ss"},     {Param::kRep, "rep"},
   };
-  std::string raw[10];
+  std::string raw[11];
   for (const auto& p : parameterised) raw[static_cast<int>(p.param)] = EntryString(p.name);
+  if (running) FitRepToTheTerminal(caps, &raw[static_cast<int>(Param::kRep)]);
   caps->setColours = !raw[static_cast<int>(Param::kSetaf)].empty() && !raw[static_cast<int>(Param::kSetab)].empty();
   caps->setShape = !raw[static_cast<int>(Param::kSs)].empty();
-  std::vector<std::string> strings(raw, raw + 10);
+  std::vector<std::string> strings(raw, raw + 11);
   caps->format = [strings](Param p, int a, int b) -> std::string {
     const std::string& s = strings[static_cast<int>(p)];
     if (s.empty()) return {};
@@ -111,7 +131,7 @@ std::vector<KeySequence> LoadKeySequences() {
 bool LoadOutputCaps(const char* term, OutputCaps* caps) {
   if (!term) {
     if (!cur_term) return false;
-    ReadCaps(caps);
+    ReadCaps(caps, true);
     return true;
   }
   // A named entry is read into a terminal of its own and the running one,
@@ -125,7 +145,7 @@ bool LoadOutputCaps(const char* term, OutputCaps* caps) {
     set_curterm(running);
     return false;
   }
-  ReadCaps(caps);
+  ReadCaps(caps, false);
   TERMINAL* mine = set_curterm(running);
   del_curterm(mine);
   return true;
