@@ -323,7 +323,7 @@ void ScreenPainter::WriteCell(int index, const Look& look, std::string& out) {
   int row = index / kScreenColumns, col = index % kScreenColumns;
   // The picture's last column is the terminal's right margin only where the
   // terminal is exactly as wide; elsewhere the cursor just moves on along
-  // the row, whatever the entry says of its margins (After).
+  // the row, whatever the entry says of its margins (CursorAfterGlyph).
   bool atRightMargin = col == kScreenColumns - 1 && termColumns_ == kScreenColumns;
   bool lastCell = atRightMargin && row == termRows_ - 1;
   if (lastCell && caps_.autoMargins && !caps_.newlineGlitch) {
@@ -371,10 +371,10 @@ std::string ScreenPainter::RepeatBytes(int more) const { return repeatForm_.Fill
 
 // Right after the glyph of `index` was written: the cells after it in the
 // row that are to look the same are sent as the entry's rep where that is
-// shorter than their glyphs. A rep never reaches past the picture's row, so
-// that no terminal is asked to wrap inside one, nor the cell whose writing
-// would scroll. Returns the index of the last cell it covered (`index`
-// where none).
+// shorter than the glyphs of those that change. A rep never reaches past
+// the picture's row, so that no terminal is asked to wrap inside one, nor
+// the cell whose writing would scroll. Returns the index of the last cell
+// it covered (`index` where none).
 int ScreenPainter::RepeatAfter(const TextScreen& screen, int index, const Look& look, bool everything,
                                std::string& out) {
   if (!repeatForm_.plain || !Repeatable(look)) return index;
