@@ -166,6 +166,10 @@ class Machine {
     if (depth_ < kStackSize) stack_[depth_++] = x;
   }
   int Pop() { return depth_ > 0 ? stack_[--depth_] : 0; }
+  // The slot i from the bottom, where the stack is that deep.
+  void Replace(int i, int x) {
+    if (i < depth_) stack_[i] = x;
+  }
 
  private:
   int stack_[kStackSize];
@@ -216,7 +220,7 @@ std::string EvaluateParams(std::string_view format, const int* params, int count
   Machine m;
   std::string out;
   auto put = [&out](char c) {
-    if (out.size() < kMaxParamOutput) out += c == '\0' ? '\200' : c;
+    if (out.size() < kMaxParamOutput) out += c;
   };
   auto putFormatted = [&out](const std::string& fmt, char code, int width, int n, bool text) {
     if (out.size() >= kMaxParamOutput) return;
@@ -239,10 +243,15 @@ std::string EvaluateParams(std::string_view format, const int* params, int count
 
   // A string that names no parameter takes them from the stack, the first
   // on top, as termcap's did.
+  // The parameters beyond those it takes are 0 to it.
   int number = 0, highest = 0;
   Analyse(format, &number, &highest);
-  if (highest == 0)
+  const bool termcapStyle = highest == 0;
+  if (termcapStyle) {
+    for (int i = number; i < kMaxTerminfoParams; ++i) param[i] = 0;
     for (int i = number - 1; i >= 0; --i) m.Push(param[i]);
+  }
+  bool incremented = false;
 
   Reader r{format};
   std::string fmt;
@@ -260,9 +269,12 @@ std::string EvaluateParams(std::string_view format, const int* params, int count
         case 'd': case 'o': case 'x': case 'X':
           putFormatted(fmt, code, width, m.Pop(), false);
           break;
-        case 'c':
-          put(static_cast<char>(m.Pop()));
+        case 'c': {
+          // 0 is sent as 0200, which a terminal takes for it; 256 is a NUL.
+          int c = m.Pop();
+          put(c == 0 ? '\200' : static_cast<char>(c));
           break;
+        }
         case 'l':
           // Parameters are numbers here; a number's text is no string.
           m.Pop();
@@ -322,8 +334,16 @@ std::string EvaluateParams(std::string_view format, const int* params, int count
           break;
         }
         case 'i':
+          // Once only; in a termcap-style string the two parameters at the
+          // bottom of the stack are the ones made 1-based.
+          if (incremented) break;
+          incremented = true;
           param[0] = Add(param[0], 1);
           param[1] = Add(param[1], 1);
+          if (termcapStyle) {
+            m.Replace(0, param[0]);
+            m.Replace(1, param[1]);
+          }
           break;
         case 't':
           if (!m.Pop()) SkipPart(r, true);
@@ -338,6 +358,8 @@ std::string EvaluateParams(std::string_view format, const int* params, int count
     if (r.Here() == '\0') break;
     ++r.pos;
   }
+  // A NUL ends the string, as it ends tiparm's.
+  if (size_t nul = out.find('\0'); nul != std::string::npos) out.resize(nul);
   return out;
 }
 
