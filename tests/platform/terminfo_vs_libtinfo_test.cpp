@@ -118,6 +118,8 @@ TEST(TerminfoVsLibtinfo, EveryInstalledEntryReadsAndEvaluatesAlike) {
     if (setupterm(f.name.c_str(), devNull, &err) != 0) {
       // ncurses runs nothing on a generic or a printing terminal's entry.
       EXPECT_TRUE(ours->Flag("gn") || ours->Flag("hc")) << f.path;
+      // A printing terminal's is refused and yet left in place.
+      if (cur_term) del_curterm(cur_term);
       ++refused;
       continue;
     }
