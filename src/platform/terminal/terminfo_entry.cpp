@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,12 +27,49 @@ constexpr int kWideMagic = 01036;    // numbers of 32 bits
 constexpr size_t kMaxFileSize = 32768;  // ncurses reads no larger entry
 constexpr size_t kMaxNameLength = 255;  // a file name's limit
 
+// Every lookup of a capability is by name, a few hundred of them at start
+// (the keys above all, most of which an entry lacks): each table of names
+// has an open-addressed index of its own, worked out by the compiler, so a
+// lookup costs a hash and a comparison or two instead of a walk of 414.
+constexpr std::uint32_t NameHash(const char* s) {
+  std::uint32_t h = 2166136261u;
+  for (; *s; ++s) h = (h ^ static_cast<unsigned char>(*s)) * 16777619u;
+  return h;
+}
+
+template <std::size_t Slots, std::size_t Count>
+struct NameIndex {
+  static_assert((Slots & (Slots - 1)) == 0 && Slots >= 2 * Count, "a power of two, at most half full");
+  std::uint16_t offsets[Count] = {};  // where each name starts in its table
+  std::uint16_t slots[Slots] = {};    // 1 + a name's index; 0 where none
+};
+
+template <std::size_t Slots, std::size_t Count, std::size_t N>
+constexpr NameIndex<Slots, Count> MakeIndex(const char (&table)[N]) {
+  NameIndex<Slots, Count> index{};
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < Count; ++i) {
+    index.offsets[i] = static_cast<std::uint16_t>(at);
+    std::size_t slot = NameHash(table + at) & (Slots - 1);
+    while (index.slots[slot]) slot = (slot + 1) & (Slots - 1);
+    index.slots[slot] = static_cast<std::uint16_t>(i + 1);
+    while (table[at]) ++at;
+    ++at;
+  }
+  if (at != N - 1) throw "the count and the table differ";  // no constant: a compile error
+  return index;
+}
+
+constexpr auto kBooleanIndex = MakeIndex<128, names::kBooleanCount>(names::kBooleanNames);
+constexpr auto kNumberIndex = MakeIndex<128, names::kNumberCount>(names::kNumberNames);
+constexpr auto kStringIndex = MakeIndex<1024, names::kStringCount>(names::kStringNames);
+
 // The index of name in a table of NUL-ended names, or -1.
-int IndexIn(const char* table, int count, const char* name) {
-  const char* p = table;
-  for (int i = 0; i < count; ++i) {
-    if (std::strcmp(p, name) == 0) return i;
-    p += std::strlen(p) + 1;
+template <std::size_t Slots, std::size_t Count>
+int IndexIn(const NameIndex<Slots, Count>& index, const char* table, const char* name) {
+  for (std::size_t slot = NameHash(name) & (Slots - 1); index.slots[slot]; slot = (slot + 1) & (Slots - 1)) {
+    const int i = index.slots[slot] - 1;
+    if (std::strcmp(table + index.offsets[i], name) == 0) return i;
   }
   return -1;
 }
@@ -219,6 +257,7 @@ bool TerminfoEntry::ParseExtended(size_t at) {
       break;
     }
   }
+  IndexExtendedNames();
   return true;
 }
 
@@ -249,35 +288,58 @@ const char* TerminfoEntry::StringAt(const Values& v, size_t i) const {
   return TableString(v.table, v.tableSize, Short(v.strings + 2 * i));
 }
 
+const char* TerminfoEntry::ExtendedName(size_t i) const {
+  const Values& v = extended_;
+  if (extendedNameBase_ > v.tableSize) return nullptr;
+  return TableString(v.table + extendedNameBase_, v.tableSize - extendedNameBase_, Short(extendedNames_ + 2 * i));
+}
+
+void TerminfoEntry::IndexExtendedNames() {
+  const Values& v = extended_;
+  const size_t count = v.flagCount + v.numberCount + v.stringCount;
+  size_t slots = 16;
+  while (slots < 2 * count) slots *= 2;
+  extendedSlots_.assign(slots, 0);
+  for (size_t i = 0; i < count; ++i) {
+    const char* n = ExtendedName(i);
+    if (!n) continue;
+    size_t slot = NameHash(n) & (slots - 1);
+    while (extendedSlots_[slot]) slot = (slot + 1) & (slots - 1);
+    extendedSlots_[slot] = static_cast<std::uint32_t>(i + 1);
+  }
+}
+
 int TerminfoEntry::ExtendedIndex(Kind kind, const char* name) const {
   const Values& v = extended_;
-  size_t from = kind == kFlag ? 0 : kind == kNumber ? v.flagCount : v.flagCount + v.numberCount;
-  size_t count = kind == kFlag ? v.flagCount : kind == kNumber ? v.numberCount : v.stringCount;
-  if (extendedNameBase_ > v.tableSize) return -1;
-  for (size_t i = 0; i < count; ++i) {
-    const char* n = TableString(v.table + extendedNameBase_, v.tableSize - extendedNameBase_,
-                                Short(extendedNames_ + 2 * (from + i)));
-    if (n && std::strcmp(n, name) == 0) return static_cast<int>(i);
+  const size_t from = kind == kFlag ? 0 : kind == kNumber ? v.flagCount : v.flagCount + v.numberCount;
+  const size_t count = kind == kFlag ? v.flagCount : kind == kNumber ? v.numberCount : v.stringCount;
+  const size_t slots = extendedSlots_.size();
+  if (slots == 0) return -1;
+  for (size_t slot = NameHash(name) & (slots - 1); extendedSlots_[slot]; slot = (slot + 1) & (slots - 1)) {
+    const size_t i = extendedSlots_[slot] - 1u;
+    if (i < from || i >= from + count) continue;  // a name of another kind
+    const char* n = ExtendedName(i);
+    if (n && std::strcmp(n, name) == 0) return static_cast<int>(i - from);
   }
   return -1;
 }
 
 bool TerminfoEntry::Flag(const char* name) const {
-  int i = IndexIn(names::kBooleanNames, names::kBooleanCount, name);
+  int i = IndexIn(kBooleanIndex, names::kBooleanNames, name);
   if (i >= 0) return FlagAt(standard_, i);
   i = ExtendedIndex(kFlag, name);
   return i >= 0 && FlagAt(extended_, i);
 }
 
 int TerminfoEntry::Number(const char* name) const {
-  int i = IndexIn(names::kNumberNames, names::kNumberCount, name);
+  int i = IndexIn(kNumberIndex, names::kNumberNames, name);
   if (i >= 0) return NumberAt(standard_, i);
   i = ExtendedIndex(kNumber, name);
   return i >= 0 ? NumberAt(extended_, i) : -1;
 }
 
 const char* TerminfoEntry::String(const char* name) const {
-  int i = IndexIn(names::kStringNames, names::kStringCount, name);
+  int i = IndexIn(kStringIndex, names::kStringNames, name);
   if (i >= 0) return StringAt(standard_, i);
   i = ExtendedIndex(kString, name);
   return i >= 0 ? StringAt(extended_, i) : nullptr;
@@ -288,8 +350,7 @@ std::vector<std::string> TerminfoEntry::ExtendedNames() const {
   const Values& v = extended_;
   if (extendedNameBase_ > v.tableSize) return out;
   for (size_t i = 0; i < v.flagCount + v.numberCount + v.stringCount; ++i) {
-    const char* n = TableString(v.table + extendedNameBase_, v.tableSize - extendedNameBase_,
-                                Short(extendedNames_ + 2 * i));
+    const char* n = ExtendedName(i);
     out.emplace_back(n ? n : "");
   }
   return out;

@@ -57,6 +57,9 @@ class TerminfoEntry {
   bool ParseExtended(size_t at);
   // The index among the extended capabilities of that kind, or -1.
   int ExtendedIndex(Kind kind, const char* name) const;
+  // The name of the i-th extended capability (all kinds in turn), or nullptr.
+  const char* ExtendedName(size_t i) const;
+  void IndexExtendedNames();
   bool FlagAt(const Values& v, size_t i) const;
   int NumberAt(const Values& v, size_t i) const;
   const char* StringAt(const Values& v, size_t i) const;
@@ -69,6 +72,7 @@ class TerminfoEntry {
   Values extended_;
   size_t extendedNames_ = 0;     // the name offsets
   size_t extendedNameBase_ = 0;  // where names start in the extended table
+  std::vector<std::uint32_t> extendedSlots_;  // 1 + a name's index by its hash; 0 where none
   std::shared_ptr<StaticParamVars> statics_ = std::make_shared<StaticParamVars>();
 };
 
