@@ -12,8 +12,10 @@ step along the row or the column (carriage return, backspaces, line feeds,
 reverse index, cursor up/down/left/right, column or row set), a step along
 the column followed by one along the row, the wrap to the next row after the
 terminal's last column (never from its bottom row, which would scroll), and
-rewriting the cells in between; the modes that changed are counted as merged
-sequences (\e[?1000;1003l). The screens before and after each action come
+rewriting the cells in between; where the entry has rep, a run of one look
+after its first glyph as one REP (\e[79b), within its row and not for the
+glyphs that join their neighbours, which xterm draws apart when repeated;
+the modes that changed are counted as merged sequences (\e[?1000;1003l). The screens before and after each action come
 from a small terminal emulator below, of the pseudo-terminal's size, fed
 with exactly the bytes the program wrote.
 

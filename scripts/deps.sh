@@ -11,6 +11,8 @@ set -euo pipefail
 # wamerican the list it falls back on; ncurses-term holds the entries of
 # st, mlterm and the other emulators whose leaving bytes and blocks the
 # terminal tests pin (a minimal root has only xterm's, tmux's and a few more);
+# libncurses-dev's libtinfo and term.h are only what the test of the
+# terminfo reader compares it with: the programs link no library of ncurses;
 # desktop-file-utils and appstream validate the menu entries and the AppStream
 # file, bash-completion runs oquilane-make's completion in its test, and
 # chromium plays the web pages of oquilane-make --export html in theirs

@@ -48,6 +48,7 @@ GridCheck CheckOne(const ReadingGrid& grid, const WordTrie& trie, const BatchLim
   check.search = FindReadingGraph(grid, trie, search);
   check.outcome = runOut && !check.search.complete ? GridOutcome::kCutShort : GridOutcome::kSearched;
   FindAlternatives(grid, check);
+  if (limits.gradeUpTo) check.grade = GradeGrid(grid, trie, *limits.gradeUpTo);
   return check;
 }
 

@@ -8,8 +8,10 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "compose/puzzle_grade.h"
 #include "compose/reading_alternatives.h"
 #include "compose/reading_kinds.h"
 #include "compose/reading_search.h"
@@ -32,6 +34,10 @@ struct BatchLimits {
   // What the searches' tables and graphs may take together; the workers
   // share it out, so more workers do not mean more memory.
   std::size_t memoryBytes = std::size_t{48} << 20;
+  // Each grid graded too, where given, with the list's words up to this
+  // size (GradeGrid): in the worker, after the search, since a grade can
+  // take as long as the search, and the calling thread only reports.
+  std::optional<int> gradeUpTo;
 };
 
 enum class GridOutcome {
@@ -48,6 +54,7 @@ struct GridCheck {
   // quotation's letters (reading_kinds.h).
   ReadingAlternatives alternatives;
   ReadingAlternatives sameLeftovers;
+  std::optional<PuzzleGrade> grade;  // where the limits asked for one
 };
 
 // Fills the check's alternatives from its search when it is complete and

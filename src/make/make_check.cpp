@@ -269,6 +269,8 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   limits.gridSeconds = options.report.timeLimit;
   limits.runSeconds = options.report.runTimeLimit;
   limits.seconds = surroundings.seconds;
+  // The grade knows the common words alone, as a reader does.
+  limits.gradeUpTo = list.commonGrade;
 
   int unique = 0, givenPhrase = 0, weak = 0, ambiguous = 0, undecided = 0, failed = 0;
   auto count = [&](GridVerdict verdict) {
@@ -291,8 +293,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   compose::CheckGrids(grids, trie, limits, [&](std::size_t g, const compose::GridCheck& check) {
     reportUnchecked(itemOfGrid[g]);
     out << items[reported].label << ": " << QuotationText(grids[g]->quotation) << "\n";
-    // The grade knows the common words alone, as a reader does.
-    WriteGradeLine(*grids[g], trie, list.commonGrade, out);
+    if (check.grade) WriteGradeLine(*check.grade, out);
     count(ReportGrid(*grids[g], check, options.report, out, items[reported].allowed));
     out.flush();
     ++reported;

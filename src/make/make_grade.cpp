@@ -190,10 +190,8 @@ std::string GradeReason(const PuzzleGrade& grade) {
          std::to_string(d.letterSquares) + " squares";
 }
 
-void WriteGradeLine(const compose::ReadingGrid& grid, const compose::WordTrie& words, int upToGrade,
-                    std::ostream& out) {
-  const PuzzleGrade g = compose::GradeGrid(grid, words, upToGrade);
-  out << "  grade " << g.grade << ": " << GradeReason(g) << "\n";
+void WriteGradeLine(const PuzzleGrade& grade, std::ostream& out) {
+  out << "  grade " << grade.grade << ": " << GradeReason(grade) << "\n";
 }
 
 int RunGrade(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const WordPlaces& places) {

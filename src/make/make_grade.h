@@ -20,10 +20,10 @@ namespace oq::make {
 std::string GradeReason(const compose::PuzzleGrade& grade);
 
 // --check's line under an acrostic's heading: "  grade 4: word tried, ...",
-// the grade made with the list words of `words` up to `upToGrade`, the
-// common ones (compose::GradeGrid); the same as --grade's from CommonWords.
-void WriteGradeLine(const compose::ReadingGrid& grid, const compose::WordTrie& words, int upToGrade,
-                    std::ostream& out);
+// for a grade made with the list words up to the common size
+// (compose::GradeGrid, in --check's workers); the same as --grade's from
+// CommonWords.
+void WriteGradeLine(const compose::PuzzleGrade& grade, std::ostream& out);
 
 // The arguments after "--grade"; returns the exit status. The grade knows
 // the common words of the list the word options choose (make_words.h),

@@ -3,20 +3,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ostream>
 
 namespace oq::platform {
-
-std::ostream& operator<<(std::ostream& os, const KeyStroke& key) {
-  if (key.ch == 0) return os << "{scan " << static_cast<int>(key.scan) << '}';
-  os << "{char ";
-  if (key.ch >= 0x20 && key.ch < 0x7F)
-    os << '\'' << static_cast<char>(key.ch) << '\'';
-  else
-    os << static_cast<int>(key.ch);
-  if (key.scan != 0) os << " scan " << static_cast<int>(key.scan);
-  return os << '}';
-}
 
 namespace {
 Console* g_console = nullptr;

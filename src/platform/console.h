@@ -11,7 +11,7 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
+#include <ostream>
 #include <string>
 
 #include "platform/mouse_driver.h"
@@ -28,7 +28,18 @@ struct KeyStroke {
 };
 
 // {char 'a'} or {scan 59}, for test failures.
-std::ostream& operator<<(std::ostream& os, const KeyStroke& key);
+// For test failures; inline, so that a program that never prints one
+// carries no stream code.
+inline std::ostream& operator<<(std::ostream& os, const KeyStroke& key) {
+  if (key.ch == 0) return os << "{scan " << static_cast<int>(key.scan) << '}';
+  os << "{char ";
+  if (key.ch >= 0x20 && key.ch < 0x7F)
+    os << '\'' << static_cast<char>(key.ch) << '\'';
+  else
+    os << static_cast<int>(key.ch);
+  if (key.scan != 0) os << " scan " << static_cast<int>(key.scan);
+  return os << '}';
+}
 
 inline KeyStroke CharKey(uint8_t ch) { return KeyStroke{ch, 0}; }
 inline KeyStroke ExtendedKey(uint8_t scan) { return KeyStroke{0, scan}; }

@@ -3,20 +3,8 @@
 #include "platform/text_screen.h"
 
 #include <cstdio>
-#include <ostream>
 
 namespace oq::platform {
-
-std::ostream& operator<<(std::ostream& os, const ScreenCell& cell) {
-  char attr[8];
-  std::snprintf(attr, sizeof attr, "0x%02X", cell.attr);
-  os << '{';
-  if (cell.ch >= 0x20 && cell.ch < 0x7F && cell.ch != '\'' && cell.ch != '\\')
-    os << '\'' << static_cast<char>(cell.ch) << '\'';
-  else
-    os << static_cast<int>(cell.ch);
-  return os << ' ' << attr << '}';
-}
 
 TextScreen::TextScreen() { MarkAllDirty(); }
 

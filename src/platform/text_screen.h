@@ -6,7 +6,8 @@
 
 #include <array>
 #include <cstdint>
-#include <iosfwd>
+#include <cstdio>
+#include <ostream>
 #include <string>
 
 namespace oq::platform {
@@ -29,8 +30,18 @@ struct ScreenCell {
   bool operator!=(const ScreenCell& o) const { return !(*this == o); }
 };
 // {'A' 0x1E} or {219 0x70}: the character as itself when it is printable
-// ASCII, for test failures.
-std::ostream& operator<<(std::ostream& os, const ScreenCell& cell);
+// ASCII, for test failures. Inline, so that a program that never prints one
+// carries no stream code.
+inline std::ostream& operator<<(std::ostream& os, const ScreenCell& cell) {
+  char attr[8];
+  std::snprintf(attr, sizeof attr, "0x%02X", cell.attr);
+  os << '{';
+  if (cell.ch >= 0x20 && cell.ch < 0x7F && cell.ch != '\'' && cell.ch != '\\')
+    os << '\'' << static_cast<char>(cell.ch) << '\'';
+  else
+    os << static_cast<int>(cell.ch);
+  return os << ' ' << attr << '}';
+}
 
 class TextScreen {
  public:

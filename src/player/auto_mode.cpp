@@ -1,7 +1,6 @@
 // The word list and the animated fill of auto mode.
 #include "player/auto_mode.h"
 
-#include <ostream>
 
 #include "platform/console.h"
 #include "player/board_display.h"
@@ -12,10 +11,6 @@
 #include "tui/screen_writer.h"
 
 namespace oq::player {
-
-std::ostream& operator<<(std::ostream& os, const WordEntry& entry) {
-  return os << "{length " << entry.length << " from column " << entry.startColumn << " row " << entry.row << '}';
-}
 
 namespace {
 

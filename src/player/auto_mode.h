@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iosfwd>
+#include <ostream>
 #include <vector>
 
 #include "puzzle/acrostic_record.h"
@@ -21,7 +21,11 @@ struct WordEntry {
     return length == o.length && startColumn == o.startColumn && row == o.row;
   }
 };
-std::ostream& operator<<(std::ostream& os, const WordEntry& entry);  // for test failures
+// For test failures; inline, so that a program that never prints one
+// carries no stream code.
+inline std::ostream& operator<<(std::ostream& os, const WordEntry& entry) {
+  return os << "{length " << entry.length << " from column " << entry.startColumn << " row " << entry.row << '}';
+}
 
 constexpr std::size_t kMaxWordEntries = 40;
 

@@ -1,7 +1,6 @@
 // Letter moves, cursor moves and the hint's choice over the record.
 #include "player/letter_moves.h"
 
-#include <ostream>
 
 #include "puzzle/record_format.h"
 #include "tui/keyboard.h"
@@ -11,11 +10,6 @@ namespace oq::player {
 using puzzle::AcrosticRecord;
 using puzzle::Cell;
 using puzzle::kBlankSquare;
-
-std::ostream& operator<<(std::ostream& os, const Redraw& redraw) {
-  if (redraw.kind == Redraw::kColumn) return os << "{column " << redraw.column << '}';
-  return os << "{cell " << redraw.column << ',' << redraw.row << '}';
-}
 
 namespace {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
+#include <ostream>
 #include <vector>
 
 #include "player/play_state.h"
@@ -41,7 +41,12 @@ struct Redraw {
     return kind == o.kind && column == o.column && (kind == kColumn || row == o.row);
   }
 };
-std::ostream& operator<<(std::ostream& os, const Redraw& redraw);  // for test failures
+// For test failures; inline, so that a program that never prints one
+// carries no stream code.
+inline std::ostream& operator<<(std::ostream& os, const Redraw& redraw) {
+  if (redraw.kind == Redraw::kColumn) return os << "{column " << redraw.column << '}';
+  return os << "{cell " << redraw.column << ',' << redraw.row << '}';
+}
 
 struct MoveEffect {
   bool beep = false;  // a refusal of practice mode: beep before redrawing

@@ -66,7 +66,9 @@ maintainer=$(dpkg-deb --field "$deb" Maintainer)
 [[ "$maintainer" =~ ^[^\<\>]*[^\<\>\ ]\ \<[^\<\>\ ]+@[^\<\>\ ]+\>$ ]] ||
   fail "Maintainer is not \"Name <address>\": $maintainer"
 depends=$(dpkg-deb --field "$deb" Depends)
-[[ "$depends" == *libtinfo6* ]] || fail "Depends does not name libtinfo6: $depends"
+# The terminal's entry is read without ncurses: no library of it is needed.
+[[ "$depends" != *libtinfo* && "$depends" != *ncurses* ]] || fail "Depends names a library of ncurses: $depends"
+[[ "$depends" == *libc6* ]] || fail "Depends does not name libc6: $depends"
 for dep in $(tr ',|' '\n\n' <<<"$depends" | sed 's/([^)]*)//g'); do
   dpkg-query --show "$dep" >/dev/null 2>&1 || fail "Depends names $dep, which this machine does not know"
 done

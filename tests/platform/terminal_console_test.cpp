@@ -576,6 +576,47 @@ TEST(TerminalConsoleLive, QuitSignalsEndTheWaitAndRestoreTheTerminal) {
   }
 }
 
+// A signal the parent ignores stays ignored while the console runs (nohup's
+// SIGHUP, a real-time signal alike), and every signal is as it was after.
+TEST(TerminalConsoleLive, SignalsTheParentIgnoresStayIgnored) {
+  auto disposition = [](int sig) {
+    struct sigaction now;
+    sigaction(sig, nullptr, &now);
+    return now.sa_handler == SIG_IGN ? "ignored" : now.sa_handler == SIG_DFL ? "default" : "handled";
+  };
+  auto body = [&disposition](TerminalConsole& console) {
+    Report(std::string("during ") + disposition(SIGHUP) + " " + disposition(SIGRTMIN + 2) + " " +
+           disposition(SIGRTMIN + 1));
+    try {
+      console.ReadKey();
+    } catch (const TerminalQuit&) {
+      Report("quit");
+      return 1;
+    }
+    console.Restore();
+    Report(std::string("after ") + disposition(SIGHUP) + " " + disposition(SIGRTMIN + 2) + " " +
+           disposition(SIGRTMIN + 1) + " " + disposition(SIGTERM));
+    return 0;
+  };
+  struct sigaction ignore, hupBefore, rtBefore;
+  std::memset(&ignore, 0, sizeof ignore);
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGHUP, &ignore, &hupBefore);
+  sigaction(SIGRTMIN + 2, &ignore, &rtBefore);
+  PtyChild child("tmux-256color", body);
+  sigaction(SIGHUP, &hupBefore, nullptr);
+  sigaction(SIGRTMIN + 2, &rtBefore, nullptr);
+  ASSERT_EQ(child.NextReport(), "ready");
+  EXPECT_EQ(child.NextReport(), "during ignored ignored handled");
+  child.Settle(50);
+  kill(child.Pid(), SIGHUP);
+  kill(child.Pid(), SIGRTMIN + 2);
+  child.Settle(50);
+  child.Type("x");
+  EXPECT_EQ(child.NextReport(), "after ignored ignored default default");
+  EXPECT_EQ(child.Wait(), 0);
+}
+
 // The user's cursor comes back on exit through the entry's own reset (Se),
 // and only where the entry has none through DECSCUSR 0, which xterm takes
 // for a blinking block whatever the user's cursor was.

@@ -3,10 +3,12 @@
 // of the text screen in its colours, however the screen changed; and what it
 // sends for small changes stays small.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <utility>
@@ -696,6 +698,52 @@ TEST(ScreenPainter, ARepNeverScrolls) {
   terminal.Feed(out);
   ExpectPicture(terminal, screen, caps, true, "the bottom row");
   EXPECT_NE(out.find("A\033[78b"), std::string::npos) << out;
+}
+
+// The running terminal's entry keeps its rep unless what the terminal puts
+// in the environment says it repeats otherwise, whatever TERM claims.
+TEST(ScreenPainter, TheRunningTerminalKeepsRepWhereItRepeatsAsTheEntrySays) {
+  const char* const names[] = {"TERM", "TMUX", "STY", "COLORTERM", "OQ_NO_REP"};
+  std::vector<std::pair<std::string, const char*>> saved;
+  for (const char* name : names) {
+    const char* v = std::getenv(name);
+    saved.emplace_back(v ? v : "", v ? name : nullptr);
+  }
+  struct {
+    const char* what;
+    const char* tmux;
+    const char* sty;
+    const char* colourTerm;
+    const char* noRep;
+    bool rep, onlyAscii;
+  } cases[] = {
+      {"a terminal that repeats", nullptr, nullptr, "truecolor", nullptr, true, false},
+      {"inside tmux", "/tmp/tmux-0/default,1,0", nullptr, nullptr, nullptr, true, true},
+      {"inside GNU screen", nullptr, "1.pts-0", nullptr, nullptr, false, false},
+      {"rxvt-unicode", nullptr, nullptr, "rxvt-xpm", nullptr, false, false},
+      {"left out on purpose", nullptr, nullptr, nullptr, "1", false, false},
+  };
+  auto set = [](const char* name, const char* value) {
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  };
+  for (const auto& c : cases) {
+    set("TERM", "xterm-256color");
+    set("TMUX", c.tmux);
+    set("STY", c.sty);
+    set("COLORTERM", c.colourTerm);
+    set("OQ_NO_REP", c.noRep);
+    ASSERT_TRUE(OpenTerminalEntry(STDERR_FILENO)) << c.what;
+    OutputCaps caps;
+    ASSERT_TRUE(LoadOutputCaps(nullptr, &caps)) << c.what;
+    CloseTerminalEntry();
+    EXPECT_EQ(!caps.format(OutputCaps::Param::kRep, 'x', 9).empty(), c.rep) << c.what;
+    EXPECT_EQ(caps.repeatsOnlyAscii, c.onlyAscii) << c.what;
+  }
+  for (size_t i = 0; i < saved.size(); ++i) set(names[i], saved[i].second ? saved[i].first.c_str() : nullptr);
 }
 
 // What the painter undoes on the way out is what it changed: the cursor

@@ -50,20 +50,22 @@ ScreenPainter::ScreenPainter(OutputCaps caps, ColourMode mode, bool utf8)
   repeatForm_ = FindNumberForm(Param::kRep);
   for (int code = 0; code < 256; ++code) {
     uint8_t byte = static_cast<uint8_t>(code);
-    pens_[byte] = PenForAttr(byte, mode_);
-    Glyph& g = glyphs_[byte];
+    penBits_[byte] = PackedLook(Look{0, PenForAttr(byte, mode_)}).Bits();
+    Look g{0, Pen{}};  // the terminal's own colours, packed as 0: nothing to add to the pen's
     if (utf8_) {
       g.glyph = static_cast<char16_t>(Cp437ToUnicode(byte));
-      continue;
+    } else {
+      FallbackGlyph fallback = FallbackFor(byte);
+      g.pen.reverse = fallback.inverse;
+      g.glyph = static_cast<unsigned char>(fallback.ascii);
+      char mapped =
+          fallback.acs == AcsGlyph::kNone ? 0 : acsMap_[static_cast<unsigned char>(Vt100Letter(fallback.acs))];
+      if (mapped) {
+        g.glyph = static_cast<unsigned char>(mapped);
+        g.pen.acs = true;
+      }
     }
-    FallbackGlyph fallback = FallbackFor(byte);
-    g.inverse = fallback.inverse;
-    g.glyph = static_cast<unsigned char>(fallback.ascii);
-    char mapped = fallback.acs == AcsGlyph::kNone ? 0 : acsMap_[static_cast<unsigned char>(Vt100Letter(fallback.acs))];
-    if (mapped) {
-      g.glyph = static_cast<unsigned char>(mapped);
-      g.acs = true;
-    }
+    glyphBits_[byte] = PackedLook(g).Bits();
   }
   // One SGR for every change is only sure to mean the same as the entry's
   // own strings when each of them is such an SGR.
@@ -76,13 +78,7 @@ ScreenPainter::ScreenPainter(OutputCaps caps, ColourMode mode, bool utf8)
   }
 }
 
-Look ScreenPainter::LookOf(ScreenCell cell) const {
-  const Glyph& g = glyphs_[cell.ch];
-  Look look{g.glyph, pens_[cell.attr]};
-  look.pen.reverse = look.pen.reverse != g.inverse;
-  look.pen.acs = g.acs;
-  return look;
-}
+Look ScreenPainter::LookOf(ScreenCell cell) const { return PackedOf(cell); }
 
 ScreenPainter::NumberForm ScreenPainter::FindNumberForm(Param p) const {
   NumberForm form;
@@ -323,7 +319,7 @@ void ScreenPainter::WriteCell(int index, const Look& look, std::string& out) {
   int row = index / kScreenColumns, col = index % kScreenColumns;
   // The picture's last column is the terminal's right margin only where the
   // terminal is exactly as wide; elsewhere the cursor just moves on along
-  // the row, whatever the entry says of its margins (After).
+  // the row, whatever the entry says of its margins (CursorAfterGlyph).
   bool atRightMargin = col == kScreenColumns - 1 && termColumns_ == kScreenColumns;
   bool lastCell = atRightMargin && row == termRows_ - 1;
   if (lastCell && caps_.autoMargins && !caps_.newlineGlitch) {
@@ -371,10 +367,10 @@ std::string ScreenPainter::RepeatBytes(int more) const { return repeatForm_.Fill
 
 // Right after the glyph of `index` was written: the cells after it in the
 // row that are to look the same are sent as the entry's rep where that is
-// shorter than their glyphs. A rep never reaches past the picture's row, so
-// that no terminal is asked to wrap inside one, nor the cell whose writing
-// would scroll. Returns the index of the last cell it covered (`index`
-// where none).
+// shorter than the glyphs of those that change. A rep never reaches past
+// the picture's row, so that no terminal is asked to wrap inside one, nor
+// the cell whose writing would scroll. Returns the index of the last cell
+// it covered (`index` where none).
 int ScreenPainter::RepeatAfter(const TextScreen& screen, int index, const Look& look, bool everything,
                                std::string& out) {
   if (!repeatForm_.plain || !Repeatable(look)) return index;
@@ -387,9 +383,10 @@ int ScreenPainter::RepeatAfter(const TextScreen& screen, int index, const Look& 
   // cells that change, which any other way sends too.
   int last = index;
   size_t changing = 0;
+  const PackedLook packed = look;
   for (int i = index + 1; i < end; ++i) {
-    if ((everything || screen.Dirty(i) ? LookOf(screen.CellAt(i)) : shown_[i]) != look) break;
-    if (shown_[i] != look) {
+    if ((everything || screen.Dirty(i) ? PackedOf(screen.CellAt(i)) : shown_[i]) != packed) break;
+    if (shown_[i] != packed) {
       last = i;
       ++changing;
     }
@@ -398,7 +395,7 @@ int ScreenPainter::RepeatAfter(const TextScreen& screen, int index, const Look& 
   std::string rep = RepeatBytes(last - index);
   if (rep.size() >= changing * GlyphBytes(look).size()) return index;
   out += rep;
-  for (int i = index + 1; i <= last; ++i) shown_[i] = look;
+  for (int i = index + 1; i <= last; ++i) shown_[i] = packed;
   at_ = CursorAfterGlyph(row, last % kScreenColumns);
   return last;
 }
@@ -409,7 +406,7 @@ bool ScreenPainter::BridgeIsCheaper(int row, int from, int to, const Pen& next, 
   PenState pen = pen_;
   size_t bytes = 0;
   for (int col = from; col < to && bytes < limit; ++col) {
-    const Look& look = shown_[row * kScreenColumns + col];
+    const Look look = shown_[row * kScreenColumns + col];
     bytes += PenBytes(pen, look.pen).size() + GlyphBytes(look).size();
     pen = After(look.pen);
   }
@@ -438,8 +435,9 @@ bool ScreenPainter::ClearsTo(const TextScreen& screen, Look* blank) const {
   if (blank->glyph != ' ' || blank->pen.acs) return false;
   if (blank->pen != Pen{} && !(caps_.eraseInColour && !blank->pen.bold && !blank->pen.blink && !blank->pen.reverse))
     return false;
+  const PackedLook packed = *blank;
   for (int index = 1; index < kScreenCells; ++index)
-    if (LookOf(screen.CellAt(index)) != *blank) return false;
+    if (PackedOf(screen.CellAt(index)) != packed) return false;
   return true;
 }
 
@@ -450,7 +448,7 @@ void ScreenPainter::Paint(const TextScreen& screen, std::string& out) {
   Look blank;
   if (ClearsTo(screen, &blank)) {
     // A cleared screen (as at the end) costs one clear, not a screenful.
-    if (!valid_ || std::any_of(shown_.begin(), shown_.end(), [&blank](const Look& l) { return l != blank; }))
+    if (!valid_ || std::any_of(shown_.begin(), shown_.end(), [&blank](PackedLook l) { return l != blank; }))
       ClearScreen(blank, out);
     everything = false;
   } else if (!valid_) {
@@ -463,8 +461,9 @@ void ScreenPainter::Paint(const TextScreen& screen, std::string& out) {
   if (everything || screen.AnyDirty()) {
     for (int index = 0; index < kScreenCells; ++index) {
       if (!everything && !screen.Dirty(index)) continue;
-      Look want = LookOf(screen.CellAt(index));
-      if (want == shown_[index]) continue;
+      const PackedLook packed = PackedOf(screen.CellAt(index));
+      if (shown_[index] == packed) continue;
+      const Look want = packed;
       int row = index / kScreenColumns, col = index % kScreenColumns;
       // Where the next glyph would land: from the margin, the next row's start.
       Position lands = at_.AtMargin() ? Position{at_.row + 1, 0} : at_;

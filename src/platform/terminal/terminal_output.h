@@ -55,7 +55,7 @@ std::string PlainPenBytes(const OutputCaps& caps);
 
 // How one cell is drawn: the glyph (a Unicode code point, all of CP437's
 // in the Basic Multilingual Plane, or in a locale without Unicode the byte
-// to send) and its pen. Small, as the painter keeps one for every cell.
+// to send) and its pen.
 struct Look {
   char16_t glyph = ' ';
   Pen pen;
@@ -153,17 +153,49 @@ class ScreenPainter {
   bool utf8_;
   bool sgrMerges_ = false;  // every attribute and colour is a plain ECMA-48 SGR
   std::array<char, 128> acsMap_{};  // vt100 letter -> the terminal's character, 0 if none
-  // LookOf's parts, worked out once: the pen of every attribute byte, and
-  // the glyph of every character with what it changes in the pen.
-  std::array<Pen, 256> pens_{};
-  struct Glyph {
-    char16_t glyph = ' ';
-    bool inverse = false, acs = false;
+
+  // A look in 4 bytes, as one is kept for every cell: the glyph, the
+  // colours one up from -1 (5 bits each) and the attributes.
+  class PackedLook {
+   public:
+    PackedLook() : PackedLook(Look{}) {}
+    PackedLook(const Look& l)
+        : bits_(uint32_t{l.glyph} | (uint32_t(l.pen.fg + 1) & 31) << 16 | (uint32_t(l.pen.bg + 1) & 31) << 21 |
+                uint32_t{l.pen.bold} << 26 | uint32_t{l.pen.blink} << 27 | uint32_t{l.pen.reverse} << 28 |
+                uint32_t{l.pen.acs} << 29) {}
+    operator Look() const {
+      Look l;
+      l.glyph = static_cast<char16_t>(bits_ & 0xFFFF);
+      l.pen.fg = static_cast<int8_t>(static_cast<int>(bits_ >> 16 & 31) - 1);
+      l.pen.bg = static_cast<int8_t>(static_cast<int>(bits_ >> 21 & 31) - 1);
+      l.pen.bold = bits_ >> 26 & 1;
+      l.pen.blink = bits_ >> 27 & 1;
+      l.pen.reverse = bits_ >> 28 & 1;
+      l.pen.acs = bits_ >> 29 & 1;
+      return l;
+    }
+    bool operator==(const PackedLook& o) const { return bits_ == o.bits_; }
+    bool operator!=(const PackedLook& o) const { return bits_ != o.bits_; }
+    static PackedLook OfBits(uint32_t bits) {
+      PackedLook p;
+      p.bits_ = bits;
+      return p;
+    }
+    uint32_t Bits() const { return bits_; }
+
+   private:
+    uint32_t bits_;
   };
-  std::array<Glyph, 256> glyphs_{};
+  PackedLook PackedOf(ScreenCell cell) const {
+    return PackedLook::OfBits(glyphBits_[cell.ch] ^ penBits_[cell.attr]);
+  }
+  // LookOf's parts, worked out once and packed: the pen of every attribute
+  // byte, and the glyph of every character with what it changes in the pen
+  // (reverse video flipped, the line-drawing set), which XOR onto it.
+  std::array<uint32_t, 256> penBits_{}, glyphBits_{};
 
   int termColumns_ = kScreenColumns, termRows_ = kScreenRows;
-  std::array<Look, kScreenCells> shown_{};
+  std::array<PackedLook, kScreenCells> shown_{};
   bool valid_ = false;
   Position at_;
   PenState pen_;

@@ -52,8 +52,25 @@ constexpr int kQuitSignals[] = {
 // Faults: the program cannot go on, so the handler resets the terminal itself.
 constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP};
 constexpr int kMaxSignal = 65;
-struct sigaction g_previous[kMaxSignal];
+// What a signal did before ours, for the ones below the real-time range; a
+// real-time signal is taken only from its default (all that survives an exec
+// but being ignored), so that is what it goes back to, and the 32 of them
+// need no 5 kB of saved actions.
+constexpr int kSavedSignals = 32;
+struct sigaction g_previous[kSavedSignals];
 bool g_installed[kMaxSignal] = {};
+
+void PutBack(int sig) {
+  if (sig < kSavedSignals) {
+    sigaction(sig, &g_previous[sig], nullptr);
+    return;
+  }
+  struct sigaction dfl;
+  std::memset(&dfl, 0, sizeof dfl);
+  sigemptyset(&dfl.sa_mask);
+  dfl.sa_handler = SIG_DFL;
+  sigaction(sig, &dfl, nullptr);
+}
 
 void Wake() {
   int saved = errno;
@@ -84,7 +101,7 @@ void OnQuit(int sig) {
     // a wait. This one takes its course at once, after the reset.
     int saved = errno;
     ResetTerminalNow();
-    sigaction(sig, &g_previous[sig], nullptr);
+    PutBack(sig);
     raise(sig);  // delivered when the handler returns
     errno = saved;
     return;
@@ -109,15 +126,15 @@ void OnFatal(int sig, siginfo_t* info, void*) {
   // Hand the signal to whoever had it before us (the default action, or a
   // sanitizer's report). A fault repeats by itself when we return; a signal
   // that was sent must be sent again.
-  sigaction(sig, &g_previous[sig], nullptr);
+  PutBack(sig);
   if (!info || info->si_code <= 0) raise(sig);
 }
 
+// One call a signal: ours goes in and what was there comes back, and is put
+// back where it must stay. The installer holds every signal blocked
+// meanwhile, so none arrives to find ours where it should not be.
 // keepIgnored: a signal the parent set to be ignored stays so.
 void Install(int sig, void (*handler)(int), void (*action)(int, siginfo_t*, void*), bool keepIgnored = true) {
-  struct sigaction old;
-  if (sigaction(sig, nullptr, &old) != 0) return;
-  if (keepIgnored && !(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) return;
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sigemptyset(&sa.sa_mask);
@@ -128,7 +145,17 @@ void Install(int sig, void (*handler)(int), void (*action)(int, siginfo_t*, void
   } else {
     sa.sa_handler = handler;
   }
-  if (sigaction(sig, &sa, &g_previous[sig]) == 0) g_installed[sig] = true;
+  struct sigaction old;
+  if (sigaction(sig, &sa, &old) != 0) return;
+  const bool plain = !(old.sa_flags & SA_SIGINFO);
+  const bool stays = sig < kSavedSignals ? keepIgnored && plain && old.sa_handler == SIG_IGN
+                                         : !plain || old.sa_handler != SIG_DFL;
+  if (stays) {
+    sigaction(sig, &old, nullptr);
+    return;
+  }
+  if (sig < kSavedSignals) g_previous[sig] = old;
+  g_installed[sig] = true;
 }
 
 }  // namespace
@@ -142,6 +169,9 @@ void InstallSignalHandlers() {
   }
   g_haveSavedModes = tcgetattr(STDIN_FILENO, &g_savedModes) == 0;
   for (std::atomic<int>* flag : {&g_quit, &g_stop, &g_cont, &g_resized}) flag->store(0);
+  sigset_t all, before;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before);
   for (int sig : kQuitSignals) Install(sig, OnQuit, nullptr);
   for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < kMaxSignal; ++sig) Install(sig, OnQuit, nullptr);
   Install(SIGTSTP, OnStop, nullptr);
@@ -149,6 +179,7 @@ void InstallSignalHandlers() {
   // A resize also wakes the wait, which then asks the terminal its size.
   Install(SIGWINCH, OnResize, nullptr, false);
   for (int sig : kFatalSignals) Install(sig, nullptr, OnFatal);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void SetFatalResetBytes(const std::string& bytes) {
@@ -164,7 +195,7 @@ void RemoveSignalHandlers() {
   SetFatalResetBytes("");
   for (int sig = 1; sig < kMaxSignal; ++sig)
     if (g_installed[sig]) {
-      sigaction(sig, &g_previous[sig], nullptr);
+      PutBack(sig);
       g_installed[sig] = false;
     }
   for (int& fd : g_pipe) {

@@ -1,25 +1,40 @@
 // What a terminal entry offers, read out of terminfo.
 #include "platform/terminal/terminal_terminfo.h"
 
-#include "platform/terminal/terminal_sequences.h"
-
-// After our own headers: term.h defines names such as "buttons" as macros.
-#include <fcntl.h>
-#include <term.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/terminal/terminal_sequences.h"
+#include "platform/terminal/terminfo_entry.h"
+#include "platform/terminal/terminfo_params.h"
 
 namespace oq::platform::terminal {
 
 namespace {
 
+// The entry of the terminal the program runs on, between OpenTerminalEntry
+// and CloseTerminalEntry.
+std::unique_ptr<TerminfoEntry>& Running() {
+  static std::unique_ptr<TerminfoEntry> entry;
+  return entry;
+}
+
+// Whole, padding and all: the parameters must be put into a string so.
+std::string Raw(const TerminfoEntry& e, const char* name) {
+  const char* s = e.String(name);
+  return s ? s : std::string();
+}
+
 // The string without its padding, for bytes that are sent as they are.
-std::string Str(const char* name) { return WithoutPadding(EntryString(name)); }
+std::string Str(const TerminfoEntry& e, const char* name) { return WithoutPadding(Raw(e, name)); }
+
+// An entry ncurses would not run a program on: one for a kind of terminal
+// (a generic one) or for a printing one.
+bool Unusable(const TerminfoEntry& e) { return e.Flag("gn") || e.Flag("hc"); }
 
 // Terminals that take an entry with rep and do not repeat as it says, told
 // by what they put in the environment: rxvt-unicode (COLORTERM rxvt...)
@@ -36,7 +51,8 @@ void FitRepToTheTerminal(OutputCaps* caps, std::string* rep) {
   caps->repeatsOnlyAscii = set("TMUX");
 }
 
-void ReadCaps(OutputCaps* caps, bool running) {
+void ReadCaps(const TerminfoEntry& e, OutputCaps* caps, bool running) {
+  auto Str = [&e](const char* name) { return terminal::Str(e, name); };
   caps->clear = Str("clear");
   caps->ed = Str("ed");
   caps->sgr0 = Str("sgr0");
@@ -67,23 +83,23 @@ void ReadCaps(OutputCaps* caps, bool running) {
   // Mouse reports only where the entry says the terminal sends them; XM
   // (an ncurses extension) names the modes where they are not X10's alone.
   if (!Str("kmous").empty()) {
-    std::string xm = EntryString("XM");
-    auto mode = [&xm](int on) -> std::string {
-      const char* s = xm.empty() ? nullptr : tiparm(xm.c_str(), on);
-      return s ? WithoutPadding(s) : std::string(on ? "\033[?1000h" : "\033[?1000l");
+    const char* xm = e.String("XM");
+    auto mode = [&e, xm](int on) -> std::string {
+      return xm ? WithoutPadding(EvaluateParams(xm, &on, 1, e.Statics().get()))
+                : std::string(on ? "\033[?1000h" : "\033[?1000l");
     };
     caps->mouseOn = mode(1);
     caps->mouseOff = mode(0);
   }
-  caps->autoMargins = tigetflag("am") > 0;
-  caps->newlineGlitch = tigetflag("xenl") > 0;
-  caps->moveInStandout = tigetflag("msgr") > 0;
-  caps->eraseInColour = tigetflag("bce") > 0;
+  caps->autoMargins = e.Flag("am");
+  caps->newlineGlitch = e.Flag("xenl");
+  caps->moveInStandout = e.Flag("msgr");
+  caps->eraseInColour = e.Flag("bce");
   caps->altScreen = !caps->smcup.empty();
   caps->pensBack = caps->rmcup.find("\033[?1049l") != std::string::npos ||
                    caps->rmcup.find("\0338") != std::string::npos;
-  caps->colours = tigetnum("colors");
-  caps->pairs = tigetnum("pairs");
+  caps->colours = e.Number("colors");
+  caps->pairs = e.Number("pairs");
 
   using Param = OutputCaps::Param;
   struct {
@@ -95,59 +111,49 @@ void ReadCaps(OutputCaps* caps, bool running) {
       {Param::kSetab, "setab"}, {Param::kSs, "Ss"},     {Param::kRep, "rep"},
   };
   std::string raw[11];
-  for (const auto& p : parameterised) raw[static_cast<int>(p.param)] = EntryString(p.name);
+  for (const auto& p : parameterised) raw[static_cast<int>(p.param)] = Raw(e, p.name);
   if (running) FitRepToTheTerminal(caps, &raw[static_cast<int>(Param::kRep)]);
   caps->setColours = !raw[static_cast<int>(Param::kSetaf)].empty() && !raw[static_cast<int>(Param::kSetab)].empty();
   caps->setShape = !raw[static_cast<int>(Param::kSs)].empty();
   std::vector<std::string> strings(raw, raw + 11);
-  caps->format = [strings](Param p, int a, int b) -> std::string {
+  // The entry's static variables go with its strings, which outlive it.
+  caps->format = [strings, statics = e.Statics()](Param p, int a, int b) -> std::string {
     const std::string& s = strings[static_cast<int>(p)];
     if (s.empty()) return {};
-    const char* out = tiparm(s.c_str(), a, b);
-    return out ? WithoutPadding(out) : std::string();
+    const int params[2] = {a, b};
+    return WithoutPadding(EvaluateParams(s, params, 2, statics.get()));
   };
 }
 
 }  // namespace
 
-bool OpenTerminalEntry(int fd) {
-  int err = 0;
-  return setupterm(nullptr, fd, &err) == 0;
+// fd is the terminal's; its size is asked for elsewhere.
+bool OpenTerminalEntry(int /*fd*/) {
+  std::unique_ptr<TerminfoEntry> entry = TerminfoEntry::Find(std::getenv("TERM"));
+  if (entry && Unusable(*entry)) entry.reset();
+  Running() = std::move(entry);
+  return Running() != nullptr;
 }
 
-void CloseTerminalEntry() { del_curterm(cur_term); }
+void CloseTerminalEntry() { Running().reset(); }
 
-// Whole, padding and all: tiparm must see a parameterised string so.
-std::string EntryString(const char* cap) {
-  const char* s = tigetstr(cap);
-  if (!s || s == reinterpret_cast<const char*>(-1)) return {};
-  return s;
-}
+std::string EntryString(const char* cap) { return Running() ? Raw(*Running(), cap) : std::string(); }
 
 std::vector<KeySequence> LoadKeySequences() {
-  return EntryKeys([](const char* cap) { return Str(cap); });
+  if (!Running()) return {};
+  const TerminfoEntry& e = *Running();
+  return EntryKeys([&e](const char* cap) { return Str(e, cap); });
 }
 
 bool LoadOutputCaps(const char* term, OutputCaps* caps) {
   if (!term) {
-    if (!cur_term) return false;
-    ReadCaps(caps, true);
+    if (!Running()) return false;
+    ReadCaps(*Running(), caps, true);
     return true;
   }
-  // A named entry is read into a terminal of its own and the running one,
-  // if any, put back.
-  TERMINAL* running = cur_term;
-  int devNull = open("/dev/null", O_WRONLY);
-  int err = 0;
-  bool found = setupterm(term, devNull >= 0 ? devNull : STDOUT_FILENO, &err) == 0;
-  if (devNull >= 0) close(devNull);
-  if (!found) {
-    set_curterm(running);
-    return false;
-  }
-  ReadCaps(caps, false);
-  TERMINAL* mine = set_curterm(running);
-  del_curterm(mine);
+  std::unique_ptr<TerminfoEntry> named = TerminfoEntry::Find(term);
+  if (!named || Unusable(*named)) return false;
+  ReadCaps(*named, caps, false);
   return true;
 }
 

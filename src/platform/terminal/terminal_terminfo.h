@@ -1,7 +1,9 @@
-// The terminal's entry, read out of terminfo through ncurses' terminfo
-// library (libtinfo): its output strings for the painter (terminal_output.h)
-// and the sequences of its keys for the decoder (terminal_input.h). Only
-// terminal_terminfo.cpp includes the library's header.
+// The terminal's entry, read out of terminfo by our own reader of compiled
+// entries (terminfo_entry.h) with our own evaluator of their parameters
+// (terminfo_params.h), which give what ncurses' libtinfo gives without the
+// program loading it: its output strings for the painter
+// (terminal_output.h) and the sequences of its keys for the decoder
+// (terminal_input.h).
 #pragma once
 
 #include <string>
