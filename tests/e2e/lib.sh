@@ -75,6 +75,9 @@ oq_fail() {
   echo "FAIL: $*" >&2
   echo "--- screen${size:+ ($size)} ---" >&2
   oq_tmux capture-pane -p -N -t oq >&2 2>/dev/null
+  # What scrolled off, or was pushed up by a clear of the screen.
+  echo "--- above it ($(oq_tmux display-message -p -t oq '#{history_size}' 2>/dev/null) lines) ---" >&2
+  oq_tmux capture-pane -p -N -t oq -S -40 -E -1 >&2 2>/dev/null
   exit 1
 }
 
