@@ -29,6 +29,9 @@ cat >run.sh <<'SH'
 echo "AFTER-$?"
 read -r line
 echo "GOT-$line"
+# tmux can lose what a pane writes just before it ends: the shell stays
+# until the server goes.
+read -r _
 SH
 
 ctrl_c_ends() {  # where

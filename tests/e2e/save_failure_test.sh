@@ -27,6 +27,9 @@ ulimit -f 16
 echo "AFTER-$?"
 read -r line
 echo "GOT-$line"
+# tmux can lose what a pane writes just before it ends: the shell stays
+# until the server goes.
+read -r _
 EOF
 
 # save_in PROGRAM FIRST-ITEM PLAY-KEY PLAY-ITEM QUIT-KEY

@@ -36,6 +36,9 @@ status=$?
 echo "AFTER-$status"
 read -r line
 echo "GOT-$line"
+# tmux can lose what a pane writes just before it ends: a moment for it to
+# read the line before the pane goes.
+sleep 0.5
 exit "$status"
 EOF
 
