@@ -736,7 +736,7 @@ TEST(ScreenPainter, TheRunningTerminalKeepsRepWhereItRepeatsAsTheEntrySays) {
     set("STY", c.sty);
     set("COLORTERM", c.colourTerm);
     set("OQ_NO_REP", c.noRep);
-    ASSERT_TRUE(OpenTerminalEntry(STDERR_FILENO)) << c.what;
+    ASSERT_TRUE(OpenTerminalEntry()) << c.what;
     OutputCaps caps;
     ASSERT_TRUE(LoadOutputCaps(nullptr, &caps)) << c.what;
     CloseTerminalEntry();

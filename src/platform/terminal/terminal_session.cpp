@@ -70,7 +70,7 @@ bool TerminalConsole::Impl::Start(std::string* whyNot) {
   // other categories would be read from disk for nothing.
   std::setlocale(LC_CTYPE, "");
   utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  if (!terminal::OpenTerminalEntry(STDOUT_FILENO))
+  if (!terminal::OpenTerminalEntry())
     return refuse("This program does not know the terminal type \"", "\".");
   terminal::OutputCaps caps;
   terminal::LoadOutputCaps(nullptr, &caps);

@@ -36,6 +36,13 @@ std::string Str(const TerminfoEntry& e, const char* name) { return WithoutPaddin
 // (a generic one) or for a printing one.
 bool Unusable(const TerminfoEntry& e) { return e.Flag("gn") || e.Flag("hc"); }
 
+// The entry of term as the programs may use it, or nullptr.
+std::unique_ptr<TerminfoEntry> FindUsable(const char* term) {
+  std::unique_ptr<TerminfoEntry> entry = TerminfoEntry::Find(term);
+  if (entry && Unusable(*entry)) entry.reset();
+  return entry;
+}
+
 // Terminals that take an entry with rep and do not repeat as it says, told
 // by what they put in the environment: rxvt-unicode (COLORTERM rxvt...)
 // ignores REP and GNU screen (STY) has none, whatever TERM claims; tmux
@@ -127,11 +134,8 @@ void ReadCaps(const TerminfoEntry& e, OutputCaps* caps, bool running) {
 
 }  // namespace
 
-// fd is the terminal's; its size is asked for elsewhere.
-bool OpenTerminalEntry(int /*fd*/) {
-  std::unique_ptr<TerminfoEntry> entry = TerminfoEntry::Find(std::getenv("TERM"));
-  if (entry && Unusable(*entry)) entry.reset();
-  Running() = std::move(entry);
+bool OpenTerminalEntry() {
+  Running() = FindUsable(std::getenv("TERM"));
   return Running() != nullptr;
 }
 
@@ -151,8 +155,8 @@ bool LoadOutputCaps(const char* term, OutputCaps* caps) {
     ReadCaps(*Running(), caps, true);
     return true;
   }
-  std::unique_ptr<TerminfoEntry> named = TerminfoEntry::Find(term);
-  if (!named || Unusable(*named)) return false;
+  std::unique_ptr<TerminfoEntry> named = FindUsable(term);
+  if (!named) return false;
   ReadCaps(*named, caps, false);
   return true;
 }

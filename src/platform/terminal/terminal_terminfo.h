@@ -14,9 +14,9 @@
 
 namespace oq::platform::terminal {
 
-// Reads the entry of $TERM for the terminal on fd, which the calls below
+// Reads the entry of $TERM, which the calls below
 // then answer from; false where terminfo has no such entry.
-bool OpenTerminalEntry(int fd);
+bool OpenTerminalEntry();
 void CloseTerminalEntry();
 
 // A string of the running entry as terminfo has it, delay padding and all;
